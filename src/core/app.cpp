@@ -1,0 +1,3 @@
+#include "core/app.h"
+
+int RunQuernwick(int, char**) { return 0; }

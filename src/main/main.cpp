@@ -1,0 +1,3 @@
+#include "core/app.h"
+
+int main(int argc, char** argv) { return RunQuernwick(argc, argv); }
