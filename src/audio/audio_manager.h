@@ -1,0 +1,15 @@
+#pragma once
+
+// The sound facade. Only what the application core calls exists so far; the sound back-ends come
+// later. No instance is made yet, so every caller sees a run without sound.
+class AudioManager {
+ public:
+  AudioManager() = default;
+  virtual ~AudioManager() = default;
+
+  // Once a frame while the game runs: starts another song when the current one has ended.
+  void Update() {}
+  // Pauses the music and every playing device (remembering which); ResumeAll undoes exactly that.
+  void PauseAll() {}
+  void ResumeAll() {}
+};
