@@ -31,7 +31,9 @@ function(qw_test name dir)
   target_compile_definitions(${name} PRIVATE
     QW_REFDATA_DIR="${QW_REFDATA_DIR}"
     QW_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
-    QW_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}/tests")
+    QW_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}/tests"
+    QW_QUERNWICK_BIN="$<TARGET_FILE:quernwick>")
+  add_dependencies(${name} quernwick)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
 endfunction()

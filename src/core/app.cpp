@@ -1,5 +1,372 @@
 #include "core/app.h"
 
-int RunQuernwick(int, char**) {
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "audio/audio_manager.h"
+#include "core/app_icon.h"
+#include "core/aspect_presenter.h"
+#include "core/capture.h"
+#include "core/debug_ui.h"
+#include "core/game_clock.h"
+#include "core/game_cursor.h"
+#include "core/gamepad.h"
+#include "core/options.h"
+#include "core/sdl_globals.h"
+#include "core/state.h"
+#include "core/steam_deck.h"
+#include "core/window.h"
+#include "data/asset_manager.h"
+#include "game/save_self_test.h"
+#include "ui/game_picker.h"
+#include "ui/on_screen_keyboard.h"
+#include "ui/setup_screen.h"
+
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+
+namespace {
+
+constexpr int kSceneNameEntry = 7;
+constexpr int kSceneIntro = 12;
+
+const char* GameTitle(int game) {
+  return game == 1 ? "Hollowmere 2" : "Hollowmere";
+}
+
+// The quit confirmation: "Really quit?" with "Quit" (Enter) and "Forget it" (Escape); a click
+// outside the box closes it.
+class QuitDialog {
+ public:
+  QuitDialog(bool* open, bool* quit) : open_(open), quit_(quit) {}
+
+  void HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Press(0);
+      if (e.key.keysym.sym == SDLK_ESCAPE) Press(1);
+    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+      const SDL_Point p{e.button.x, e.button.y};
+      if (SDL_PointInRect(&p, &kQuit)) {
+        Press(0);
+      } else if (SDL_PointInRect(&p, &kForget)) {
+        Press(1);
+      } else if (!SDL_PointInRect(&p, &kBox)) {
+        *open_ = false;
+      }
+    }
+  }
+
+  void Draw(SDL_Renderer* r) const {
+    SDL_SetRenderDrawColor(r, 144, 144, 144, 255);
+    SDL_RenderFillRect(r, &kBox);
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    SDL_RenderDrawRect(r, &kBox);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderDrawRect(r, &kQuit);
+    SDL_RenderDrawRect(r, &kForget);
+  }
+
+ private:
+  void Press(int id) {
+    *open_ = false;
+    if (id == 0) *quit_ = true;
+  }
+
+  static constexpr SDL_Rect kBox{80, 77, 160, 46};
+  static constexpr SDL_Rect kQuit{88, 101, 66, 16};
+  static constexpr SDL_Rect kForget{166, 101, 66, 16};
+  bool* open_;
+  bool* quit_;
+};
+
+// Darkens the frame while paused.
+void DrawPauseVeil(SDL_Renderer* r) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 160);
+  const SDL_Rect all{0, 0, 320, 200};
+  SDL_RenderFillRect(r, &all);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+}
+
+void SetWindowIcon(SDL_Window* window) {
+  const std::vector<uint8_t> png = MakeAppIconPng();
+  SDL_Surface* icon = nullptr;
+  if (!png.empty()) {
+    if (SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()))) {
+      icon = IMG_Load_RW(rw, 1);
+    }
+  }
+  if (!icon) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Could not load embedded icon");
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// Releases everything made with SDL, then SDL itself. Safe on every exit path.
+void ShutdownSdl(bool audioOpen) {
+  GameCursor::FreeTextures();
+  GetState().Shutdown();
+  Gamepad::Close();
+  if (gRenderer) SDL_DestroyRenderer(gRenderer);
+  gRenderer = nullptr;
+  if (gWindow) SDL_DestroyWindow(gWindow);
+  gWindow = nullptr;
+  if (audioOpen) Mix_CloseAudio();
+  SDL_Quit();
+}
+
+void HandleHotKey(const SDL_Event& e, bool* quitDialogOpen, bool* screenshotPending) {
+  const SDL_Keycode key = e.key.keysym.sym;
+  const bool down = e.type == SDL_KEYDOWN;
+  if (down && !e.key.repeat && key == SDLK_ESCAPE) {
+    *quitDialogOpen = true;
+  } else if (!down && key == SDLK_F5) {
+    *screenshotPending = true;
+  } else if (down && !e.key.repeat && key == SDLK_F6) {
+    ToggleRecording(gRenderer);
+  } else if (down && !e.key.repeat && key == SDLK_F11) {
+    ToggleFullscreen(gWindow, IsFullscreen());
+  } else if (!down && key == SDLK_f && (e.key.keysym.mod & KMOD_CTRL)) {
+    ToggleFullscreen(gWindow, IsFullscreen());
+  }
+}
+
+void RunMainLoop(AspectPresenter& presenter) {
+  bool quit = false;
+  bool quitDialogOpen = false;
+  bool screenshotPending = false;
+  QuitDialog quitDialog(&quitDialogOpen, &quit);
+  uint64_t lastTicks = GetRealTicks();
+  State& state = GetState();
+
+  while (!quit) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (DebugUiWantsInput() && e.type != SDL_QUIT) continue;
+      if (GetLogicalHeight() != 200) MapMouseEvent(e, SDL_Rect{0, 0, 320, 240});
+      Gamepad::HandleDeviceEvent(e);
+      if (IsPauseToggleEvent(e)) {
+        const bool keyPress = e.type == SDL_KEYDOWN && !e.key.repeat;
+        if (keyPress || e.type == SDL_CONTROLLERBUTTONDOWN) SetPaused(!IsPaused());
+        continue;
+      }
+      if (IsPaused() && e.type != SDL_QUIT) continue;
+      if (quitDialogOpen && e.type != SDL_QUIT) {
+        quitDialog.HandleEvent(e);
+        if (e.type == SDL_MOUSEMOTION) GameCursor::UpdateInputMode(e);
+        continue;
+      }
+      int consumed = 0;
+      if (Scene* scene = state.GetCurrentScene()) consumed = scene->HandleEvent(e);
+      switch (e.type) {
+        case SDL_QUIT:
+          quit = true;
+          SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Quitting");
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          if (!consumed) HandleHotKey(e, &quitDialogOpen, &screenshotPending);
+          break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+          GameCursor::UpdateInputMode(e);
+          break;
+        default:
+          break;
+      }
+    }
+
+    const uint64_t now = GetRealTicks();
+    const uint64_t dt = now - lastTicks;
+    lastTicks = now;
+    Gamepad::Poll();
+    Scene* scene = state.GetCurrentScene();
+    if (!IsPaused() && !quitDialogOpen) GameCursor::UpdateGamepad(scene, static_cast<unsigned long>(dt));
+
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+
+    const bool frozen = IsPaused() || quitDialogOpen;
+    state.SetFrameDelta(frozen ? 0 : dt);
+    if (!frozen) {
+      if (scene) scene->Update(dt);
+      if (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_INPUT_FOCUS) state.Update(std::min<uint64_t>(dt, 250));
+      if (AudioManager* audio = state.GetAssetManager().GetAudioManager()) audio->Update();
+    }
+
+    presenter.BeginFrame(gRenderer);
+    if (scene) scene->RenderFrame();
+    if (IsPaused()) DrawPauseVeil(gRenderer);
+    if (quitDialogOpen) quitDialog.Draw(gRenderer);
+    if (GameCursor::IsGamepadMode() && OnScreenKeyboard::IsWanted()) {
+      OnScreenKeyboard::Draw();
+    } else {
+      GameCursor::Draw();
+    }
+    if (screenshotPending) {
+      screenshotPending = false;
+      TakeScreenshot();
+    }
+    CaptureFrame(gRenderer);
+    presenter.EndFrame(gRenderer);
+    SDL_RenderPresent(gRenderer);
+
+    if (dt <= 15) SDL_Delay(static_cast<Uint32>(16 - dt));
+  }
+}
+
+}  // namespace
+
+int RunQuernwick(int argc, char** argv) {
+  const ParsedCommandLine cmd = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+  if (cmd.exitNow) {
+    std::fputs(cmd.output.c_str(), stdout);
+    return 0;
+  }
+  const StartupOptions& opt = cmd.options;
+
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Debug mode: %s", opt.debug ? "ENABLED" : "DISABLED");
+  SDL_SetHint("SDL_ENABLE_SCREEN_KEYBOARD", "0");
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "error initializing SDL: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION,
+                     opt.debug ? SDL_LOG_PRIORITY_VERBOSE : SDL_LOG_PRIORITY_WARN);
+
+  int scale = opt.scale;
+  if (scale == 0) scale = GetConfiguredWindowScale();
+  if (scale < 1) scale = 4;
+  SetWindowScale(scale);
+  scale = GetWindowScale();
+  const bool fullscreen = opt.fullscreen >= 0 ? opt.fullscreen == 1 : GetConfiguredFullscreen();
+
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Creating window: %dx%d (%dx)", 320 * scale, 200 * scale, scale);
+  gWindow = SDL_CreateWindow("Quernwick 0.7.0", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                             200 * scale, opt.debug ? SDL_WINDOW_RESIZABLE : 0);
+  if (!gWindow) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "error creating window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (scale == 1) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Using software renderer for original size mode");
+  }
+  gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!gRenderer) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "error creating renderer: %s\n", SDL_GetError());
+    ShutdownSdl(false);
+    return 1;
+  }
+  SetWindowIcon(gWindow);
+  SDL_RenderSetIntegerScale(gRenderer, SDL_TRUE);
+  if (fullscreen) SetFullscreen(true);
+
+  if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) == -1) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "error opening audio: %s\n", SDL_GetError());
+    ShutdownSdl(false);
+    return 1;
+  }
+
+  Gamepad::Open();
+  SDL_StopTextInput();
+  if (IsSteamDeck()) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Steam Deck detected - optimizing for handheld experience");
+    GameCursor::SetGamepadMode(true);
+  } else {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Running on desktop/laptop system");
+  }
+
+  bool showSetup = opt.showSetup;
+  std::filesystem::path dataDir;
+  if (!showSetup) {
+    try {
+      dataDir = AssetManager::FindGameDataDirectory();
+    } catch (const AssetLoadError&) {
+      showSetup = true;
+    }
+  }
+  if (showSetup) {
+    dataDir = RunConfigScreen(gRenderer);
+    if (dataDir.empty()) {
+      ShutdownSdl(true);
+      return 0;
+    }
+    AssetManager::SaveGamePath(dataDir);
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Game data: %s (config screen)", dataDir.string().c_str());
+  }
+
+  std::vector<GameChoice> choices;
+  for (int game = 0; game < 2; ++game) {
+    if (AssetManager::HasAmigaGameFiles(dataDir, game)) choices.push_back({game, false});
+    if (AssetManager::HasDosGameFiles(dataDir, game)) choices.push_back({game, true});
+  }
+  GameChoice choice{opt.game, opt.dos};
+  if (!opt.gameGiven && !opt.selfTest && choices.size() >= 2) {
+    if (!RunGamePicker(gRenderer, choices, &choice)) {
+      ShutdownSdl(true);
+      return 0;
+    }
+  } else if (choice.game == 0 && !AssetManager::HasAmigaGameFiles(dataDir, 0) &&
+             AssetManager::HasAmigaGameFiles(dataDir, 1)) {
+    choice.game = 1;
+  }
+  const bool dos = choice.dos && AssetManager::HasDosGameFiles(dataDir, choice.game);
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Playing %s, %s version", GameTitle(choice.game),
+              dos ? "DOS" : "Amiga");
+  LoadAspectSetting(dos);
+
+  if (opt.debug) DebugUiInit(gWindow, gRenderer);
+
+  try {
+    SDL_ShowCursor(SDL_DISABLE);
+    State& state = GetState();
+    state.Init(opt.debug, dataDir, opt.mute, choice.game, dos);
+    GameCursor::LoadTextures(state.GetAssetManager().GetCursorBitmaps());
+    GameCursor::SetType(1);
+    state.SetScene(state.GetAssetManager().SkipIntro() || opt.selfTest ? kSceneNameEntry : kSceneIntro);
+    if (opt.selfTest) {
+      const bool passed = RunSaveSelfTest();
+      ShutdownSdl(true);
+      return passed ? 0 : 1;
+    }
+  } catch (const std::exception& ex) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize game state: %s", ex.what());
+    ShutdownSdl(true);
+    return 1;
+  }
+
+  if (!DebugUiIsActive()) {
+    SDL_RenderSetLogicalSize(gRenderer, 320, GetLogicalHeight());
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Using upscaled window - logical size set to %dx%d", 320,
+                GetLogicalHeight());
+  } else {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION,
+                "Debug UI active - logical scaling left off, dockspace owns layout");
+  }
+
+  AspectPresenter presenter;
+  RunMainLoop(presenter);
+
+  ShutdownRecording();
+  GetState().GetAssetManager().SaveSettings();
+  DebugUiShutdown();
+  presenter.Release();
+  ShutdownSdl(true);
   return 0;
 }

@@ -1,0 +1,5 @@
+#include "ui/setup_screen.h"
+
+std::filesystem::path RunConfigScreen(SDL_Renderer*) {
+  return {};
+}

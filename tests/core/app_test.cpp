@@ -1,0 +1,56 @@
+#include "core/app.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct RunResult {
+  int exitCode;
+  std::string output;
+};
+
+// Runs the real program with the given environment prefix; captures standard output and error.
+RunResult RunProgram(const std::string& envAndArgs, bool withStderr) {
+  const std::string cmd = "env " + envAndArgs + (withStderr ? " 2>&1" : " 2>/dev/null");
+  RunResult r{-1, {}};
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) r.output.append(buf.data(), n);
+  const int status = pclose(f);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+const std::string kBin = QW_QUERNWICK_BIN;
+
+TEST(AppTest, VersionAndHelp) {
+  RunResult v = RunProgram(kBin + " --version", false);
+  EXPECT_EQ(v.exitCode, 0);
+  EXPECT_EQ(v.output, "Quernwick 0.7.0\n");
+  RunResult h = RunProgram(kBin + " --help", false);
+  EXPECT_EQ(h.exitCode, 0);
+  EXPECT_EQ(h.output.rfind("Usage: " + kBin + " [options]\nOptions:\n", 0), 0u);
+  EXPECT_NE(h.output.find("  --help, -h       Show this help message\n"), std::string::npos);
+}
+
+TEST(AppTest, UnusableAudioDriverEndsWithCode1AndSaysWhy) {
+  RunResult r = RunProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none-such " + kBin, true);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("none-such"), std::string::npos) << r.output;
+}
+
+TEST(AppTest, NoGameDataAndSetupLeftEndsWithCode0) {
+  char arg0[] = "quernwick";
+  char* argv[] = {arg0, nullptr};
+  EXPECT_EQ(RunQuernwick(1, argv), 0);
+}
+
+}  // namespace
