@@ -22,6 +22,16 @@ HmLibColor HalfBright(const HmLibColor& c) {
           static_cast<uint8_t>((c.b >> 1) & 0x70), 255};
 }
 
+// The brown ramp that several pictures carry at indices 6 to 9, 11 and 12 (t holds 32 words).
+void WithBrownShades(std::vector<uint16_t>& t) {
+  t[6] = 0xF96;
+  t[7] = 0xD94;
+  t[8] = 0xD62;
+  t[9] = 0xA50;
+  t[11] = 0x841;
+  t[12] = 0x730;
+}
+
 // Paint placeholders in the few pictures painted only over magenta.
 bool IsMagentaLike(const HmLibColor& c) {
   return c.r > 128 && c.b > 128 && c.g < 64;
@@ -47,19 +57,14 @@ std::vector<uint16_t> BuiltInAmigaColorTable(int table) {
       return kTable3;
     case 4:
       t = kTable3;
-      t[6] = 0xF96;
-      t[7] = 0xD94;
-      t[8] = 0xD62;
-      t[9] = 0xA50;
-      t[11] = 0x841;
-      t[12] = 0x730;
+      WithBrownShades(t);
       return t;
     case 5:
+      // Keeps the magenta placeholders at 6 and 7 for the pictures painted over them.
       t = kTable3;
-      t[8] = 0xD62;
-      t[9] = 0xA50;
-      t[11] = 0x841;
-      t[12] = 0x730;
+      WithBrownShades(t);
+      t[6] = kTable3[6];
+      t[7] = kTable3[7];
       return t;
     default:
       return kTable1;
@@ -118,12 +123,7 @@ std::vector<uint16_t> GameDataReader::GetPictureColors(
     if (((id >= 79 && id <= 82) || id == 96) && exePalettes.size() >= 2) {
       std::vector<uint16_t> t = exePalettes[1];
       if (t.size() < 32) t.resize(32, 0);
-      t[6] = 0xF96;
-      t[7] = 0xD94;
-      t[8] = 0xD62;
-      t[9] = 0xA50;
-      t[11] = 0x841;
-      t[12] = 0x730;
+      WithBrownShades(t);
       return t;
     }
     const bool carRange = (id >= 36 && id <= 98) || id > 273;

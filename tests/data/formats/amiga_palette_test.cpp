@@ -25,14 +25,6 @@ std::vector<std::vector<uint16_t>> NumberedTables(size_t n) {
   return tables;
 }
 
-BitmapEntry_t Entry(int width, int height, int depth) {
-  BitmapEntry_t e{};
-  e.width = static_cast<uint16_t>(width);
-  e.height = static_cast<uint16_t>(height);
-  e.depth = static_cast<uint8_t>(depth);
-  return e;
-}
-
 TEST(AmigaColors, WordsAndHalfBright) {
   EXPECT_EQ(AmigaColorToLibColor(0x0FFF), C(240, 240, 240));
   EXPECT_EQ(AmigaColorToLibColor(0xF123), C(16, 32, 48));
@@ -148,7 +140,7 @@ TEST(AmigaColors, PaintAndDarkRules) {
   const std::vector<HmLibColor> paint = r.MakePaintPalette(ramp);
   const std::vector<uint8_t> indices = {6, 7, 8, 9, 10, 41, 0, 1};
   const std::vector<uint8_t> planar = IndicesToPlanar(indices, 8, 1, 6);
-  const BitmapEntry_t e = Entry(8, 1, 6);
+  const BitmapEntry_t e = MakeBitmapEntry(8, 1, 6);
 
   // First game picture 19: paint only over its magenta placeholders (6 and 7).
   const std::vector<HmLibColor> painted = r.PlanarToColors(planar, palette, paint, 19, e, 0);

@@ -9,15 +9,6 @@
 
 namespace {
 
-BitmapEntry_t Entry(int width, int height, int depth, std::vector<uint8_t> markers = {}) {
-  BitmapEntry_t e{};
-  e.width = static_cast<uint16_t>(width);
-  e.height = static_cast<uint16_t>(height);
-  e.depth = static_cast<uint8_t>(depth);
-  for (size_t i = 0; i < markers.size() && i < 16; ++i) e.rleMarkers[i] = markers[i];
-  return e;
-}
-
 std::vector<uint8_t> Repeat(size_t n, uint8_t v) {
   return std::vector<uint8_t>(n, v);
 }
@@ -35,7 +26,7 @@ TEST(LibPDirectory, PackedDataStartsAfterTheDirectory) {
   const LibPDirectory none = reader.ReadLibP(empty);
   EXPECT_EQ(none.count, 0);
   EXPECT_TRUE(none.entries.empty());
-  BitmapEntry_t e = Entry(8, 1, 1);
+  BitmapEntry_t e = MakeBitmapEntry(8, 1, 1);
   e.sizePacked = 2;
   EXPECT_EQ(reader.ReadLibPPackedData(empty, e, 0), (std::vector<uint8_t>{0xAA, 0xBB}));
 
@@ -54,7 +45,7 @@ TEST(LibPDirectory, PackedDataStartsAfterTheDirectory) {
 
 TEST(LibPDirectory, FieldsAndErrors) {
   GameDataReader reader;
-  BitmapEntry_t e = Entry(320, 200, 5, {0x81, 0x82});
+  BitmapEntry_t e = MakeBitmapEntry(320, 200, 5, {0x81, 0x82});
   e.unknown1 = 7;
   e.offset = 0x01020304;
   e.sizePacked = 0xBEEF;
@@ -106,21 +97,27 @@ struct RleCase {
 TEST(LibPRle, DecodesRunsMarkersAndLiterals) {
   const RleCase cases[] = {
       {"zero run of four",
-       Entry(64, 1, 1),
+       MakeBitmapEntry(64, 1, 1),
        {0x41, 0x00, 0x03, 0x42},
        Concat({{0x41}, Repeat(4, 0), {0x42}, Repeat(2, 0)})},
-      {"longest 0xFF run", Entry(2048, 1, 1), {0xFF, 0xFF}, Repeat(256, 0xFF)},
-      {"lone zero ends the data", Entry(32, 1, 1), {0x41, 0x00}, {0x41, 0, 0, 0}},
-      {"marker row 1 and a literal", Entry(32, 1, 1, {0x81, 0x82}), {0x82, 0x83}, {0xFF, 0x83, 0, 0}},
-      {"markers win over 0xFF", Entry(32, 1, 1, {0xFF}), {0xFF, 0x41}, {0x00, 0x41, 0, 0}},
-      {"marker list ends at a zero", Entry(32, 1, 1, {0x81, 0x00, 0x82}), {0x82, 0x81}, {0x82, 0x00, 0, 0}},
+      {"longest 0xFF run", MakeBitmapEntry(2048, 1, 1), {0xFF, 0xFF}, Repeat(256, 0xFF)},
+      {"lone zero ends the data", MakeBitmapEntry(32, 1, 1), {0x41, 0x00}, {0x41, 0, 0, 0}},
+      {"marker row 1 and a literal",
+       MakeBitmapEntry(32, 1, 1, {0x81, 0x82}),
+       {0x82, 0x83},
+       {0xFF, 0x83, 0, 0}},
+      {"markers win over 0xFF", MakeBitmapEntry(32, 1, 1, {0xFF}), {0xFF, 0x41}, {0x00, 0x41, 0, 0}},
+      {"marker list ends at a zero",
+       MakeBitmapEntry(32, 1, 1, {0x81, 0x00, 0x82}),
+       {0x82, 0x81},
+       {0x82, 0x00, 0, 0}},
       {"marker row 14",
-       Entry(80, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
+       MakeBitmapEntry(80, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
        {15},
        Concat({Repeat(9, 0x00), {0}})},
-      {"stops at the limit", Entry(16, 1, 1), {0x41, 0x42, 0x43}, {0x41, 0x42}},
-      {"a run is kept whole past the limit", Entry(8, 1, 1), {0x00, 0x05}, Repeat(6, 0)},
-      {"empty data is all zeros", Entry(16, 2, 2), {}, Repeat(8, 0)},
+      {"stops at the limit", MakeBitmapEntry(16, 1, 1), {0x41, 0x42, 0x43}, {0x41, 0x42}},
+      {"a run is kept whole past the limit", MakeBitmapEntry(8, 1, 1), {0x00, 0x05}, Repeat(6, 0)},
+      {"empty data is all zeros", MakeBitmapEntry(16, 2, 2), {}, Repeat(8, 0)},
   };
   GameDataReader reader;
   for (const RleCase& c : cases)
@@ -131,12 +128,12 @@ TEST(LibPRle, RefusesBadTablesAndImpossibleEntries) {
   GameDataReader reader;
   std::vector<RleRow> shortTable(LibPRleTable().begin(), LibPRleTable().end() - 1);
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(reader.DecodeLibPRle(shortTable, Entry(8, 1, 1), {0x41}).empty());
+  EXPECT_TRUE(reader.DecodeLibPRle(shortTable, MakeBitmapEntry(8, 1, 1), {0x41}).empty());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "No valid RLE table!\n");
 
   // Entries no file could back: never allocated.
-  for (const BitmapEntry_t& e :
-       {Entry(8, 1, 0), Entry(8, 1, 9), Entry(65535, 65535, 8), Entry(65528, 1024, 1)}) {
+  for (const BitmapEntry_t& e : {MakeBitmapEntry(8, 1, 0), MakeBitmapEntry(8, 1, 9),
+                                 MakeBitmapEntry(65535, 65535, 8), MakeBitmapEntry(65528, 1024, 1)}) {
     EXPECT_TRUE(reader.DecodeLibPRle(LibPRleTable(), e, {0x00, 0xFF}).empty());
     EXPECT_TRUE(reader.PlanarToIndices(std::vector<uint8_t>(16), e).empty());
   }
@@ -144,15 +141,16 @@ TEST(LibPRle, RefusesBadTablesAndImpossibleEntries) {
 
 TEST(LibPPlanar, BitplanesToIndices) {
   GameDataReader reader;
-  const std::vector<uint8_t> idx = reader.PlanarToIndices({0x80, 0x00, 0x80, 0x00}, Entry(16, 1, 2));
+  const std::vector<uint8_t> idx =
+      reader.PlanarToIndices({0x80, 0x00, 0x80, 0x00}, MakeBitmapEntry(16, 1, 2));
   ASSERT_EQ(idx.size(), 16u);
   EXPECT_EQ(idx[0], 3);
   for (size_t i = 1; i < idx.size(); ++i) EXPECT_EQ(idx[i], 0) << i;
 
   // Planar data shorter than the entry claims gives nothing.
-  EXPECT_TRUE(reader.PlanarToIndices({0x80, 0x00, 0x80}, Entry(16, 1, 2)).empty());
+  EXPECT_TRUE(reader.PlanarToIndices({0x80, 0x00, 0x80}, MakeBitmapEntry(16, 1, 2)).empty());
   // A width that is not a multiple of 8 reads only bytes it has.
-  EXPECT_EQ(reader.PlanarToIndices({0xA0}, Entry(3, 3, 1)).size(), 9u);
+  EXPECT_EQ(reader.PlanarToIndices({0xA0}, MakeBitmapEntry(3, 3, 1)).size(), 9u);
 }
 
 TEST(LibPAttributes, FixedPictureTables) {

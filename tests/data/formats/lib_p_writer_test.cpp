@@ -16,14 +16,6 @@
 
 namespace {
 
-BitmapEntry_t Entry(int width, int height, int depth) {
-  BitmapEntry_t e{};
-  e.width = static_cast<uint16_t>(width);
-  e.height = static_cast<uint16_t>(height);
-  e.depth = static_cast<uint8_t>(depth);
-  return e;
-}
-
 std::string ErrorOf(const std::function<void()>& f) {
   try {
     f();
@@ -39,28 +31,28 @@ std::filesystem::path TempPath(const std::string& name) {
 
 TEST(LibPEncoder, RunsOfZeroAndFF) {
   GameDataReader r;
-  EXPECT_EQ(r.EncodeLibPRle(Entry(40, 1, 1), {0x00, 0x00, 0x00, 0x41, 0xFF}),
+  EXPECT_EQ(r.EncodeLibPRle(MakeBitmapEntry(40, 1, 1), {0x00, 0x00, 0x00, 0x41, 0xFF}),
             (std::vector<uint8_t>{0x00, 0x02, 0x41, 0xFF, 0x00}));
-  EXPECT_EQ(r.EncodeLibPRle(Entry(8, 300, 1), std::vector<uint8_t>(300, 0)),
+  EXPECT_EQ(r.EncodeLibPRle(MakeBitmapEntry(8, 300, 1), std::vector<uint8_t>(300, 0)),
             (std::vector<uint8_t>{0x00, 0xFF, 0x00, 0x2B}));
-  EXPECT_EQ(ErrorOf([&] { r.EncodeLibPRle(Entry(8, 2, 1), {0x41}); }),
+  EXPECT_EQ(ErrorOf([&] { r.EncodeLibPRle(MakeBitmapEntry(8, 2, 1), {0x41}); }),
             "Planar data size does not match bitmap dimensions.");
 
   // Whatever the bytes, the decoder reads the encoder's output back exactly.
   std::vector<uint8_t> planar;
   for (int i = 0; i < 2000; ++i)
     planar.push_back(static_cast<uint8_t>(i % 7 == 0 ? 0x41 : i % 600 < 300 ? 0 : 0xFF));
-  const BitmapEntry_t e = Entry(16, 125, 8);
+  const BitmapEntry_t e = MakeBitmapEntry(16, 125, 8);
   EXPECT_EQ(r.DecodeLibPRle(LibPRleTable(), e, r.EncodeLibPRle(e, planar)), planar);
 }
 
 // A library whose packed blocks have gaps between them and use markers.
 std::vector<uint8_t> GappyLibrary() {
-  BitmapEntry_t a = Entry(16, 2, 1);
+  BitmapEntry_t a = MakeBitmapEntry(16, 2, 1);
   a.rleMarkers[0] = 0x81;
   a.offset = 3;
   a.sizePacked = 3;  // 81 41 81 -> 00 41 00, then filled up
-  BitmapEntry_t b = Entry(8, 1, 2);
+  BitmapEntry_t b = MakeBitmapEntry(8, 1, 2);
   b.unknown1 = 9;
   b.offset = 10;
   b.sizePacked = 2;
@@ -114,7 +106,7 @@ TEST(LibPRebuild, ReplacementsAndErrors) {
   // 66048 literal bytes cannot be described by a 16-bit packed size.
   std::vector<uint8_t> bigLib;
   AppendU16BE(bigLib, 1);
-  AppendBitmapEntry(bigLib, Entry(512, 129, 8));
+  AppendBitmapEntry(bigLib, MakeBitmapEntry(512, 129, 8));
   EXPECT_EQ(ErrorOf([&] {
               r.RebuildLibP(bigLib, {{0, std::vector<uint8_t>(66048, 0x41)}});
             }),
@@ -124,7 +116,7 @@ TEST(LibPRebuild, ReplacementsAndErrors) {
 TEST(LibPExchange, ColorsToPlanarRoundTripAndErrors) {
   GameDataReader r;
   const std::vector<HmLibColor> palette = r.MakeAmigaPalette(GetStockAmigaColors(4), false);
-  const BitmapEntry_t e = Entry(16, 3, 5);
+  const BitmapEntry_t e = MakeBitmapEntry(16, 3, 5);
   const std::vector<uint8_t> indices = PatternIndices(16, 3, 5, 2);
   std::vector<HmLibColor> pixels;
   for (uint8_t i : indices) pixels.push_back(palette[i]);
@@ -146,12 +138,13 @@ TEST(LibPExchange, ColorsToPlanarRoundTripAndErrors) {
     size_t paletteSize;
     const char* error;
   } cases[] = {
-      {Entry(12, 3, 5), pixels, 32, "Invalid bitmap dimensions or depth."},
-      {Entry(16, 0, 5), pixels, 32, "Invalid bitmap dimensions or depth."},
-      {Entry(16, 3, 0), pixels, 32, "Invalid bitmap dimensions or depth."},
-      {Entry(16, 4, 5), pixels, 32, "PNG pixel count does not match bitmap dimensions."},
+      {MakeBitmapEntry(12, 3, 5), pixels, 32, "Invalid bitmap dimensions or depth."},
+      {MakeBitmapEntry(16, 0, 5), pixels, 32, "Invalid bitmap dimensions or depth."},
+      {MakeBitmapEntry(16, 3, 0), pixels, 32, "Invalid bitmap dimensions or depth."},
+      {MakeBitmapEntry(16, 4, 5), pixels, 32, "PNG pixel count does not match bitmap dimensions."},
       {e, pixels, 31, "Selected palette does not contain enough colors for bitmap depth."},
-      {Entry(16, 3, 200), pixels, 32, "Selected palette does not contain enough colors for bitmap depth."},
+      {MakeBitmapEntry(16, 3, 200), pixels, 32,
+       "Selected palette does not contain enough colors for bitmap depth."},
       {e, stray, 32, "Pixel at 3,1 is not in the selected palette."},
   };
   for (const auto& c : cases) {
@@ -229,7 +222,7 @@ TEST(LibPExchange, FileReadersAndDumps) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), d.text) << d.n;
   }
 
-  BitmapEntry_t e = Entry(320, 200, 5);
+  BitmapEntry_t e = MakeBitmapEntry(320, 200, 5);
   e.unknown1 = 1;
   e.offset = 70000;
   e.sizePacked = 900;

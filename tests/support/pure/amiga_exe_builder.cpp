@@ -5,6 +5,7 @@
 
 #include "data/formats/amiga_palette.h"
 #include "data/formats/byte_reader.h"
+#include "data/formats/lib_p_writer.h"
 #include "data/formats/pointer_image.h"
 
 namespace {
@@ -25,8 +26,9 @@ constexpr TextPlaces kTextPlaces[2] = {
 constexpr size_t kPoolStart[2] = {190000, 270000};
 constexpr size_t kDefaultSize[2] = {200000, 280000};
 
-std::vector<uint8_t> U16Bytes(uint16_t v) {
-  return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+template <typename Words>
+void AppendWords(std::vector<uint8_t>& out, const Words& words) {
+  for (auto w : words) AppendU16BE(out, static_cast<uint32_t>(w));
 }
 
 }  // namespace
@@ -52,12 +54,15 @@ void AmigaExeBuilder::Place(size_t offset, const std::vector<uint8_t>& bytes) {
 }
 
 void AmigaExeBuilder::PlaceU16(size_t offset, uint16_t value) {
-  Place(offset, U16Bytes(value));
+  std::vector<uint8_t> bytes;
+  AppendU16BE(bytes, value);
+  Place(offset, bytes);
 }
 
 void AmigaExeBuilder::PlaceU32(size_t offset, uint32_t value) {
-  Place(offset, {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                 static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+  std::vector<uint8_t> bytes;
+  AppendU32BE(bytes, value);
+  Place(offset, bytes);
 }
 
 void AmigaExeBuilder::PlaceText(size_t offset, const std::string& text) {
@@ -77,13 +82,10 @@ void AmigaExeBuilder::SetMessage(int row, const std::vector<std::string>& lines)
   const TextPlaces& t = kTextPlaces[game_];
   if (row < 0 || row >= t.rows || lines.empty() || lines.size() > 2)
     throw std::logic_error("synthetic executable: bad message row");
-  std::vector<uint8_t> rec(10, 0);
-  if (lines.size() == 2) rec[1] = 2;
-  for (size_t j = 0; j < lines.size(); ++j) {
-    const uint32_t p = static_cast<uint32_t>(AddPoolText(lines[j]) - t.pointerBase);
-    for (int k = 0; k < 4; ++k)
-      rec[2 + 4 * j + static_cast<size_t>(k)] = static_cast<uint8_t>(p >> (24 - 8 * k));
-  }
+  std::vector<uint8_t> rec = {0, static_cast<uint8_t>(lines.size() == 2 ? 2 : 0)};
+  for (const std::string& line : lines)
+    AppendU32BE(rec, static_cast<uint32_t>(AddPoolText(line) - t.pointerBase));
+  rec.resize(10, 0);
   Place(t.tableOffset + 10 * static_cast<size_t>(row), rec);
 }
 
@@ -96,22 +98,13 @@ void AmigaExeBuilder::SetPointerImage(int entry, const std::vector<std::pair<uin
   if (entry < 0 || entry >= kPointerImageCount) throw std::logic_error("synthetic executable: bad pointer");
   const size_t shift = game_ == 1 ? kHm2PointerImageShift : 0;
   std::vector<uint8_t> bytes;
-  for (const auto& r : rows) {
-    for (uint16_t w : {r.first, r.second}) {
-      bytes.push_back(static_cast<uint8_t>(w >> 8));
-      bytes.push_back(static_cast<uint8_t>(w));
-    }
-  }
+  for (const auto& r : rows) AppendWords(bytes, std::array<uint16_t, 2>{r.first, r.second});
   Place(shift + static_cast<size_t>(PointerImageTable[entry].offset), bytes);
 }
 
 void AmigaExeBuilder::SetExePalettes(const std::vector<std::vector<uint16_t>>& tables) {
   std::vector<uint8_t> bytes;
-  for (const auto& t : tables)
-    for (uint16_t w : t) {
-      const std::vector<uint8_t> b = U16Bytes(w);
-      bytes.insert(bytes.end(), b.begin(), b.end());
-    }
+  for (const auto& t : tables) AppendWords(bytes, t);
   Place(kHm2ExePaletteOffset, bytes);
 }
 
@@ -120,14 +113,9 @@ void AmigaExeBuilder::SetPartTable(const std::vector<Hm2PartEntry>& parts) {
   for (size_t i = 0; i < parts.size(); ++i) {
     const Hm2PartEntry& p = parts[i];
     std::vector<uint8_t> rec;
-    for (int v : p.values) {
-      const std::vector<uint8_t> b = U16Bytes(static_cast<uint16_t>(v));
-      rec.insert(rec.end(), b.begin(), b.end());
-    }
-    const std::vector<uint8_t> cat = U16Bytes(static_cast<uint16_t>(p.category));
-    rec.insert(rec.end(), cat.begin(), cat.end());
-    const uint32_t name = static_cast<uint32_t>(AddPoolText(p.name) - kHm2PartNameBase);
-    for (int k = 0; k < 4; ++k) rec.push_back(static_cast<uint8_t>(name >> (24 - 8 * k)));
+    AppendWords(rec, p.values);
+    AppendU16BE(rec, static_cast<uint32_t>(p.category));
+    AppendU32BE(rec, static_cast<uint32_t>(AddPoolText(p.name) - kHm2PartNameBase));
     rec.push_back(p.extra);
     rec.push_back(0);
     Place(table + 16 * i, rec);
@@ -136,43 +124,29 @@ void AmigaExeBuilder::SetPartTable(const std::vector<Hm2PartEntry>& parts) {
 
 void AmigaExeBuilder::SetValueBlock(const Hm2ExeValueBlock& v) {
   std::vector<uint8_t> bytes;
-  auto add = [&bytes](const int* values, size_t n) {
-    for (size_t k = 0; k < n; ++k) {
-      const std::vector<uint8_t> b = U16Bytes(static_cast<uint16_t>(values[k]));
-      bytes.insert(bytes.end(), b.begin(), b.end());
-    }
-  };
   // File order A B C D E F G H I J, one stretch.
-  add(&v.a[0][0], 20);
-  add(&v.b[0][0], 15);
-  add(&v.c[0][0], 6);
-  add(&v.d[0][0], 27);
-  add(v.e, 3);
-  add(v.f, 4);
-  add(v.g, 3);
-  add(v.h, 4);
-  add(v.i, 3);
-  add(v.j, 9);
+  for (const auto& row : v.a) AppendWords(bytes, row);
+  for (const auto& row : v.b) AppendWords(bytes, row);
+  for (const auto& row : v.c) AppendWords(bytes, row);
+  for (const auto& row : v.d) AppendWords(bytes, row);
+  AppendWords(bytes, v.e);
+  AppendWords(bytes, v.f);
+  AppendWords(bytes, v.g);
+  AppendWords(bytes, v.h);
+  AppendWords(bytes, v.i);
+  AppendWords(bytes, v.j);
   Place(AmigaAddressToFileOffset(kHm2ValueBlockAddress), bytes);
 }
 
 void AmigaExeBuilder::SetTrackSegments(bool drag, const std::vector<std::array<uint16_t, 6>>& records) {
   std::vector<uint8_t> bytes;
-  for (const auto& r : records)
-    for (uint16_t w : r) {
-      const std::vector<uint8_t> b = U16Bytes(w);
-      bytes.insert(bytes.end(), b.begin(), b.end());
-    }
+  for (const auto& r : records) AppendWords(bytes, r);
   Place(drag ? TrackReader::kDragTableOffset : TrackReader::kRoadTableOffset, bytes);
 }
 
 void AmigaExeBuilder::SetRoadsideRecords(size_t offset, const std::vector<std::array<uint16_t, 4>>& records) {
   std::vector<uint8_t> bytes;
-  for (const auto& r : records)
-    for (uint16_t w : r) {
-      const std::vector<uint8_t> b = U16Bytes(w);
-      bytes.insert(bytes.end(), b.begin(), b.end());
-    }
+  for (const auto& r : records) AppendWords(bytes, r);
   Place(offset, bytes);
 }
 

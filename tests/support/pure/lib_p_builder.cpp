@@ -3,16 +3,22 @@
 #include "data/formats/game_data_reader.h"
 #include "data/formats/lib_p_writer.h"
 
+BitmapEntry_t MakeBitmapEntry(int width, int height, int depth, const std::vector<uint8_t>& markers) {
+  BitmapEntry_t e{};
+  e.width = static_cast<uint16_t>(width);
+  e.height = static_cast<uint16_t>(height);
+  e.depth = static_cast<uint8_t>(depth);
+  for (size_t i = 0; i < markers.size() && i < sizeof e.rleMarkers; ++i) e.rleMarkers[i] = markers[i];
+  return e;
+}
+
 std::vector<uint8_t> BuildLibP(const std::vector<LibPPicture>& pictures) {
   GameDataReader reader;
   std::vector<uint8_t> dir;
   std::vector<uint8_t> data;
   AppendU16BE(dir, static_cast<uint32_t>(pictures.size()));
   for (const LibPPicture& p : pictures) {
-    BitmapEntry_t e{};
-    e.width = p.width;
-    e.height = p.height;
-    e.depth = p.depth;
+    BitmapEntry_t e = MakeBitmapEntry(p.width, p.height, p.depth);
     e.unknown1 = p.unknown1;
     const std::vector<uint8_t> packed = reader.EncodeLibPRle(e, p.planar);
     e.offset = static_cast<uint32_t>(data.size());

@@ -15,6 +15,9 @@ struct LibPPicture {
   std::vector<uint8_t> planar;  // PlanarSize bytes, planes one after another
 };
 
+// A directory entry with the given size and marker bytes (the rest zero).
+BitmapEntry_t MakeBitmapEntry(int width, int height, int depth, const std::vector<uint8_t>& markers = {});
+
 // The library bytes: count, directory, then each picture packed in order.
 std::vector<uint8_t> BuildLibP(const std::vector<LibPPicture>& pictures);
 
