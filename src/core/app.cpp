@@ -1,3 +1,5 @@
 #include "core/app.h"
 
-int RunQuernwick(int, char**) { return 0; }
+int RunQuernwick(int, char**) {
+  return 0;
+}
