@@ -8,34 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/formats/adf_layout.h"
+
 namespace {
-
-constexpr size_t kBlockSize = 512;
-constexpr uint32_t kDoubleDensityBlocks = 1760;
-constexpr uint32_t kHighDensityBlocks = 3520;
-constexpr uint32_t kHashTableSize = 72;
-constexpr size_t kMaxNameLength = 30;
-constexpr size_t kOfsDataSize = 488;
-
-// Block types and secondary types of the Amiga file system.
-constexpr uint32_t kTypeHeader = 2;
-constexpr uint32_t kTypeData = 8;
-constexpr uint32_t kTypeList = 16;
-constexpr uint32_t kSecRoot = 1;
-constexpr uint32_t kSecFile = static_cast<uint32_t>(-3);
-
-// Byte offsets inside a 512-byte header block.
-constexpr size_t kOffType = 0;
-constexpr size_t kOffHighSeq = 8;
-constexpr size_t kOffTable = 24;
-constexpr size_t kOffByteSize = 324;
-constexpr size_t kOffNameLength = 432;
-constexpr size_t kOffHashChain = 496;
-constexpr size_t kOffExtension = 504;
-constexpr size_t kOffSecType = 508;
-// Inside an OFS data block.
-constexpr size_t kOffDataSize = 12;
-constexpr size_t kOffData = 24;
 
 struct Volume {
   const uint8_t* image = nullptr;
@@ -46,7 +21,7 @@ struct Volume {
 };
 
 uint32_t Long(const Volume& v, uint32_t block, size_t offset) {
-  const uint8_t* p = v.image + size_t{block} * kBlockSize + offset;
+  const uint8_t* p = v.image + size_t{block} * adf::kBlockSize + offset;
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
 
@@ -56,7 +31,7 @@ bool ValidBlock(const Volume& v, uint32_t block) {
 }
 
 bool IsHeader(const Volume& v, uint32_t block) {
-  return ValidBlock(v, block) && Long(v, block, kOffType) == kTypeHeader;
+  return ValidBlock(v, block) && Long(v, block, adf::kOffType) == adf::kTypeHeader;
 }
 
 uint8_t UpperCase(uint8_t c, bool international) {
@@ -68,8 +43,8 @@ uint8_t UpperCase(uint8_t c, bool international) {
 
 // The name bytes of an entry header block (at most 30, however long the stored length says).
 std::string EntryName(const Volume& v, uint32_t block) {
-  const uint8_t* p = v.image + size_t{block} * kBlockSize + kOffNameLength;
-  const size_t length = p[0] < kMaxNameLength ? p[0] : kMaxNameLength;
+  const uint8_t* p = v.image + size_t{block} * adf::kBlockSize + adf::kOffNameLength;
+  const size_t length = p[0] < adf::kMaxNameLength ? p[0] : adf::kMaxNameLength;
   return std::string(reinterpret_cast<const char*>(p + 1), length);
 }
 
@@ -87,15 +62,15 @@ bool SameName(const std::string& a, const char* b, bool international) {
 
 // Only the two floppy sizes are accepted; the block count follows from the size.
 bool MountDevice(const void* image, size_t size, Volume* v) {
-  if (image == nullptr ||
-      (size != kDoubleDensityBlocks * kBlockSize && size != kHighDensityBlocks * kBlockSize)) {
+  if (image == nullptr || (size != adf::kDoubleDensityBlocks * adf::kBlockSize &&
+                           size != adf::kHighDensityBlocks * adf::kBlockSize)) {
     const std::string reason =
         image == nullptr ? "no image" : "image of " + std::to_string(size) + " bytes is no floppy disk";
     fprintf(stderr, "Cannot mount ADF device: %s\n", reason.c_str());
     return false;
   }
   v->image = static_cast<const uint8_t*>(image);
-  v->blocks = static_cast<uint32_t>(size / kBlockSize);
+  v->blocks = static_cast<uint32_t>(size / adf::kBlockSize);
   v->root = v->blocks / 2;
   return true;
 }
@@ -109,7 +84,8 @@ bool MountVolume(Volume* v) {
     reason = "no DOS boot block";
   } else if (flags > 5) {
     reason = "unsupported file system variant";
-  } else if (Long(*v, v->root, kOffType) != kTypeHeader || Long(*v, v->root, kOffSecType) != kSecRoot) {
+  } else if (Long(*v, v->root, adf::kOffType) != adf::kTypeHeader ||
+             Long(*v, v->root, adf::kOffSecType) != adf::kSecRoot) {
     reason = "no root block";
   }
   if (reason != nullptr) {
@@ -125,14 +101,14 @@ bool MountVolume(Volume* v) {
 // ends the walk without a match.
 bool FindRootEntry(const Volume& v, const char* name, uint32_t* found) {
   const uint32_t slot = adf_name_hash(reinterpret_cast<const uint8_t*>(name), strlen(name), v.international);
-  uint32_t block = Long(v, v.root, kOffTable + slot * 4);
+  uint32_t block = Long(v, v.root, adf::kOffTable + slot * 4);
   for (uint32_t steps = 0; block != 0 && steps < v.blocks; ++steps) {
     if (!IsHeader(v, block)) return false;
     if (SameName(EntryName(v, block), name, v.international)) {
       *found = block;
       return true;
     }
-    block = Long(v, block, kOffHashChain);
+    block = Long(v, block, adf::kOffHashChain);
   }
   return false;
 }
@@ -143,26 +119,27 @@ size_t ReadFileData(const Volume& v, uint32_t header, uint8_t* out, size_t size)
   size_t pos = 0;
   uint32_t table = header;
   for (uint32_t steps = 0; pos < size; ++steps) {
-    const uint32_t count = Long(v, table, kOffHighSeq);
-    if (count > kHashTableSize) return pos;
+    const uint32_t count = Long(v, table, adf::kOffHighSeq);
+    if (count > adf::kHashTableSize) return pos;
     // The table runs backwards: its last entry holds the first data block.
     for (uint32_t i = 0; i < count && pos < size; ++i) {
-      const uint32_t block = Long(v, table, kOffTable + (kHashTableSize - 1 - i) * 4);
+      const uint32_t block = Long(v, table, adf::kOffTable + (adf::kHashTableSize - 1 - i) * 4);
       if (!ValidBlock(v, block)) return pos;
-      const uint8_t* data = v.image + size_t{block} * kBlockSize;
-      size_t n = kBlockSize;
+      const uint8_t* data = v.image + size_t{block} * adf::kBlockSize;
+      size_t n = adf::kBlockSize;
       if (!v.ffs) {
-        n = Long(v, block, kOffDataSize);
-        if (Long(v, block, kOffType) != kTypeData || n == 0 || n > kOfsDataSize) return pos;
-        data += kOffData;
+        n = Long(v, block, adf::kOffDataSize);
+        if (Long(v, block, adf::kOffType) != adf::kTypeData || n == 0 || n > adf::kOfsDataSize) return pos;
+        data += adf::kOffData;
       }
       if (n > size - pos) n = size - pos;
       memcpy(out + pos, data, n);
       pos += n;
     }
     if (pos >= size) break;
-    const uint32_t next = Long(v, table, kOffExtension);
-    if (steps >= v.blocks || !ValidBlock(v, next) || Long(v, next, kOffType) != kTypeList) return pos;
+    const uint32_t next = Long(v, table, adf::kOffExtension);
+    if (steps >= v.blocks || !ValidBlock(v, next) || Long(v, next, adf::kOffType) != adf::kTypeList)
+      return pos;
     table = next;
   }
   return pos;
@@ -173,7 +150,7 @@ size_t ReadFileData(const Volume& v, uint32_t header, uint8_t* out, size_t size)
 uint32_t adf_name_hash(const uint8_t* name, size_t length, bool international) {
   uint32_t hash = static_cast<uint32_t>(length);
   for (size_t i = 0; i < length; ++i) hash = (hash * 13 + UpperCase(name[i], international)) & 0x7FF;
-  return hash % kHashTableSize;
+  return hash % adf::kHashTableSize;
 }
 
 bool has_suffix_nocase(const char* name, const char* suffix) {
@@ -187,12 +164,12 @@ AdfFileData* extract_adf_file_from_buffer(const void* image, size_t size, const 
   Volume v;
   if (name == nullptr || !MountDevice(image, size, &v) || !MountVolume(&v)) return nullptr;
   uint32_t header = 0;
-  if (!FindRootEntry(v, name, &header) || Long(v, header, kOffSecType) != kSecFile) {
+  if (!FindRootEntry(v, name, &header) || Long(v, header, adf::kOffSecType) != adf::kSecFile) {
     fprintf(stderr, "Cannot find file '%s' in ADF\n", name);
     return nullptr;
   }
   // A file cannot hold more bytes than the disk, so a larger size is damage, not an allocation.
-  const size_t file_size = Long(v, header, kOffByteSize);
+  const size_t file_size = Long(v, header, adf::kOffByteSize);
   if (file_size > size) return nullptr;
   uint8_t* buffer = static_cast<uint8_t*>(malloc(file_size > 0 ? file_size : 1));
   if (buffer == nullptr) {
@@ -218,9 +195,9 @@ AdfFileList* list_adf_files_from_buffer(const void* image, size_t size, const ch
   std::vector<std::string> names;
   std::vector<bool> seen(v.blocks, false);
   const char* damage = nullptr;
-  for (uint32_t slot = 0; slot < kHashTableSize && damage == nullptr; ++slot) {
-    for (uint32_t block = Long(v, v.root, kOffTable + slot * 4); block != 0;
-         block = Long(v, block, kOffHashChain)) {
+  for (uint32_t slot = 0; slot < adf::kHashTableSize && damage == nullptr; ++slot) {
+    for (uint32_t block = Long(v, v.root, adf::kOffTable + slot * 4); block != 0;
+         block = Long(v, block, adf::kOffHashChain)) {
       if (!IsHeader(v, block)) {
         damage = "bad block in hash chain";
         break;
@@ -230,7 +207,7 @@ AdfFileList* list_adf_files_from_buffer(const void* image, size_t size, const ch
         break;
       }
       seen[block] = true;
-      if (Long(v, block, kOffSecType) != kSecFile) continue;
+      if (Long(v, block, adf::kOffSecType) != adf::kSecFile) continue;
       std::string entry = EntryName(v, block);
       if (has_suffix_nocase(entry.c_str(), suffix)) names.push_back(std::move(entry));
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/formats/adf_layout.h"
 #include "support/pure/adf_writer.h"
 #include "support/pure/hash_forge.h"
 #include "support/pure/sha256.h"
@@ -219,7 +220,7 @@ TEST(AdfImage, NonImagesFailToMount) {
   Bytes wrong_flags = AdfWriter({}).Build();
   wrong_flags[3] = 6;
   Bytes no_root = AdfWriter({}).Build();
-  SetAdfLong(no_root, 880, 508, 2);
+  SetAdfLong(no_root, 880, adf::kOffSecType, 2);
   const std::vector<Case> cases = {
       {"empty", {}, "Cannot mount ADF device: "},
       {"truncated", Bytes(901119, 0), "Cannot mount ADF device: "},
@@ -295,18 +296,18 @@ TEST(AdfImage, DamagedChainsFailWithoutHangOrOverread) {
       testing::internal::GetCapturedStderr();
       return !found;
     };
-    const uint32_t extension = AdfLong(good, header, 504);
+    const uint32_t extension = AdfLong(good, header, adf::kOffExtension);
     Bytes cut_table = good;
-    SetAdfLong(cut_table, header, 24 + 60 * 4, 5000);
+    SetAdfLong(cut_table, header, adf::kOffTable + 60 * 4, 5000);
     Bytes no_extension = good;
-    SetAdfLong(no_extension, header, 504, 0);
+    SetAdfLong(no_extension, header, adf::kOffExtension, 0);
     Bytes extension_to_self = good;
-    SetAdfLong(extension_to_self, extension, 504, extension);
-    SetAdfLong(extension_to_self, extension, 8, 0);
+    SetAdfLong(extension_to_self, extension, adf::kOffExtension, extension);
+    SetAdfLong(extension_to_self, extension, adf::kOffHighSeq, 0);
     Bytes huge_size = good;
-    SetAdfLong(huge_size, header, 324, 0xFFFFFFF0u);
+    SetAdfLong(huge_size, header, adf::kOffByteSize, 0xFFFFFFF0u);
     Bytes long_table = good;
-    SetAdfLong(long_table, header, 8, 1000);
+    SetAdfLong(long_table, header, adf::kOffHighSeq, 1000);
     EXPECT_TRUE(extract_fails(cut_table, "big"));
     EXPECT_TRUE(extract_fails(no_extension, "big"));
     EXPECT_TRUE(extract_fails(extension_to_self, "big"));
@@ -314,13 +315,13 @@ TEST(AdfImage, DamagedChainsFailWithoutHangOrOverread) {
     EXPECT_TRUE(extract_fails(long_table, "big"));
     if (!ffs) {
       Bytes short_block = good;
-      SetAdfLong(short_block, AdfLong(good, header, 16), 12, 0);
+      SetAdfLong(short_block, AdfLong(good, header, adf::kOffFirstData), adf::kOffDataSize, 0);
       EXPECT_TRUE(extract_fails(short_block, "big"));
     }
 
     // A hash chain that points back to itself: lookups of a colliding name end, listing reports it.
     Bytes loop = good;
-    SetAdfLong(loop, looped, 496, looped);
+    SetAdfLong(loop, looped, adf::kOffHashChain, looped);
     EXPECT_TRUE(extract_fails(loop, second));
     EXPECT_EQ(Extract(loop, first), Bytes({1, 2}));
     testing::internal::CaptureStderr();
@@ -330,7 +331,7 @@ TEST(AdfImage, DamagedChainsFailWithoutHangOrOverread) {
               "Cannot read root directory of ADF: hash chain loops\n");
     EXPECT_FALSE(ok);
     Bytes outside = good;
-    SetAdfLong(outside, looped, 496, 1760);
+    SetAdfLong(outside, looped, adf::kOffHashChain, 1760);
     EXPECT_TRUE(extract_fails(outside, second));
     testing::internal::CaptureStderr();
     List(outside, "", &ok);

@@ -4,16 +4,9 @@
 #include <stdexcept>
 
 #include "data/formats/adf_image.h"
+#include "data/formats/adf_layout.h"
 
 namespace {
-
-constexpr uint32_t kTable = 24;
-constexpr uint32_t kTableSize = 72;
-constexpr uint32_t kSecFile = static_cast<uint32_t>(-3);
-constexpr uint32_t kSecDir = 2;
-constexpr uint32_t kSecSoftLink = 3;
-constexpr uint32_t kSecLinkDir = 4;
-constexpr uint32_t kSecLinkFile = static_cast<uint32_t>(-4);
 
 uint32_t BlockSum(const std::vector<uint8_t>& image, uint32_t block) {
   uint32_t sum = 0;
@@ -38,27 +31,27 @@ void SetAdfLong(std::vector<uint8_t>& image, uint32_t block, size_t offset, uint
 
 AdfWriter::AdfWriter(const Options& options)
     : options_(options),
-      blocks_(options.high_density ? 3520 : 1760),
+      blocks_(options.high_density ? adf::kHighDensityBlocks : adf::kDoubleDensityBlocks),
       image_(size_t{blocks_} * 512, 0),
       used_(blocks_, false) {
   image_[0] = 'D';
   image_[1] = 'O';
   image_[2] = 'S';
   image_[3] = static_cast<uint8_t>((options.ffs ? 1 : 0) | (options.international ? 2 : 0));
-  SetAdfLong(image_, 0, 8, RootBlock());
+  SetAdfLong(image_, 0, 8, RootBlock());  // the boot block points to the root block
   used_[0] = used_[1] = true;
 
   const uint32_t root = RootBlock();
   const uint32_t bitmap = root + 1;
   used_[root] = used_[bitmap] = true;
-  SetAdfLong(image_, root, 0, 2);
-  SetAdfLong(image_, root, 12, kTableSize);
-  SetAdfLong(image_, root, 312, 0xFFFFFFFF);  // the bitmap is valid
-  SetAdfLong(image_, root, 316, bitmap);
-  if (options.volume_name.size() > 30) throw std::runtime_error("volume name too long");
-  image_[size_t{root} * 512 + 432] = static_cast<uint8_t>(options.volume_name.size());
-  options.volume_name.copy(reinterpret_cast<char*>(Block(root) + 433), 30);
-  SetAdfLong(image_, root, 508, 1);
+  SetAdfLong(image_, root, adf::kOffType, adf::kTypeHeader);
+  SetAdfLong(image_, root, 12, adf::kHashTableSize);  // hash table size
+  SetAdfLong(image_, root, 312, 0xFFFFFFFF);          // the bitmap is valid
+  SetAdfLong(image_, root, 316, bitmap);              // the first of 25 bitmap block pointers
+  if (options.volume_name.size() > adf::kMaxNameLength) throw std::runtime_error("volume name too long");
+  Block(root)[adf::kOffNameLength] = static_cast<uint8_t>(options.volume_name.size());
+  options.volume_name.copy(reinterpret_cast<char*>(Block(root) + adf::kOffNameLength + 1), 30);
+  SetAdfLong(image_, root, adf::kOffSecType, adf::kSecRoot);
   checksummed_.push_back(root);
 }
 
@@ -70,89 +63,89 @@ uint32_t AdfWriter::Allocate() {
 }
 
 uint32_t AdfWriter::NewEntry(const std::string& name, uint32_t dir, uint32_t secondary_type) {
-  if (name.empty() || name.size() > 30) throw std::runtime_error("bad entry name: " + name);
+  if (name.empty() || name.size() > adf::kMaxNameLength) throw std::runtime_error("bad entry name: " + name);
   const uint32_t parent = dir == kRoot ? RootBlock() : dir;
   const uint32_t block = Allocate();
-  SetAdfLong(image_, block, 0, 2);
-  SetAdfLong(image_, block, 4, block);
-  image_[size_t{block} * 512 + 432] = static_cast<uint8_t>(name.size());
-  name.copy(reinterpret_cast<char*>(Block(block) + 433), 30);
-  SetAdfLong(image_, block, 500, parent);
-  SetAdfLong(image_, block, 508, secondary_type);
+  SetAdfLong(image_, block, adf::kOffType, adf::kTypeHeader);
+  SetAdfLong(image_, block, adf::kOffOwnKey, block);
+  Block(block)[adf::kOffNameLength] = static_cast<uint8_t>(name.size());
+  name.copy(reinterpret_cast<char*>(Block(block) + adf::kOffNameLength + 1), 30);
+  SetAdfLong(image_, block, adf::kOffParent, parent);
+  SetAdfLong(image_, block, adf::kOffSecType, secondary_type);
   checksummed_.push_back(block);
 
   // New entries go to the end of their hash chain.
   const uint32_t slot =
       adf_name_hash(reinterpret_cast<const uint8_t*>(name.data()), name.size(), options_.international);
   uint32_t link_block = parent;
-  size_t link_offset = kTable + slot * 4;
+  size_t link_offset = adf::kOffTable + slot * 4;
   while (AdfLong(image_, link_block, link_offset) != 0) {
     link_block = AdfLong(image_, link_block, link_offset);
-    link_offset = 496;
+    link_offset = adf::kOffHashChain;
   }
   SetAdfLong(image_, link_block, link_offset, block);
   return block;
 }
 
 uint32_t AdfWriter::AddFile(const std::string& name, const std::vector<uint8_t>& bytes, uint32_t dir) {
-  const uint32_t header = NewEntry(name, dir, kSecFile);
-  SetAdfLong(image_, header, 324, static_cast<uint32_t>(bytes.size()));
-  const size_t per_block = options_.ffs ? 512 : 488;
+  const uint32_t header = NewEntry(name, dir, adf::kSecFile);
+  SetAdfLong(image_, header, adf::kOffByteSize, static_cast<uint32_t>(bytes.size()));
+  const size_t per_block = options_.ffs ? adf::kBlockSize : adf::kOfsDataSize;
   uint32_t table = header;
   uint32_t index = 0;
   uint32_t previous = 0;
   for (size_t pos = 0, seq = 1; pos < bytes.size(); pos += per_block, ++seq) {
-    if (index == kTableSize) {
+    if (index == adf::kHashTableSize) {
       const uint32_t extension = Allocate();
-      SetAdfLong(image_, extension, 0, 16);
-      SetAdfLong(image_, extension, 4, extension);
-      SetAdfLong(image_, extension, 500, header);
-      SetAdfLong(image_, extension, 508, kSecFile);
+      SetAdfLong(image_, extension, adf::kOffType, adf::kTypeList);
+      SetAdfLong(image_, extension, adf::kOffOwnKey, extension);
+      SetAdfLong(image_, extension, adf::kOffParent, header);
+      SetAdfLong(image_, extension, adf::kOffSecType, adf::kSecFile);
       checksummed_.push_back(extension);
-      SetAdfLong(image_, table, 8, kTableSize);
-      SetAdfLong(image_, table, 504, extension);
+      SetAdfLong(image_, table, adf::kOffHighSeq, adf::kHashTableSize);
+      SetAdfLong(image_, table, adf::kOffExtension, extension);
       table = extension;
       index = 0;
     }
     const uint32_t block = Allocate();
-    SetAdfLong(image_, table, kTable + (kTableSize - 1 - index) * 4, block);
+    SetAdfLong(image_, table, adf::kOffTable + (adf::kHashTableSize - 1 - index) * 4, block);
     ++index;
-    if (pos == 0) SetAdfLong(image_, header, 16, block);
+    if (pos == 0) SetAdfLong(image_, header, adf::kOffFirstData, block);
     const size_t n = std::min(per_block, bytes.size() - pos);
     if (options_.ffs) {
       std::copy(bytes.begin() + pos, bytes.begin() + pos + n, Block(block));
       continue;
     }
-    SetAdfLong(image_, block, 0, 8);
-    SetAdfLong(image_, block, 4, header);
-    SetAdfLong(image_, block, 8, static_cast<uint32_t>(seq));
-    SetAdfLong(image_, block, 12, static_cast<uint32_t>(n));
-    std::copy(bytes.begin() + pos, bytes.begin() + pos + n, Block(block) + 24);
-    if (previous != 0) SetAdfLong(image_, previous, 16, block);
+    SetAdfLong(image_, block, adf::kOffType, adf::kTypeData);
+    SetAdfLong(image_, block, adf::kOffOwnKey, header);
+    SetAdfLong(image_, block, adf::kOffSeqNum, static_cast<uint32_t>(seq));
+    SetAdfLong(image_, block, adf::kOffDataSize, static_cast<uint32_t>(n));
+    std::copy(bytes.begin() + pos, bytes.begin() + pos + n, Block(block) + adf::kOffData);
+    if (previous != 0) SetAdfLong(image_, previous, adf::kOffNextData, block);
     checksummed_.push_back(block);
     previous = block;
   }
-  SetAdfLong(image_, table, 8, index);
+  SetAdfLong(image_, table, adf::kOffHighSeq, index);
   return header;
 }
 
 uint32_t AdfWriter::AddDirectory(const std::string& name, uint32_t dir) {
-  return NewEntry(name, dir, kSecDir);
+  return NewEntry(name, dir, adf::kSecDir);
 }
 
 uint32_t AdfWriter::AddHardLink(const std::string& name, uint32_t target_header, uint32_t dir) {
-  const bool to_dir = AdfLong(image_, target_header, 508) == kSecDir;
-  const uint32_t link = NewEntry(name, dir, to_dir ? kSecLinkDir : kSecLinkFile);
-  SetAdfLong(image_, link, 468, target_header);
-  SetAdfLong(image_, link, 472, AdfLong(image_, target_header, 472));
-  SetAdfLong(image_, target_header, 472, link);
+  const bool to_dir = AdfLong(image_, target_header, adf::kOffSecType) == adf::kSecDir;
+  const uint32_t link = NewEntry(name, dir, to_dir ? adf::kSecLinkDir : adf::kSecLinkFile);
+  SetAdfLong(image_, link, adf::kOffRealEntry, target_header);
+  SetAdfLong(image_, link, adf::kOffNextLink, AdfLong(image_, target_header, adf::kOffNextLink));
+  SetAdfLong(image_, target_header, adf::kOffNextLink, link);
   return link;
 }
 
 uint32_t AdfWriter::AddSoftLink(const std::string& name, const std::string& target_path, uint32_t dir) {
   if (target_path.size() >= 288) throw std::runtime_error("soft link path too long");
-  const uint32_t link = NewEntry(name, dir, kSecSoftLink);
-  target_path.copy(reinterpret_cast<char*>(Block(link) + kTable), target_path.size());
+  const uint32_t link = NewEntry(name, dir, adf::kSecSoftLink);
+  target_path.copy(reinterpret_cast<char*>(Block(link) + adf::kOffTable), target_path.size());
   return link;
 }
 
@@ -169,8 +162,8 @@ std::vector<uint8_t> AdfWriter::Build() const {
   SetAdfLong(image, bitmap, 0, 0);
   SetAdfLong(image, bitmap, 0, 0u - BlockSum(image, bitmap));
   for (uint32_t block : checksummed_) {
-    SetAdfLong(image, block, 20, 0);
-    SetAdfLong(image, block, 20, 0u - BlockSum(image, block));
+    SetAdfLong(image, block, adf::kOffChecksum, 0);
+    SetAdfLong(image, block, adf::kOffChecksum, 0u - BlockSum(image, block));
   }
   // The boot block sums its 256 long words with end-around carry.
   SetAdfLong(image, 0, 4, 0);
