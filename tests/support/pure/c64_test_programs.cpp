@@ -1,5 +1,6 @@
 #include "support/pure/c64_test_programs.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -40,8 +41,10 @@ class Assembler {
       if (offset < -128 || offset > 127) throw std::runtime_error("branch out of range: " + label);
       code_[at] = static_cast<uint8_t>(offset);
     }
-    std::vector<uint8_t> prg = {static_cast<uint8_t>(origin_), static_cast<uint8_t>(origin_ >> 8)};
-    prg.insert(prg.end(), code_.begin(), code_.end());
+    std::vector<uint8_t> prg(code_.size() + 2);
+    prg[0] = static_cast<uint8_t>(origin_);
+    prg[1] = static_cast<uint8_t>(origin_ >> 8);
+    std::copy(code_.begin(), code_.end(), prg.begin() + 2);
     return prg;
   }
 
@@ -61,6 +64,10 @@ class Assembler {
 
 enum : uint8_t {
   kLdaImm = 0xA9,
+  kLdxImm = 0xA2,
+  kLdyImm = 0xA0,
+  kDex = 0xCA,
+  kDey = 0x88,
   kLdaAbs = 0xAD,
   kStaAbs = 0x8D,
   kIncAbs = 0xEE,
@@ -84,6 +91,16 @@ std::vector<uint8_t> TuneProgram(const TuneOptions& o) {
   a.Abs(kLdaAbs, "flag");
   a.Branch(kBeq, "done");
   a.Abs(kIncAbs, "counter");
+  if (o.busy_rounds != 0) {
+    a.Imm(kLdyImm, o.busy_rounds);
+    a.Label("busy_round");
+    a.Imm(kLdxImm, 0);
+    a.Label("busy");
+    a.Op(kDex);
+    a.Branch(kBne, "busy");
+    a.Op(kDey);
+    a.Branch(kBne, "busy_round");
+  }
   if (o.fault != Fault::kNone) {
     a.Abs(kLdaAbs, "mode");
     a.Imm(kCmpImm, 11);

@@ -23,6 +23,8 @@ struct TuneOptions {
   uint8_t stop_frame = 0;
   Fault fault = Fault::kNone;
   uint8_t fault_frame = 10;
+  // Rounds of 512 extra instructions in every frame, to weigh like a real play routine.
+  uint8_t busy_rounds = 0;
 };
 
 // Plays a triangle tone on voice 1 at full volume from its start routine on.
