@@ -2,24 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/pure/flat_memory_6502.h"
+
 namespace {
 
-// The callbacks have no context argument; the tests run one core at a time over this memory.
-std::array<uint8_t, 65536> g_memory;
-uint8_t ReadMemory(uint16_t a) {
-  return g_memory[a];
-}
-void WriteMemory(uint16_t a, uint8_t v) {
-  g_memory[a] = v;
-}
+using cpu6502test::g_memory;
+using cpu6502test::ReadMemory;
+using cpu6502test::WriteMemory;
 
 class Cpu6502Test : public ::testing::Test {
  protected:
@@ -41,12 +35,10 @@ class Cpu6502Test : public ::testing::Test {
 };
 
 TEST_F(Cpu6502Test, PassesTheFunctionalTest) {
-  std::ifstream in(std::string(QW_REFDATA_DIR) + "/6502/6502_functional_test.bin", std::ios::binary);
-  ASSERT_TRUE(in);
-  const std::vector<char> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ASSERT_EQ(image.size(), g_memory.size());
-  std::memcpy(g_memory.data(), image.data(), image.size());
-  cpu.SetPC(0x0400);
+  const std::vector<uint8_t> image = cpu6502test::FunctionalTestImage(QW_REFDATA_DIR);
+  ASSERT_FALSE(image.empty());
+  std::copy(image.begin(), image.end(), g_memory.begin());
+  cpu.SetPC(cpu6502test::kFunctionalTestStart);
   uint64_t cycles = 0;
   uint16_t pc = 0;
   long steps = 0;
@@ -57,8 +49,8 @@ TEST_F(Cpu6502Test, PassesTheFunctionalTest) {
     if (cpu.GetPC() == pc || cpu.IsHalted()) break;
   }
   EXPECT_FALSE(cpu.IsHalted());
-  EXPECT_EQ(pc, 0x3469) << "failed test number " << int{g_memory[0x200]} << " after " << steps
-                        << " instructions";
+  EXPECT_EQ(pc, cpu6502test::kFunctionalTestSuccess)
+      << "failed test number " << int{g_memory[0x200]} << " after " << steps << " instructions";
 }
 
 TEST_F(Cpu6502Test, HasExactlyTheDocumentedOpcodes) {

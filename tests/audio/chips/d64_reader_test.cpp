@@ -56,7 +56,7 @@ TEST(D64Reader, ExtractsEveryProgramOfTheReferenceImages) {
       }
       ++programs;
       EXPECT_EQ(got.size(), std::stoul(m[3])) << file.path().filename() << " " << name;
-      EXPECT_EQ(Sha256Hex(got), m[4].str()) << file.path().filename() << " " << name;
+      EXPECT_EQ(Sha256Hex(got.data(), got.size()), m[4].str()) << file.path().filename() << " " << name;
     }
   }
   EXPECT_EQ(images, 2);

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-// SHA-256 of the bytes as 64 lower-case hex digits, for comparing extracted files with the
-// reference listings.
-std::string Sha256Hex(const std::vector<uint8_t>& bytes);
+// SHA-256 of a byte range as 64 lower-case hex digits, for comparing with reference listings.
+std::string Sha256Hex(const uint8_t* data, size_t size);
