@@ -404,11 +404,11 @@ unsigned Cpu6502::CheckInterrupts() {
   if (nmi_requested_ && !in_nmi_) {
     nmi_requested_ = false;
     in_nmi_ = true;
-    Interrupt(0xFFFA);
+    Nmi();
     return 6;
   }
   if (!(p_ & kFlagI) && !irq_line_ && !in_nmi_) {
-    Interrupt(0xFFFE);
+    Irq();
     return 6;
   }
   return 0;

@@ -88,7 +88,10 @@ class Cpu6502 {
 
   // Services a pending NMI or IRQ; returns the cycles spent (6 or 0).
   unsigned CheckInterrupts();
+  // Interrupt entry: pushes PC and the status with B clear, sets I, jumps through the vector.
   void Interrupt(uint16_t vector);
+  void Irq() { Interrupt(0xFFFE); }
+  void Nmi() { Interrupt(0xFFFA); }
   // Runs one instruction; returns its base cycle count and adds its cycles to `cycles`.
   unsigned Execute(uint64_t& cycles);
 
