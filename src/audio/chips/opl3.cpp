@@ -6,22 +6,6 @@
 
 namespace {
 
-// The chip's two ROMs, rebuilt from the curves they sample: a quarter of a log-sine wave and
-// one octave of the exponent.
-struct Tables {
-  uint16_t log_sin[256];
-  uint16_t exp[256];
-  Tables() {
-    const double pi = std::acos(-1.0);
-    for (int i = 0; i < 256; ++i) {
-      log_sin[i] = static_cast<uint16_t>(std::lround(-std::log2(std::sin((i + 0.5) * pi / 512.0)) * 256.0));
-      exp[i] = static_cast<uint16_t>(std::lround(std::pow(2.0, (255 - i) / 256.0) * 1024.0));
-    }
-  }
-};
-
-const Tables kTables;
-
 // Twice the frequency multiple for each register value (the chip's x1/2 at 0).
 constexpr uint8_t kMult[16] = {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 20, 24, 24, 30, 30};
 constexpr uint8_t kKsl[16] = {0, 32, 40, 45, 48, 51, 53, 55, 56, 58, 59, 60, 61, 62, 63, 64};
@@ -33,48 +17,68 @@ constexpr int8_t kOpOffset[32] = {0,  1,  2,  3,  4,  5,  -1, -1, 6,  7,  8,  9,
 constexpr uint8_t kChannelFirstOp[9] = {0, 1, 2, 6, 7, 8, 12, 13, 14};
 
 constexpr uint16_t kSilent = 0x1000;
+constexpr uint16_t kNegative = 0x8000;
 
-inline int16_t Exp(uint32_t level) {
-  if (level > 0x1FFF) level = 0x1FFF;
-  return static_cast<int16_t>(((kTables.exp[level & 0xFF] << 1) >> (level >> 8)));
+// The chip's two ROMs, rebuilt from the curves they sample (a quarter of a log-sine wave and one
+// octave of the exponent), and the eight waveforms laid out from the first over a whole period.
+struct Tables {
+  uint16_t log_sin[256];
+  uint16_t exp[256];
+  uint16_t wave[8][1024];  // attenuation before the envelope, kNegative where the output inverts
+};
+
+uint16_t SineLevel(const Tables& t, uint16_t p) {
+  return (p & 0x100) ? t.log_sin[(p & 0xFF) ^ 0xFF] : t.log_sin[p & 0xFF];
 }
 
-inline int16_t Signed(int16_t value, bool negative) {
-  return negative ? static_cast<int16_t>(~value) : value;
-}
-
-inline uint16_t SineLevel(uint16_t p) {
-  return (p & 0x100) ? kTables.log_sin[(p & 0xFF) ^ 0xFF] : kTables.log_sin[p & 0xFF];
-}
-
-inline uint16_t DoubleSineLevel(uint16_t p) {
+uint16_t DoubleSineLevel(const Tables& t, uint16_t p) {
   if (p & 0x200) return kSilent;
-  return (p & 0x80) ? kTables.log_sin[((p ^ 0xFF) << 1) & 0xFF] : kTables.log_sin[(p << 1) & 0xFF];
+  return (p & 0x80) ? t.log_sin[((p ^ 0xFF) << 1) & 0xFF] : t.log_sin[(p << 1) & 0xFF];
 }
 
-int16_t Waveform(uint8_t wf, uint16_t p, uint16_t envelope) {
-  p &= 0x3FF;
-  const uint32_t env = static_cast<uint32_t>(envelope) << 3;
+uint16_t WaveLevel(const Tables& t, uint8_t wf, uint16_t p) {
   switch (wf) {
     case 0:
-      return Signed(Exp(SineLevel(p) + env), p & 0x200);
+      return SineLevel(t, p) | ((p & 0x200) ? kNegative : 0);
     case 1:
-      return Exp(((p & 0x200) ? kSilent : SineLevel(p)) + env);
+      return (p & 0x200) ? kSilent : SineLevel(t, p);
     case 2:
-      return Exp(SineLevel(p) + env);
+      return SineLevel(t, p);
     case 3:
-      return Exp(((p & 0x100) ? kSilent : kTables.log_sin[p & 0xFF]) + env);
+      return (p & 0x100) ? kSilent : t.log_sin[p & 0xFF];
     case 4:
-      return Signed(Exp(DoubleSineLevel(p) + env), ((p >> 8) & 3) == 1);
+      return DoubleSineLevel(t, p) | (((p >> 8) & 3) == 1 ? kNegative : 0);
     case 5:
-      return Exp(DoubleSineLevel(p) + env);
+      return DoubleSineLevel(t, p);
     case 6:
-      return Signed(Exp(env), p & 0x200);
-    default: {
-      const uint32_t l = (p & 0x200) ? ((p & 0x1FF) ^ 0x1FF) << 3 : (p & 0x1FF) << 3;
-      return Signed(Exp(l + env), p & 0x200);
-    }
+      return (p & 0x200) ? kNegative : 0;
+    default:
+      return (p & 0x200) ? ((((p & 0x1FF) ^ 0x1FF) << 3) | kNegative) : ((p & 0x1FF) << 3);
   }
+}
+
+Tables BuildTables() {
+  Tables t;
+  const double pi = std::acos(-1.0);
+  for (int i = 0; i < 256; ++i) {
+    t.log_sin[i] = static_cast<uint16_t>(std::lround(-std::log2(std::sin((i + 0.5) * pi / 512.0)) * 256.0));
+    t.exp[i] = static_cast<uint16_t>(std::lround(std::pow(2.0, (255 - i) / 256.0) * 1024.0));
+  }
+  for (uint8_t wf = 0; wf < 8; ++wf) {
+    for (uint16_t p = 0; p < 1024; ++p) t.wave[wf][p] = WaveLevel(t, wf, p);
+  }
+  return t;
+}
+
+const Tables kTables = BuildTables();
+
+// One operator output: the waveform's attenuation plus the envelope's, through the exponent.
+inline int16_t WaveOutput(uint8_t wf, uint16_t phase, uint16_t envelope) {
+  const uint16_t entry = kTables.wave[wf][phase & 0x3FF];
+  uint32_t level = (entry & 0x7FFF) + (static_cast<uint32_t>(envelope) << 3);
+  if (level > 0x1FFF) level = 0x1FFF;
+  const int value = (kTables.exp[level & 0xFF] << 1) >> (level >> 8);
+  return static_cast<int16_t>((entry & kNegative) ? ~value : value);
 }
 
 void UpdateKsl(YmfOperator* op) {
@@ -225,7 +229,7 @@ void ProcessOperator(YmfChip* chip, YmfOperator* op) {
   op->previous_out = op->out;
   ProcessEnvelope(chip, op);
   ProcessPhase(chip, op);
-  op->out = Waveform(op->reg_wf, static_cast<uint16_t>(op->phase_out + *op->mod), op->eg_out);
+  op->out = WaveOutput(op->reg_wf, static_cast<uint16_t>(op->phase_out + *op->mod), op->eg_out);
 }
 
 void SetupConnection(YmfChannel* ch) {
