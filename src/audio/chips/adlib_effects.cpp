@@ -10,11 +10,36 @@ namespace {
 // Two seconds at 49716 Hz: the length of the effects that ring out on their own.
 constexpr uint32_t kTwoSeconds = 2 * kSampleRate;
 
-void Note(std::vector<RegWrite>& out, const std::vector<Patch>& patches, const char* instrument, int channel,
-          int velocity, int note, uint32_t start, uint32_t duration) {
-  const Patch* patch = FindPatch(patches, instrument);
-  if (patch) PlayPatchNote(out, *patch, channel, velocity, note, start, duration);
-}
+enum class Length { kOneSample, kTwoSeconds, kAsked };
+
+// One instrument note of an effect script, started with the effect.
+struct Row {
+  int effect;
+  const char* instrument;
+  int channel;
+  int velocity;
+  int note;
+  Length length;
+  bool plus_variant;
+};
+
+constexpr Row kRows[] = {
+    {0, "hitcar", 4, 127, 20, Length::kOneSample, false},
+    {0, "crash", 5, 127, 25, Length::kOneSample, false},
+    {1, "hitcar", 4, 127, 20, Length::kOneSample, false},
+    {1, "turn", 3, 127, 61, Length::kOneSample, true},
+    {2, "hitcar", 3, 112, 46, Length::kTwoSeconds, false},
+    {3, "turn", 3, 117, 61, Length::kTwoSeconds, false},
+    {4, "turn1", 3, 117, 16, Length::kTwoSeconds, false},
+    {5, "part", 5, 106, 90, Length::kAsked, false},
+    {6, "paint", 4, 90, 82, Length::kAsked, false},
+    {7, "paint", 4, 106, 84, Length::kAsked, false},
+    {10, "part", 5, 56, 14, Length::kAsked, false},
+    {11, "part", 5, 74, 28, Length::kAsked, false},
+    {12, "turn1", 3, 127, 14, Length::kAsked, false},
+    {13, "piano1", 3, 127, 92, Length::kOneSample, false},
+    {14, "hitcar", 4, 127, 40, Length::kTwoSeconds, false},
+};
 
 // The siren: the "police" note alternating between two pitches every 41 timer ticks until the end.
 void Siren(std::vector<RegWrite>& out, const std::vector<Patch>& patches, uint32_t length) {
@@ -39,58 +64,22 @@ std::vector<RegWrite> CompileEffect(int effect, const std::vector<Patch>& patche
                                     double seconds) {
   std::vector<RegWrite> out;
   const uint32_t length = SecondsToSamples(seconds);
-  switch (effect) {
-    case 0:
-      Note(out, patches, "hitcar", 4, 127, 20, 0, 1);
-      Note(out, patches, "crash", 5, 127, 25, 0, 1);
-      break;
-    case 1:
-      Note(out, patches, "hitcar", 4, 127, 20, 0, 1);
-      Note(out, patches, "turn", 3, 127, 61 + variant, 0, 1);
-      break;
-    case 2:
-      Note(out, patches, "hitcar", 3, 112, 46, 0, kTwoSeconds);
-      break;
-    case 3:
-      Note(out, patches, "turn", 3, 117, 61, 0, kTwoSeconds);
-      break;
-    case 4:
-      Note(out, patches, "turn1", 3, 117, 16, 0, kTwoSeconds);
-      break;
-    case 5:
-      Note(out, patches, "part", 5, 106, 90, 0, length);
-      break;
-    case 6:
-      Note(out, patches, "paint", 4, 90, 82, 0, length);
-      break;
-    case 7:
-      Note(out, patches, "paint", 4, 106, 84, 0, length);
-      break;
-    case 8:
-      Siren(out, patches, length);
-      break;
-    case 9:
-      for (uint32_t d = 0; TicksToSamples(d) < length; d += 16) {
-        Note(out, patches, "part", 5, 96, 120, TicksToSamples(d), TicksToSamples(8));
-      }
-      break;
-    case 10:
-      Note(out, patches, "part", 5, 56, 14, 0, length);
-      break;
-    case 11:
-      Note(out, patches, "part", 5, 74, 28, 0, length);
-      break;
-    case 12:
-      Note(out, patches, "turn1", 3, 127, 14, 0, length);
-      break;
-    case 13:
-      Note(out, patches, "piano1", 3, 127, 92, 0, 1);
-      break;
-    case 14:
-      Note(out, patches, "hitcar", 4, 127, 40, 0, kTwoSeconds);
-      break;
-    default:
-      break;
+  if (effect == 8) {
+    Siren(out, patches, length);
+  } else if (effect == 9) {
+    const Patch* part = FindPatch(patches, "part");
+    for (uint32_t d = 0; part && TicksToSamples(d) < length; d += 16) {
+      PlayPatchNote(out, *part, 5, 96, 120, TicksToSamples(d), TicksToSamples(8));
+    }
+  }
+  for (const Row& row : kRows) {
+    if (row.effect != effect) continue;
+    const Patch* patch = FindPatch(patches, row.instrument);
+    if (!patch) continue;
+    const uint32_t duration =
+        row.length == Length::kOneSample ? 1 : (row.length == Length::kTwoSeconds ? kTwoSeconds : length);
+    PlayPatchNote(out, *patch, row.channel, row.velocity, row.note + (row.plus_variant ? variant : 0), 0,
+                  duration);
   }
   return out;
 }

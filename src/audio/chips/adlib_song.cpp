@@ -24,7 +24,9 @@ constexpr RhythmVoice kRhythm[5] = {
     {17, -1, 7, 0x01},  // hi-hat
 };
 
-int DataBytes(uint8_t status) {
+}  // namespace
+
+int EventDataBytes(uint8_t status) {
   switch (status & 0xF0) {
     case 0x80:
     case 0x90:
@@ -39,6 +41,8 @@ int DataBytes(uint8_t status) {
       return 0;
   }
 }
+
+namespace {
 
 uint8_t ConnectionByte(const Patch& p) {
   return static_cast<uint8_t>(((p.feedback << 1) & 0x0E) | (p.additive & 1));
@@ -72,7 +76,7 @@ bool ParseSong(const uint8_t* data, size_t size, std::vector<MusEvent>& events) 
     MusEvent event;
     event.time = tick;
     event.status = status;
-    const int count = DataBytes(status);
+    const int count = EventDataBytes(status);
     if (count >= 1 && pos < size) event.data1 = data[pos++];
     if (count >= 2 && pos < size) event.data2 = data[pos++];
     events.push_back(event);

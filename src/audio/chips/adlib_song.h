@@ -16,6 +16,10 @@ struct MusEvent {
   uint8_t data2 = 0;
 };
 
+// Data bytes that follow a status byte in a song: two for 0x8n, 0x9n, 0xBn and 0xEn, one for 0xAn,
+// 0xCn and 0xDn, none for the rest.
+int EventDataBytes(uint8_t status);
+
 // Reads the events of a song file (a 70-byte header, then the event stream) into `events`. True
 // when at least one event was read; false (events untouched) for a file of 70 bytes or less.
 bool ParseSong(const uint8_t* data, size_t size, std::vector<MusEvent>& events);

@@ -4,22 +4,6 @@ namespace {
 
 constexpr size_t kHeaderSize = 70;
 
-int DataBytes(uint8_t status) {
-  switch (status & 0xF0) {
-    case 0x80:
-    case 0x90:
-    case 0xB0:
-    case 0xE0:
-      return 2;
-    case 0xA0:
-    case 0xC0:
-    case 0xD0:
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 std::vector<uint8_t> AdlibSongFromBody(const std::vector<uint8_t>& body) {
@@ -48,7 +32,7 @@ std::vector<uint8_t> WriteAdlibSong(const std::vector<hm2mus::MusEvent>& events,
     body.push_back(static_cast<uint8_t>(delay));
     if (!running_status || e.status != last_status) body.push_back(e.status);
     last_status = e.status;
-    const int count = DataBytes(e.status);
+    const int count = hm2mus::EventDataBytes(e.status);
     if (count >= 1) body.push_back(e.data1);
     if (count >= 2) body.push_back(e.data2);
   }
