@@ -232,6 +232,13 @@ void ProcessOperator(YmfChip* chip, YmfOperator* op) {
   op->out = WaveOutput(op->reg_wf, static_cast<uint16_t>(op->phase_out + *op->mod), op->eg_out);
 }
 
+void SetOutputs(YmfChannel* ch, const int16_t* a, const int16_t* b, const int16_t* c) {
+  ch->out[0] = a;
+  ch->out[1] = b;
+  ch->out[2] = c;
+  ch->out[3] = &ch->chip->zero;
+}
+
 void SetupConnection(YmfChannel* ch) {
   YmfChip* chip = ch->chip;
   const int16_t* zero = &chip->zero;
@@ -259,37 +266,25 @@ void SetupConnection(YmfChannel* ch) {
         p2->mod = &p1->out;
         op1->mod = &p2->out;
         op2->mod = &op1->out;
-        ch->out[0] = &op2->out;
-        ch->out[1] = zero;
-        ch->out[2] = zero;
-        ch->out[3] = zero;
+        SetOutputs(ch, &op2->out, zero, zero);
         break;
       case 1:
         p2->mod = &p1->out;
         op1->mod = zero;
         op2->mod = &op1->out;
-        ch->out[0] = &p2->out;
-        ch->out[1] = &op2->out;
-        ch->out[2] = zero;
-        ch->out[3] = zero;
+        SetOutputs(ch, &p2->out, &op2->out, zero);
         break;
       case 2:
         p2->mod = zero;
         op1->mod = &p2->out;
         op2->mod = &op1->out;
-        ch->out[0] = &p1->out;
-        ch->out[1] = &op2->out;
-        ch->out[2] = zero;
-        ch->out[3] = zero;
+        SetOutputs(ch, &p1->out, &op2->out, zero);
         break;
       default:
         p2->mod = zero;
         op1->mod = &p2->out;
         op2->mod = zero;
-        ch->out[0] = &p1->out;
-        ch->out[1] = &op1->out;
-        ch->out[2] = &op2->out;
-        ch->out[3] = zero;
+        SetOutputs(ch, &p1->out, &op1->out, &op2->out);
         break;
     }
     return;
@@ -297,15 +292,11 @@ void SetupConnection(YmfChannel* ch) {
   op1->mod = &op1->feedback;
   if (ch->alg & 1) {
     op2->mod = zero;
-    ch->out[0] = &op1->out;
-    ch->out[1] = &op2->out;
+    SetOutputs(ch, &op1->out, &op2->out, zero);
   } else {
     op2->mod = &op1->out;
-    ch->out[0] = &op2->out;
-    ch->out[1] = zero;
+    SetOutputs(ch, &op2->out, zero, zero);
   }
-  ch->out[2] = zero;
-  ch->out[3] = zero;
 }
 
 // Sets up the connection of a channel that may belong to a 4-operator pair; the pair's algorithm
