@@ -315,6 +315,19 @@ void SetupAlgorithm(YmfChannel* ch) {
   }
 }
 
+// Sets the pitch in effect and the key scaling that follows from it.
+void SetPitch(YmfChannel* ch, uint16_t f_num, uint8_t block, uint8_t ksv) {
+  ch->f_num = f_num;
+  ch->block = block;
+  ch->ksv = ksv;
+  UpdateKsl(ch->ops[0]);
+  UpdateKsl(ch->ops[1]);
+}
+
+uint8_t KeyScaleValue(const YmfChannel* ch, uint16_t f_num, uint8_t block) {
+  return static_cast<uint8_t>((block << 1) | ((f_num >> (9 - ch->chip->note_select)) & 1));
+}
+
 void WriteFourOp(YmfChip* chip, uint8_t value) {
   for (int bit = 0; bit < 6; ++bit) {
     const int num = bit < 3 ? bit : bit + 6;
@@ -323,15 +336,13 @@ void WriteFourOp(YmfChip* chip, uint8_t value) {
     if ((value >> bit) & 1) {
       first->type = kYmfFourOpFirst;
       second->type = kYmfFourOpSecond;
-      second->f_num = first->f_num;
-      second->block = first->block;
-      second->ksv = first->ksv;
+      SetPitch(second, first->f_num, first->block, first->ksv);
       SetupAlgorithm(first);
     } else {
       first->type = kYmfTwoOp;
       second->type = kYmfTwoOp;
-      second->f_num = second->written_f_num;
-      second->block = second->written_block;
+      SetPitch(second, second->written_f_num, second->written_block,
+               KeyScaleValue(second, second->written_f_num, second->written_block));
       first->alg = first->con;
       second->alg = second->con;
       SetupConnection(first);
@@ -340,18 +351,12 @@ void WriteFourOp(YmfChip* chip, uint8_t value) {
   }
 }
 
+// The second channel of a 4-operator pair plays at the first one's pitch; its operators' key
+// scaling is recomputed with it, so that all four operators scale alike.
 void ApplyFrequency(YmfChannel* ch) {
   if (ch->type == kYmfFourOpSecond) return;
-  ch->f_num = ch->written_f_num;
-  ch->block = ch->written_block;
-  ch->ksv = static_cast<uint8_t>((ch->block << 1) | ((ch->f_num >> (9 - ch->chip->note_select)) & 1));
-  UpdateKsl(ch->ops[0]);
-  UpdateKsl(ch->ops[1]);
-  if (ch->type == kYmfFourOpFirst) {
-    ch->pair->f_num = ch->f_num;
-    ch->pair->block = ch->block;
-    ch->pair->ksv = ch->ksv;
-  }
+  SetPitch(ch, ch->written_f_num, ch->written_block, KeyScaleValue(ch, ch->written_f_num, ch->written_block));
+  if (ch->type == kYmfFourOpFirst) SetPitch(ch->pair, ch->f_num, ch->block, ch->ksv);
 }
 
 void SetKey(YmfChannel* ch, bool on) {

@@ -283,13 +283,18 @@ TEST_F(Opl3Test, FourOperatorPairSharesTheFirstChannelsPitch) {
   W(0xB3, 0x0A);
   EXPECT_EQ(chip_->channels[3].f_num, 0);
   W(0xA0, 0x44);
-  W(0xB0, 0x31);
+  W(0xB0, 0x3D);
   EXPECT_EQ(chip_->channels[3].f_num, 0x144);
-  EXPECT_EQ(chip_->channels[3].block, 4);
+  EXPECT_EQ(chip_->channels[3].block, 7);
+  // The second channel's operators scale with the pair's pitch like the first channel's.
+  EXPECT_GT(chip_->ops[0].ksl_atten, 0);
+  EXPECT_EQ(chip_->ops[6].ksl_atten, chip_->ops[0].ksl_atten);
+  EXPECT_EQ(chip_->ops[9].ksl_atten, chip_->ops[0].ksl_atten);
   for (int op : {0, 3, 6, 9}) EXPECT_EQ(chip_->ops[op].key, 1) << op;
   W(0x104, 0x00);
   EXPECT_EQ(chip_->channels[3].f_num, 0x211);
   EXPECT_EQ(chip_->channels[3].block, 2);
+  EXPECT_EQ(chip_->ops[6].ksl_atten, 56 * 4 - 6 * 32);  // its own F-number 0x211 at block 2
 }
 
 TEST_F(Opl3Test, ResampledOutputFollowsTheChip) {
@@ -356,7 +361,7 @@ TEST_F(Opl3Test, GoldenRender) {
       hash = Fnv1a(Fnv1a(Fnv1a(Fnv1a(hash, f.a), f.b), f.c), f.d);
     }
   }
-  EXPECT_EQ(hash, 1350000726727190051ull);
+  EXPECT_EQ(hash, 2261218650954927237ull);
 }
 
 }  // namespace
