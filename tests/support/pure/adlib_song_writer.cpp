@@ -1,5 +1,7 @@
 #include "support/pure/adlib_song_writer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kHeaderSize = 70;
@@ -7,8 +9,8 @@ constexpr size_t kHeaderSize = 70;
 }  // namespace
 
 std::vector<uint8_t> AdlibSongFromBody(const std::vector<uint8_t>& body) {
-  std::vector<uint8_t> out(kHeaderSize, 0);
-  out.insert(out.end(), body.begin(), body.end());
+  std::vector<uint8_t> out(kHeaderSize + body.size(), 0);
+  std::copy(body.begin(), body.end(), out.begin() + kHeaderSize);
   return out;
 }
 
