@@ -81,15 +81,16 @@ inline int16_t WaveOutput(uint8_t wf, uint16_t phase, uint16_t envelope) {
   return static_cast<int16_t>((entry & kNegative) ? ~value : value);
 }
 
+// Recomputes the key-scale attenuation, and the operator's fixed attenuation with it.
 void UpdateKsl(YmfOperator* op) {
   const YmfChannel* ch = op->channel;
   const int ksl = (kKsl[ch->f_num >> 6] << 2) - ((8 - ch->block) << 5);
   op->ksl_atten = static_cast<uint8_t>(ksl < 0 ? 0 : ksl);
+  op->attenuation = static_cast<uint16_t>((op->reg_tl << 2) + (op->ksl_atten >> kKslShift[op->reg_ksl]));
 }
 
-void ProcessEnvelope(YmfChip* chip, YmfOperator* op) {
-  op->eg_out = static_cast<uint16_t>(op->eg_level + (op->reg_tl << 2) +
-                                     (op->ksl_atten >> kKslShift[op->reg_ksl]) + *op->trem);
+inline __attribute__((always_inline)) void ProcessEnvelope(YmfChip* chip, YmfOperator* op) {
+  op->eg_out = static_cast<uint16_t>(op->eg_level + op->attenuation + *op->trem);
   uint8_t reg_rate = 0;
   bool reset = false;
   if (op->key && op->eg_state == kYmfRelease) {
@@ -171,7 +172,7 @@ void ProcessEnvelope(YmfChip* chip, YmfOperator* op) {
   if (!op->key) op->eg_state = kYmfRelease;
 }
 
-void ProcessPhase(YmfChip* chip, YmfOperator* op) {
+inline __attribute__((always_inline)) void ProcessPhase(YmfChip* chip, YmfOperator* op) {
   const YmfChannel* ch = op->channel;
   int32_t f_num = ch->f_num;
   if (op->reg_vib) {
@@ -223,7 +224,7 @@ void ProcessPhase(YmfChip* chip, YmfOperator* op) {
   chip->noise = (chip->noise >> 1) | (bit << 22);
 }
 
-void ProcessOperator(YmfChip* chip, YmfOperator* op) {
+inline __attribute__((always_inline)) void ProcessOperator(YmfChip* chip, YmfOperator* op) {
   const uint8_t fb = op->channel->fb;
   op->feedback = fb ? static_cast<int16_t>((op->previous_out + op->out) >> (9 - fb)) : 0;
   op->previous_out = op->out;

@@ -28,7 +28,8 @@ struct YmfOperator {
   uint8_t key;       // bit 0 channel key, bit 1 rhythm register
   uint8_t phase_reset;
   uint8_t ksl_atten;
-  const int16_t* trem;  // the chip's tremolo value or its zero
+  uint16_t attenuation;  // total level x 4 + scaled key-scale attenuation, kept with its inputs
+  const int16_t* trem;   // the chip's tremolo value or its zero
   uint8_t reg_vib;
   uint8_t reg_sustaining;
   uint8_t reg_ksr;
