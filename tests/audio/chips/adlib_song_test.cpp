@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <random>
 
 #include "audio/chips/adlib_bank.h"
+#include "audio/chips/opl3.h"
 #include "support/pure/adlib_bank_writer.h"
 #include "support/pure/adlib_song_writer.h"
 
@@ -208,6 +212,53 @@ TEST_F(AdlibCompileTest, RhythmVoices) {
   EXPECT_EQ(w[8].value, 0x30);  // bass drum bit still set, hi-hat cleared
   EXPECT_EQ(w[9].value, 0x31);
   EXPECT_EQ(w[11].reg, 0xA7);  // 41 differs from 40
+}
+
+// Bank and song written to bytes, read, compiled and played on the chip: note 69 (F-number 579,
+// block 4) sounds at 579 x 49716 / 2^16 = 439.2 Hz, and the bass drum sounds through rhythm mode.
+TEST_F(AdlibCompileTest, CompiledSongPlaysOnTheChip) {
+  hm2mus::Patch tone;
+  tone.name = "tone";
+  tone.ops[0] = {0, 1, 0, 0, 1, 0, 0, 63, 0, 0};   // never attacks: silent
+  tone.ops[1] = {0, 1, 15, 0, 1, 0, 15, 0, 0, 0};  // gone within 130 samples of its key-off
+  hm2mus::Patch drum = tone;
+  drum.name = "drum";
+  drum.ops[1].multiplier = 2;
+  std::vector<hm2mus::Patch> patches;
+  const std::vector<uint8_t> bank = WriteAdlibBank({tone, drum});
+  ASSERT_TRUE(hm2mus::ParseBank(bank.data(), bank.size(), patches));
+  std::vector<MusEvent> events;
+  const auto song = WriteAdlibSong(
+      {{0, 0xC0, 0, 0}, {0, 0x90, 69, 127}, {480, 0x80, 69, 0}, {480, 0xC6, 1, 0}, {480, 0x96, 60, 127}},
+      true);
+  ASSERT_TRUE(hm2mus::ParseSong(song.data(), song.size(), events));
+  const std::vector<RegWrite> writes = hm2mus::CompileSong(events, patches, 480);
+
+  auto chip = std::make_unique<YmfChip>();
+  ymf_reset(chip.get(), kYmfRate);
+  std::vector<int16_t> a;
+  size_t next = 0;
+  for (uint32_t t = 0; t < 2 * kYmfRate; ++t) {
+    for (; next < writes.size() && writes[next].time <= t; ++next) {
+      ymf_write(chip.get(), writes[next].reg, writes[next].value);
+    }
+    int16_t s[2];
+    ymf_generate(chip.get(), s);
+    a.push_back(s[0]);
+  }
+  int crossings = 0, first = -1, last = -1;
+  for (int i = 1000; i < 40000; ++i) {
+    if (a[i - 1] < 0 && a[i] >= 0) {
+      first = first < 0 ? i : first;
+      last = i;
+      ++crossings;
+    }
+  }
+  ASSERT_GT(crossings, 100);
+  EXPECT_NEAR((crossings - 1) * static_cast<double>(kYmfRate) / (last - first), 439.2, 0.5);
+  int drum_peak = 0;
+  for (size_t i = kYmfRate + 1000; i < a.size(); ++i) drum_peak = std::max(drum_peak, std::abs(int{a[i]}));
+  EXPECT_GT(drum_peak, 2000);
 }
 
 TEST_F(AdlibCompileTest, DamagedBytesNeverCrash) {
