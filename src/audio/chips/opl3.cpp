@@ -172,26 +172,7 @@ inline __attribute__((always_inline)) void ProcessEnvelope(YmfChip* chip, YmfOpe
   if (!op->key) op->eg_state = kYmfRelease;
 }
 
-inline __attribute__((always_inline)) void ProcessPhase(YmfChip* chip, YmfOperator* op) {
-  const YmfChannel* ch = op->channel;
-  int32_t f_num = ch->f_num;
-  if (op->reg_vib) {
-    int32_t range = (f_num >> 7) & 7;
-    const uint8_t pos = chip->vib_pos;
-    if (!(pos & 3)) {
-      range = 0;
-    } else if (pos & 1) {
-      range >>= 1;
-    }
-    range >>= chip->vib_shift;
-    if (pos & 4) range = -range;
-    f_num += range;
-  }
-  const uint32_t base = static_cast<uint32_t>((f_num << ch->block) >> 1);
-  const uint16_t phase = static_cast<uint16_t>(op->phase >> 9);
-  if (op->phase_reset) op->phase = 0;
-  op->phase += (base * kMult[op->reg_mult]) >> 1;
-  op->phase_out = phase;
+void ProcessRhythmPhase(YmfChip* chip, YmfOperator* op, uint16_t phase) {
   if (op->num == 13) {
     chip->hh_bit2 = (phase >> 2) & 1;
     chip->hh_bit3 = (phase >> 3) & 1;
@@ -220,16 +201,43 @@ inline __attribute__((always_inline)) void ProcessPhase(YmfChip* chip, YmfOperat
         break;
     }
   }
+}
+
+// Only the hi-hat (13), snare (16) and top cymbal (17) operators take part in the rhythm phases;
+// kRhythmSlot leaves that work out of the loops over the others.
+template <bool kRhythmSlot>
+inline __attribute__((always_inline)) void ProcessPhase(YmfChip* chip, YmfOperator* op) {
+  const YmfChannel* ch = op->channel;
+  int32_t f_num = ch->f_num;
+  if (op->reg_vib) {
+    int32_t range = (f_num >> 7) & 7;
+    const uint8_t pos = chip->vib_pos;
+    if (!(pos & 3)) {
+      range = 0;
+    } else if (pos & 1) {
+      range >>= 1;
+    }
+    range >>= chip->vib_shift;
+    if (pos & 4) range = -range;
+    f_num += range;
+  }
+  const uint32_t base = static_cast<uint32_t>((f_num << ch->block) >> 1);
+  const uint16_t phase = static_cast<uint16_t>(op->phase >> 9);
+  if (op->phase_reset) op->phase = 0;
+  op->phase += (base * kMult[op->reg_mult]) >> 1;
+  op->phase_out = phase;
+  if (kRhythmSlot) ProcessRhythmPhase(chip, op, phase);
   const uint32_t bit = ((chip->noise >> 14) ^ chip->noise) & 1;
   chip->noise = (chip->noise >> 1) | (bit << 22);
 }
 
+template <bool kRhythmSlot = false>
 inline __attribute__((always_inline)) void ProcessOperator(YmfChip* chip, YmfOperator* op) {
   const uint8_t fb = op->channel->fb;
   op->feedback = fb ? static_cast<int16_t>((op->previous_out + op->out) >> (9 - fb)) : 0;
   op->previous_out = op->out;
   ProcessEnvelope(chip, op);
-  ProcessPhase(chip, op);
+  ProcessPhase<kRhythmSlot>(chip, op);
   op->out = WaveOutput(op->reg_wf, static_cast<uint16_t>(op->phase_out + *op->mod), op->eg_out);
 }
 
@@ -590,9 +598,13 @@ void ymf_generate_4ch(YmfChip* chip, int16_t out[4]) {
   out[1] = Clip(chip->mix[1]);
   out[3] = Clip(chip->mix[3]);
   YmfOperator* ops = chip->ops;
-  for (int i = 0; i < 15; ++i) ProcessOperator(chip, &ops[i]);
+  for (int i = 0; i < 13; ++i) ProcessOperator(chip, &ops[i]);
+  ProcessOperator<true>(chip, &ops[13]);
+  ProcessOperator(chip, &ops[14]);
   Mix(chip, 0, 2);
-  for (int i = 15; i < 18; ++i) ProcessOperator(chip, &ops[i]);
+  ProcessOperator(chip, &ops[15]);
+  ProcessOperator<true>(chip, &ops[16]);
+  ProcessOperator<true>(chip, &ops[17]);
   out[0] = Clip(chip->mix[0]);
   out[2] = Clip(chip->mix[2]);
   for (int i = 18; i < 33; ++i) ProcessOperator(chip, &ops[i]);
