@@ -16,11 +16,12 @@ constexpr int8_t kOpOffset[32] = {0,  1,  2,  3,  4,  5,  -1, -1, 6,  7,  8,  9,
                                   12, 13, 14, 15, 16, 17, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 constexpr uint8_t kChannelFirstOp[9] = {0, 1, 2, 6, 7, 8, 12, 13, 14};
 
+// An attenuation the exponent turns into 0 whatever the envelope.
 constexpr uint16_t kSilent = 0x1000;
 constexpr uint16_t kNegative = 0x8000;
 
 // The chip's two ROMs, rebuilt from the curves they sample (a quarter of a log-sine wave and one
-// octave of the exponent), and the eight waveforms laid out from the first over a whole period.
+// octave of the exponent), and each of the eight waveforms as an attenuation per 10-bit phase.
 struct Tables {
   uint16_t log_sin[256];
   uint16_t exp[256];
