@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -175,6 +178,32 @@ TEST_F(Opl3Test, SustainLevel15DecaysToTheFloor) {
   for (int n = 0; n < 100000 && chip_->ops[3].eg_state != kYmfSustain; ++n) ymf_generate_4ch(chip_.get(), s);
   EXPECT_EQ(chip_->ops[3].eg_state, kYmfSustain);
   EXPECT_GE(chip_->ops[3].eg_level, 496);
+}
+
+// Tremolo adds 0..105 >> shift to the attenuation; vibrato moves the F-number by up to
+// (F-number >> 7) >> shift in eight steps of 1024 samples.
+TEST_F(Opl3Test, TremoloAndVibratoDepths) {
+  for (const auto& [bd, trem_depth, vib_depths] :
+       {std::make_tuple(0xC0, 26, std::set<int>{-7, -3, 0, 3, 7}),
+        std::make_tuple(0x00, 6, std::set<int>{-3, -1, 0, 1, 3})}) {
+    ymf_reset(chip_.get(), kYmfRate);
+    Carrier(0, 0x3FF, 1);
+    W(0x23, 0xE1);  // tremolo, vibrato, sustaining, multiplier 1
+    W(0xBD, static_cast<uint8_t>(bd));
+    Render(4);
+    const YmfOperator& op = chip_->ops[3];
+    int low = 1 << 16, high = 0;
+    std::set<int> deltas;
+    for (int n = 0; n < 14000; ++n) {
+      const uint32_t before = op.phase;
+      Render(1);
+      low = std::min<int>(low, op.eg_out);
+      high = std::max<int>(high, op.eg_out);
+      deltas.insert(static_cast<int>(op.phase - before) - 0x3FF);
+    }
+    EXPECT_EQ(high - low, trem_depth) << bd;
+    EXPECT_EQ(deltas, vib_depths) << bd;
+  }
 }
 
 TEST_F(Opl3Test, RhythmModeSwitching) {
