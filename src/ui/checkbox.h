@@ -22,6 +22,9 @@ class Checkbox : public Button {
  public:
   explicit Checkbox(const CheckboxConfig& config);
   ~Checkbox() override = default;
+  // The action refers to this object, so it stays where it was made.
+  Checkbox(const Checkbox&) = delete;
+  Checkbox& operator=(const Checkbox&) = delete;
 
   static ButtonConfig CreateButtonConfig(const CheckboxConfig& config);
   // Flips the shown state, refreshes the picture and reports the new state.
@@ -39,6 +42,6 @@ class Checkbox : public Button {
   SDL_Rect rect_;
 };
 
-// The built-in 14x14 tick pictures (PNG, one bit a pixel, colour 0 grey (144, 144, 144); colour 1
-// white when checked, black when not).
-const unsigned char* CheckboxTickPng(bool checked, size_t* size);
+// A new 14x14 surface of the built-in tick picture (grey (144, 144, 144) ground; the tick and frame
+// white when checked, the frame black when not); the caller frees it. NULL when it cannot be made.
+SDL_Surface* MakeCheckboxTick(bool checked);

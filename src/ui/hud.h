@@ -15,8 +15,8 @@
 // Hidden until SetVisible(true). After SetMessage it rewrites itself when the bankroll changes.
 class HUD : public IDrawable {
  public:
-  // Colours from the palette entries (an index outside the palette gives black); with the DOS
-  // pictures dark grey and light red whatever the palette.
+  // Colours from the palette entries (an index outside the palette keeps a black bar or white
+  // text); with the DOS pictures dark grey and light red whatever the palette.
   HUD(const std::vector<HmLibColor>& palette, int backgroundIndex, int textIndex);
   // The same with one of the game's stock palettes.
   HUD(int stockPalette, int backgroundIndex, int textIndex);
