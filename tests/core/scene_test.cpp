@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "core_test_env.h"
 #include "gfx/bitmap.h"
+#include "ui/bubble.h"
+#include "ui/dialog.h"
 #include "ui/hud.h"
 
 // The program's window and renderer live in the start-up code, which these tests do not link.
@@ -19,6 +22,8 @@ namespace {
 // Opens the base class's members to the tests and counts the finished fades.
 class ProbeScene : public Scene {
  public:
+  using Scene::bubbles;
+  using Scene::debugDraw;
   using Scene::dialog;
   using Scene::hud;
   using Scene::lastClickMs;
@@ -223,6 +228,63 @@ TEST(ZoneTest, ContainsExcludesRightAndBottomEdgesAndCopesWithHugeRects) {
   const Zone huge("huge", "", {2147483000, 0, 2147483000, 10}, true);
   EXPECT_TRUE(huge.Contains(2147483600, 5));
   EXPECT_FALSE(huge.Contains(0, 5));
+}
+
+TEST_F(SceneTest, AShownDialogTakesTheEventsAndHidesTheBubbles) {
+  bool clicked = false;
+  scene.zones = {Zone("z", "Zone", {0, 0, 320, 200}, true)};
+  scene.zones[0].onClick = [&clicked] { clicked = true; };
+  Bubble bubble("Hello", 0, true);
+  scene.bubbles.push_back(&bubble);
+  DialogConfig config;
+  config.rect = {50, 50, 100, 100};
+  Dialog dialog(config);
+  scene.SetDialog(&dialog);
+  EXPECT_TRUE(dialog.IsShown());
+  EXPECT_FALSE(bubble.IsVisible());
+  EXPECT_EQ(scene.GetDialog(), &dialog);
+
+  SDL_Event motion = MouseMotion(60, 60);
+  EXPECT_EQ(scene.HandleEvent(motion), 1);
+  EXPECT_EQ(scene.hud->GetMessage(), "");
+  SDL_Event press = MouseButton(true, 60, 60, 500);
+  scene.HandleEvent(press);
+  EXPECT_FALSE(clicked);
+
+  // A hidden dialog no longer stands in the way; clearing the slot touches nothing else.
+  dialog.Hide();
+  EXPECT_EQ(scene.HandleEvent(motion), 0);
+  EXPECT_EQ(scene.hud->GetMessage(), "Zone");
+  scene.SetDialog(nullptr);
+  EXPECT_EQ(scene.GetDialog(), nullptr);
+}
+
+TEST_F(SceneTest, DebugModeTogglesWithF12AndOutlinesTheZones) {
+  SDL_Event f12{};
+  f12.type = SDL_KEYDOWN;
+  f12.key.keysym.sym = SDLK_F12;
+  EXPECT_EQ(scene.HandleEvent(f12), 0);  // not initialised in debug mode
+
+  ProbeScene debugScene;
+  debugScene.Init(true);
+  debugScene.zones = {Zone("off", "", {0, 0, 10, 10}, false)};
+  bool& option = GetState().GetAssetManager().debug_show_zone_overlays;
+  option = true;
+  gameNow += 1000;
+  debugScene.Update(0);
+  debugScene.RenderFrame();
+  // A disabled zone is outlined too: translucent yellow over the black scene.
+  SDL_Color p = PixelAt(5, 5);
+  EXPECT_NEAR(p.r, 128, 2);
+  EXPECT_NEAR(p.g, 128, 2);
+  EXPECT_EQ(p.b, 0);
+  EXPECT_EQ(PixelAt(15, 15).r, 0);
+
+  EXPECT_EQ(debugScene.HandleEvent(f12), 1);
+  EXPECT_FALSE(debugScene.debugDraw);
+  debugScene.RenderFrame();
+  EXPECT_EQ(PixelAt(5, 5).r, 0);
+  option = false;
 }
 
 TEST_F(SceneTest, DrawablesByName) {
