@@ -10,6 +10,10 @@
 #include "core/game_clock.h"
 #include "core/sdl_globals.h"
 
+// The program's start-up defines these; a test program without it uses these.
+__attribute__((weak)) SDL_Window* gWindow = nullptr;
+__attribute__((weak)) SDL_Renderer* gRenderer = nullptr;
+
 // Collects the application's log lines while it lives.
 class LogCapture {
  public:

@@ -13,10 +13,6 @@
 #include "ui/dialog.h"
 #include "ui/hud.h"
 
-// The program's window and renderer live in the start-up code, which these tests do not link.
-SDL_Window* gWindow = nullptr;
-SDL_Renderer* gRenderer = nullptr;
-
 namespace {
 
 // Opens the base class's members to the tests and counts the finished fades.
