@@ -38,6 +38,8 @@ void State::Init(bool debug, const std::filesystem::path& dataDir, bool mute, in
 }
 
 void State::CreateScenes() {
+  // The scenes made by an earlier call go now; none of them may stay current.
+  currentScene_ = nullptr;
   garage_ = std::make_unique<Garage>();
   diner_ = std::make_unique<Diner>();
   gasStation_ = std::make_unique<GasStation>();

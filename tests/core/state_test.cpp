@@ -84,6 +84,12 @@ TEST_F(StateTest, FuelAndDetourRules) {
     EXPECT_EQ(car->GetFuelTenths(), c.fuelAfter) << c.from << "->" << c.to;
     EXPECT_EQ(state.GetSceneId(), c.sceneAfter) << c.from << "->" << c.to;
   }
+  // The same scene again is left, entered and faded in anew.
+  gameNow += 1000;
+  state.GetCurrentScene()->Update(0);
+  ASSERT_EQ(state.GetCurrentScene()->GetFadeState(), FADE_SHOWN);
+  state.SetScene(SCENE_GAS_STATION);
+  EXPECT_EQ(state.GetCurrentScene()->GetFadeState(), FADE_IN);
   // Fuel never goes below zero, and no current car is no fault.
   state.ForceScene(SCENE_DINER);
   car->SetFuelTenths(1);
