@@ -133,13 +133,7 @@ void Bitmap::LoadFromSurface(SDL_Surface* src) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not create surface: %s", SDL_GetError());
     return;
   }
-  // A plain copy: the source's pixels (alpha included) replace the blank ones.
-  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  SDL_GetSurfaceBlendMode(src, &mode);
-  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-  const int rc = SDL_BlitSurface(src, nullptr, copy, nullptr);
-  SDL_SetSurfaceBlendMode(src, mode);
-  if (rc != 0) {
+  if (CopySurfacePixels(src, nullptr, copy) != 0) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not copy surface: %s", SDL_GetError());
     SDL_FreeSurface(copy);
     return;
@@ -228,11 +222,7 @@ void Bitmap::Crop(SDL_Rect r) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not create surface: %s", SDL_GetError());
     return;
   }
-  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  SDL_GetSurfaceBlendMode(surface_, &mode);
-  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(surface_, &r, s, nullptr);
-  SDL_SetSurfaceBlendMode(surface_, mode);
+  CopySurfacePixels(surface_, &r, s);
   SDL_FreeSurface(surface_);
   surface_ = s;
   UpdateTexture();
@@ -370,6 +360,17 @@ void Bitmap::SaveDebugPng(int n) {
   if (unsigned err = lodepng_encode32_file(name, bytes.data(), w, h)) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to save PNG file: %s", lodepng_error_text(err));
   }
+}
+
+int CopySurfacePixels(SDL_Surface* src, const SDL_Rect* part, SDL_Surface* dst) {
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceBlendMode(src, &mode);
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+  SDL_Rect from;
+  if (part) from = *part;
+  const int rc = SDL_BlitSurface(src, part ? &from : nullptr, dst, nullptr);
+  SDL_SetSurfaceBlendMode(src, mode);
+  return rc;
 }
 
 SDL_Surface* LoadImageFromMemory(const unsigned char* data, size_t size) {

@@ -86,5 +86,9 @@ class Bitmap : public IDrawable {
   void CopyPictureOf(const Bitmap& other);
 };
 
+// Copies part of src (NULL = all of it) to dst's top-left corner, replacing dst's pixels, alpha
+// included, instead of blending; src's blend mode is kept. 0 on success, as SDL_BlitSurface.
+int CopySurfacePixels(SDL_Surface* src, const SDL_Rect* part, SDL_Surface* dst);
+
 // Decodes a picture built into the program; the surface belongs to the caller; NULL on failure.
 SDL_Surface* LoadImageFromMemory(const unsigned char* data, size_t size);

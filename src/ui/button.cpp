@@ -77,13 +77,7 @@ void Button::CreateCroppedImage() {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to create cropped surface: %s", SDL_GetError());
     return;
   }
-  SDL_Surface* src = config.image->GetSurface();
-  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  SDL_GetSurfaceBlendMode(src, &mode);
-  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-  SDL_Rect from = crop;
-  SDL_BlitSurface(src, &from, s, nullptr);
-  SDL_SetSurfaceBlendMode(src, mode);
+  CopySurfacePixels(config.image->GetSurface(), &crop, s);
   content_ = std::make_unique<Bitmap>();
   content_->LoadFromSurface(s);
   content_->SetPosition(config.rect.x, config.rect.y);

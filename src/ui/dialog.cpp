@@ -182,22 +182,20 @@ void Dialog::WriteText(const char* text, SDL_Point at) {
 }
 
 void Dialog::Show() {
-  shown = true;
-  canvas->SetVisible(true);
-  for (Rectangle* r : boxes) r->SetVisible(true);
-  for (Button* b : buttons) b->SetVisible(true);
-  for (auto& [name, entry] : drawables) {
-    if (entry.drawable) entry.drawable->SetVisible(true);
-  }
+  SetShown(true);
 }
 
 void Dialog::Hide() {
-  shown = false;
-  canvas->SetVisible(false);
-  for (Rectangle* r : boxes) r->SetVisible(false);
-  for (Button* b : buttons) b->SetVisible(false);
+  SetShown(false);
+}
+
+void Dialog::SetShown(bool on) {
+  shown = on;
+  canvas->SetVisible(on);
+  for (Rectangle* r : boxes) r->SetVisible(on);
+  for (Button* b : buttons) b->SetVisible(on);
   for (auto& [name, entry] : drawables) {
-    if (entry.drawable) entry.drawable->SetVisible(false);
+    if (entry.drawable) entry.drawable->SetVisible(on);
   }
 }
 

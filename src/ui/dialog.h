@@ -80,6 +80,9 @@ class Dialog {
   };
 
  private:
+  // shown, and the visibility of the canvas, boxes, buttons and named drawables.
+  void SetShown(bool on);
+
   int handlingDepth_ = 0;
   bool destroyPending_ = false;
 };
