@@ -80,6 +80,28 @@ TEST_F(ButtonTest, LabelIsCentredInItsTextColour) {
   SFont_FreeFont(block);
 }
 
+TEST_F(ButtonTest, ImageOrItsCroppedPartReplacesTheLabel) {
+  Bitmap image(20, 10, 32);
+  SDL_Surface* s = image.GetSurface();
+  SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+  SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  image.UpdateTexture();
+  ButtonConfig config;
+  config.rect = {100, 100, 40, 16};
+  config.image = &image;
+  Button whole(config);
+  whole.Draw();
+  EXPECT_EQ(PixelAt(100, 100), Rgb(255, 0, 0));
+  EXPECT_EQ(PixelAt(119, 109), Rgb(0, 0, 255));
+  config.imageCrop = {10, 0, 10, 10};
+  config.rect = {200, 100, 40, 16};
+  Button cropped(config);
+  cropped.Draw();
+  EXPECT_EQ(PixelAt(200, 100), Rgb(0, 0, 255));
+  EXPECT_EQ(PixelAt(210, 100), Rgb(144, 144, 144));
+}
+
 TEST_F(ButtonTest, PressAndReleaseMustBothBeInside) {
   struct Case {
     int pressX, releaseX;
