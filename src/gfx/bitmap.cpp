@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <lodepng.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -374,7 +375,9 @@ int CopySurfacePixels(SDL_Surface* src, const SDL_Rect* part, SDL_Surface* dst) 
 }
 
 SDL_Surface* LoadImageFromMemory(const unsigned char* data, size_t size) {
-  SDL_RWops* rw = (data && size > 0) ? SDL_RWFromConstMem(data, static_cast<int>(size)) : nullptr;
+  // SDL's memory streams take an int size.
+  const bool usable = data && size > 0 && size <= static_cast<size_t>(INT_MAX);
+  SDL_RWops* rw = usable ? SDL_RWFromConstMem(data, static_cast<int>(size)) : nullptr;
   if (!rw) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Failed to create RWops from memory: %s", SDL_GetError());
     return nullptr;

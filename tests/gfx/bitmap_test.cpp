@@ -85,6 +85,9 @@ TEST_F(BitmapTest, ColoursWithBlackAsTheColourKey) {
   Bitmap wrong;
   wrong.LoadFromColors(colors, 3, 2, false, false, false);
   EXPECT_EQ(wrong.GetSurface(), nullptr);
+  const unsigned char garbage[8] = {0x89, 'P', 'N', 'G', 0, 0, 0, 0};
+  EXPECT_EQ(LoadImageFromMemory(garbage, sizeof garbage), nullptr);
+  EXPECT_EQ(LoadImageFromMemory(nullptr, 0), nullptr);
 }
 
 TEST_F(BitmapTest, MaskKeepsOnlyMaskColouredPixels) {
