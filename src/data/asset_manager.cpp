@@ -26,3 +26,8 @@ std::string AssetManager::GetConfigValue(const std::string&) {
 void AssetManager::SetConfigValue(const std::string&, const std::string&) {}
 
 void AssetManager::SaveSettings() {}
+
+void AssetManager::Init(const std::filesystem::path&, bool, int game, bool dos) {
+  game_ = game;
+  dos_ = dos;
+}
