@@ -1,20 +1,27 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "data/formats/asset_load_error.h"
+#include "data/formats/game_data_reader.h"
+#include "data/formats/lib_p.h"
+#include "gfx/lib_color.h"
 
 class AudioManager;
 class Bitmap;
 struct SFont_Font;
 
 // The key of a cached picture: kind (0 plain, 1 opaque, 2 animated strip), source (1 the game's
-// sprite library), picture id and game. Stand-in until the bitmap cache is built.
+// sprite library), picture id and game. Equal only when all four are.
 struct Asset {
   int kind = 0;
   int source = 1;
@@ -25,10 +32,39 @@ struct Asset {
   }
 };
 
-// The loaded data of the chosen game. So far only the members that start-up and the main loop call
-// exist, as stand-ins: no data directory is ever found and no configuration file is read.
+// Whether the game runs in its DOS version; mirrors AssetManager::IsDos for code without one at hand.
+extern bool gDosVersion;
+
+// The whole file; empty when it cannot be opened.
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path);
+// The named file of an in-memory Amiga disk image. Throws AssetLoadError
+// "Failed to extract <name> from ADF" when the file cannot be extracted.
+std::vector<uint8_t> ExtractFromAdf(const std::vector<uint8_t>& adf, const char* name);
+// The disk-image checksum: from h = 0, h = h * 33 + byte over the file (wrapping); 0 when the file
+// cannot be opened.
+uint32_t HashFile(const char* path);
+// 0 when the file's hash is `expected`; 1 on a mismatch and 2 when the hash is 0 (unreadable or
+// empty), each after printing its reason on standard output.
+int CheckFileSignature(const char* path, uint32_t expected);
+
+// The loaded data of the chosen game: the files of each game loaded so far, the decoded pictures
+// with their palette variants, the fonts, the mouse pointers and the sound system. Main thread only.
+// Pointers it hands out stay valid until it is destroyed.
 class AssetManager {
  public:
+  // The Amiga files of one game. Loaded when its lib.p is not empty.
+  struct GameFiles {
+    std::vector<uint8_t> disk1;
+    std::vector<uint8_t> disk2;
+    std::vector<uint8_t> exe;
+    std::vector<uint8_t> libStart;
+    std::vector<uint8_t> libP;
+    std::vector<uint8_t> dataFile;
+    std::vector<uint8_t> ending;  // second game only; empty when its disk lacks it
+    LibPDirectory libTable;
+    std::vector<std::vector<uint16_t>> exePalettes;  // second game only
+  };
+
   AssetManager();
   ~AssetManager();
   AssetManager(const AssetManager&) = delete;
@@ -44,27 +80,83 @@ class AssetManager {
   static std::string GetConfigValue(const std::string& key);
   static void SetConfigValue(const std::string& key, const std::string& value);
 
-  // Stand-in: only remembers the game and version; nothing is loaded yet.
+  // Loads the chosen game (0 first, 1 second) from dataDir: built-in fonts, the game's Amiga files,
+  // its text, its font, the stock palettes, sound and settings. Throws AssetLoadError when the game
+  // cannot be loaded.
   void Init(const std::filesystem::path& dataDir, bool mute, int game, bool dos);
-  // Stand-in: nothing to read yet.
-  void ReadAssets() {}
+  // Decodes every picture of the running game, then the decal sheet and the mouse pointers. Any
+  // exception is logged as "Failed to read assets: %s" and thrown on.
+  void ReadAssets();
 
-  // Stand-in: the bitmap cache is empty, so every key misses (null).
-  Bitmap* GetBitmap(const Asset& asset) { return (void)asset, nullptr; }
-  // Stand-in: the 12-bit colour words a picture is drawn with; none while nothing is loaded.
-  std::vector<uint16_t> GetAssetColors(const Asset& asset) const {
-    return (void)asset, std::vector<uint16_t>{};
-  }
-  // Stand-in: no debug font yet.
-  SFont_Font* GetDebugFont() const { return nullptr; }
+  // Loads the game's Amiga files once; true at once when already loaded. On failure false with
+  // "<title>: <reason>" in *error (when not null); nothing of the attempt is kept.
+  bool LoadGame(int game, std::string* error);
+  bool IsGameLoaded(int game) const;
+  // The record, inserted empty when absent.
+  GameFiles& GetGameFiles(int game);
+  // The record, or a shared empty one when absent; inserts nothing.
+  const GameFiles& FindGameFiles(int game) const;
+  std::vector<uint8_t>& GetLibP(int game) { return GetGameFiles(game).libP; }
+  std::vector<uint8_t>& GetExeData(int game) { return GetGameFiles(game).exe; }
+  std::vector<uint8_t>& GetDataFile(int game) { return GetGameFiles(game).dataFile; }
+  LibPDirectory& GetLibTable(int game) { return GetGameFiles(game).libTable; }
+  std::vector<uint8_t>& GetCurrentExeData() { return GetGameFiles(game_).exe; }
+  std::vector<uint8_t>& GetCurrentLibStart() { return GetGameFiles(game_).libStart; }
+  std::vector<uint8_t>& GetCurrentLibP() { return GetGameFiles(game_).libP; }
+  std::vector<uint8_t>& GetCurrentDataFile() { return GetGameFiles(game_).dataFile; }
+  std::vector<uint8_t>& GetCurrentEndingData() { return GetGameFiles(game_).ending; }
+  std::vector<std::vector<uint16_t>>& GetCurrentExePalettes() { return GetGameFiles(game_).exePalettes; }
+  const std::vector<uint8_t>& GetCurrentDisk2Image() const { return FindGameFiles(game_).disk2; }
+
+  // The cached picture of the key, decoding a picture of a loaded game on first request; null (with a
+  // warning) when the key matches no picture, also when its kind is not the picture's own.
+  Bitmap* GetBitmap(const Asset& asset);
+  // Decode lib.p picture `index` of `game` and append it under its own key. A picture that cannot
+  // be decoded is logged once and never tried again.
+  void CacheLibPicture(const std::vector<uint8_t>& lib, int index, int game);
+  void UpdateAsset(const std::vector<uint8_t>& lib, int index, const std::vector<HmLibColor>& paintPalette,
+                   int game);
+  // The picture recoloured with a paint ramp (nine 12-bit shades), built once per ramp; null when the
+  // picture cannot be decoded.
+  Bitmap* GetPaletteVariant(const std::vector<uint8_t>& lib, const Asset& asset,
+                            const std::vector<uint16_t>& ramp);
+  static size_t HashPaintRamp(const std::vector<uint16_t>& ramp);
+  // The 32 twelve-bit colours the picture is drawn with.
+  std::vector<uint16_t> GetAssetColors(const Asset& asset);
+
+  // The first game's decal sheet (a crop of its picture 280); null before ReadAssets and in the
+  // second game. LoadCarDecals throws AssetLoadError("Failed to load car decals") without it.
+  void LoadCarDecals();
+  Bitmap* GetCarDecals() const { return decalSheet_; }
+
+  // Stock palettes 0, 1 and 4: 32 colours and their half-bright copies.
+  void LoadStockPalettes();
+  // A copy of stock palette n; palette 0 (with an error line) for any other n.
+  std::vector<HmLibColor> GetStockPalette(int n) const;
+
+  // The six mouse pointers (0..5) from the running game's executable.
+  void LoadCursors();
+  std::map<int, std::unique_ptr<Bitmap>>& GetCursorBitmaps() { return cursorBitmaps_; }
+
+  // Built-in newspaper and debug fonts; throws AssetLoadError when either cannot be made.
+  void LoadEmbeddedFonts();
+  // The font of the running game's executable; without one the main font becomes a copy of the
+  // built-in newspaper font, so it is never null after Init.
+  void LoadMainFont();
+  SFont_Font* GetMainFont() const { return mainFont_; }
+  SFont_Font* GetDebugFont() const { return debugFont_; }
+  SFont_Font* GetNewspaperFont() const { return newspaperFont_; }
+
+  // Stand-in until the sound issues: no AudioManager is made, as in a muted run.
+  void InitAudio(bool mute);
 
   // Game settings of the running game, written at exit.
+  void LoadSettings();
   void SaveSettings();
   bool SkipIntro() const { return skipIntro_; }
 
-  SFont_Font* GetMainFont() const { return mainFont_; }
   AudioManager* GetAudioManager() const { return audio_; }
-  std::map<int, std::unique_ptr<Bitmap>>& GetCursorBitmaps() { return cursorBitmaps_; }
+  std::filesystem::path& GetDataPath() { return dataDir_; }
 
   // The game being played: 0 first game, 1 second game.
   int GetGame() const { return game_; }
@@ -74,10 +166,42 @@ class AssetManager {
   bool debug_show_zone_overlays = false;
 
  private:
+  // Picture id, paint-ramp hash, game; ordered by id, then game, then hash.
+  struct VariantKey {
+    int id;
+    size_t hash;
+    int game;
+    bool operator<(const VariantKey& o) const {
+      return std::tie(id, game, hash) < std::tie(o.id, o.game, o.hash);
+    }
+  };
+
+  Bitmap* FindCached(const Asset& key) const;
+  bool HasCachedPicture(int source, int id, int game) const;
+  // Decodes one picture into a new bitmap (animated for kind 2 unless plainOnly); null when the
+  // index is outside lib.p or the decoder fails (logged once per picture).
+  std::unique_ptr<Bitmap> DecodePicture(const std::vector<uint8_t>& lib, int index, int source,
+                                        const std::vector<HmLibColor>& paintPalette, int game, bool plainOnly,
+                                        const char* caller);
+  void LogDosFallback(const Asset& key, const char* what) const;
+
   bool skipIntro_ = false;
-  int game_ = 0;
   bool dos_ = false;
-  SFont_Font* mainFont_ = nullptr;
-  AudioManager* audio_ = nullptr;
+  std::filesystem::path dataDir_;
+  int game_ = 0;
+  std::filesystem::path gameDir_;
+  GameDataReader reader_;
+  std::vector<std::pair<Asset, std::unique_ptr<Bitmap>>> bitmapCache_;
+  std::map<VariantKey, std::unique_ptr<Bitmap>> paletteVariants_;
   std::map<int, std::unique_ptr<Bitmap>> cursorBitmaps_;
+  Bitmap* decalSheet_ = nullptr;
+  SFont_Font* mainFont_ = nullptr;
+  SFont_Font* debugFont_ = nullptr;
+  SFont_Font* newspaperFont_ = nullptr;
+  std::map<int, GameFiles> games_;
+  std::map<int, std::vector<HmLibColor>> stockPalettes_;
+  AudioManager* audio_ = nullptr;
+  Bitmap* decalSource_ = nullptr;
+  // Pictures (source, id, game) whose decoding failed: reported once, not retried.
+  std::set<std::tuple<int, int, int>> failedPictures_;
 };

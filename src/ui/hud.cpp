@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/state.h"
 #include "gfx/sfont.h"
 #include "ui/ui_services.h"
 
@@ -16,9 +17,7 @@ SDL_Color PaletteEntry(const std::vector<HmLibColor>& palette, int index, SDL_Co
 }  // namespace
 
 std::vector<HmLibColor> UiStockPalette(int stockPalette) {
-  // The asset manager's stock palettes are not loaded yet.
-  (void)stockPalette;
-  return {};
+  return GetState().GetAssetManager().GetStockPalette(stockPalette);
 }
 
 HUD::HUD(const std::vector<HmLibColor>& palette, int backgroundIndex, int textIndex) {

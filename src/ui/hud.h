@@ -55,5 +55,5 @@ class HUD : public IDrawable {
   std::unique_ptr<Bitmap> textBitmap_;
 };
 
-// The game's stock palette of that number; empty while the asset manager has none.
+// The game's stock palette of that number; empty before the game is loaded.
 std::vector<HmLibColor> UiStockPalette(int stockPalette);

@@ -2,8 +2,7 @@
 
 struct SFont_Font;
 
-// What the widgets ask of the running game. The asset manager does not offer these yet, so the kit
-// asks here; a test may fix the answers.
+// What the widgets ask of the running game, asked in one place so that a test may fix the answers.
 
 // The game's main font (may be null: text is then not drawn).
 SFont_Font* UiMainFont();

@@ -11,6 +11,7 @@
 #include "game/king_of_county.h"
 #include "garage/garage.h"
 #include "race/view/driving.h"
+#include "support/synthetic_game_data.h"
 #include "town/diner.h"
 #include "town/newspaper.h"
 
@@ -30,7 +31,7 @@ class StateTest : public CoreTest {
   // Fresh scenes for the game, the garage current and a car with 100 tenths of fuel.
   void StartGame(int game, bool dos) {
     state.Shutdown();
-    state.Init(false, {}, true, game, dos);
+    state.Init(false, CachedSyntheticGameDir(game, false), true, game, dos);
     state.SetJailed(false);
     car = std::make_shared<Car>();
     car->SetFuelTenths(100);

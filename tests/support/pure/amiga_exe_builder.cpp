@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/formats/amiga_exe_font.h"
 #include "data/formats/amiga_palette.h"
 #include "data/formats/byte_reader.h"
 #include "data/formats/lib_p_writer.h"
@@ -100,6 +101,23 @@ void AmigaExeBuilder::SetPointerImage(int entry, const std::vector<std::pair<uin
   std::vector<uint8_t> bytes;
   for (const auto& r : rows) AppendWords(bytes, std::array<uint16_t, 2>{r.first, r.second});
   Place(shift + static_cast<size_t>(PointerImageTable[entry].offset), bytes);
+}
+
+void AmigaExeBuilder::SetFont(const std::vector<uint8_t>& glyphRows,
+                              const std::vector<std::pair<uint16_t, uint16_t>>& locations,
+                              const std::vector<int16_t>& advances) {
+  if (glyphRows.size() != size_t{kAmigaFontRows} * (kAmigaFontStride / 8) || locations.size() > 92 ||
+      advances.size() > 91)
+    throw std::logic_error("synthetic executable: bad font");
+  std::vector<uint8_t> bytes = glyphRows;
+  for (size_t i = 0; i < 92; ++i) {
+    const auto loc = i < locations.size() ? locations[i] : std::pair<uint16_t, uint16_t>{0, 0};
+    AppendU16BE(bytes, loc.first);
+    AppendU16BE(bytes, loc.second);
+  }
+  for (size_t i = 0; i < 91; ++i)
+    AppendU16BE(bytes, static_cast<uint16_t>(i < advances.size() ? advances[i] : 0));
+  Place(kAmigaFontDataOffset + (game_ == 1 ? kHm2AmigaFontShift : 0), bytes);
 }
 
 void AmigaExeBuilder::SetExePalettes(const std::vector<std::vector<uint16_t>>& tables) {

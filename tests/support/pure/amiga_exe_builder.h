@@ -38,6 +38,13 @@ class AmigaExeBuilder {
   // second game).
   void SetPointerImage(int entry, const std::vector<std::pair<uint16_t, uint16_t>>& rows);
 
+  // Text font: 8 glyph rows of 52 bytes (most significant bit leftmost), the location table (first
+  // column, width) and the advances, each for the characters from the space on (at most 92 and 91
+  // entries), at the font's offsets (shifted for the second game).
+  void SetFont(const std::vector<uint8_t>& glyphRows,
+               const std::vector<std::pair<uint16_t, uint16_t>>& locations,
+               const std::vector<int16_t>& advances);
+
   // Second game: the nine 32-word colour tables.
   void SetExePalettes(const std::vector<std::vector<uint16_t>>& tables);
   // Second game: the 64 part records (names into the pool).

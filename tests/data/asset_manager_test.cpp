@@ -1,0 +1,314 @@
+#include "data/asset_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/formats/game_text.h"
+#include "data/formats/pointer_image.h"
+#include "data/game_files.h"
+#include "gfx/animated_bitmap.h"
+#include "gfx/sfont.h"
+#include "support/gfx_render_fixture.h"
+#include "support/log_capture.h"
+#include "support/pure/zip_writer.h"
+#include "support/synthetic_game_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh empty folder per test under the test's temporary HOME.
+fs::path FreshDir(const std::string& name) {
+  const fs::path dir = fs::path(std::getenv("HOME")) / ("assets-" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+class AssetManagerTest : public gfxtest::RenderTest {};
+
+// The pieces a failure case is made of, built once for the whole file.
+struct Game0Pieces {
+  SyntheticAmigaFiles files = MakeSyntheticAmigaFiles(0);
+  SyntheticDisks disks = MakeSyntheticDisks(0, files);
+};
+const Game0Pieces& Pieces() {
+  static const Game0Pieces pieces;
+  return pieces;
+}
+
+TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
+  const Game0Pieces& p = Pieces();
+  const std::string disk1 = SyntheticDiskName(0, 1);
+  const std::string disk2 = SyntheticDiskName(0, 2);
+  std::vector<uint8_t> damaged = p.disks.disk2;
+  damaged[1000] ^= 1;
+  std::vector<SyntheticDiskFile> noLibP = SyntheticDisk2Files(0, p.files);
+  noLibP.erase(noLibP.begin());
+
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::string reason;  // after "Hollowmere: "; "{dir}" stands for the folder
+    const char* stdoutLine;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](const fs::path&) {}, "no " + disk1 + " / " + disk2 + " and no hm1amiga.zip in {dir}",
+       nullptr},
+      {"one image", [&](const fs::path& d) { WriteFileBytes(d / disk1, p.disks.disk1); },
+       "no " + disk1 + " / " + disk2 + " and no hm1amiga.zip in {dir}", nullptr},
+      // The zip is only looked at when an image is missing.
+      {"wrong checksum beside a good zip",
+       [&](const fs::path& d) {
+         WriteFileBytes(d / disk1, p.disks.disk1);
+         WriteFileBytes(d / disk2, damaged);
+         WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, p.disks.disk2}});
+       },
+       disk2 + " is corrupted (checksum mismatch)", "Signature mismatch for"},
+      {"empty image",
+       [&](const fs::path& d) {
+         WriteFileBytes(d / disk1, {});
+         WriteFileBytes(d / disk2, p.disks.disk2);
+       },
+       disk1 + " is corrupted (checksum mismatch)", "Error: Could not open file"},
+      {"zip lacking an image",
+       [&](const fs::path& d) {
+         WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}});
+       },
+       "could not read both disk images", nullptr},
+      {"image lacking lib.p",
+       [&](const fs::path& d) {
+         WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, BuildSyntheticDisk(noLibP, 0)}});
+       },
+       "Failed to extract lib.p from ADF", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = FreshDir("fail");
+    c.make(dir);
+    std::string reason = c.reason;
+    const size_t at = reason.find("{dir}");
+    if (at != std::string::npos) reason.replace(at, 5, dir.string());
+
+    AssetManager assets;
+    testing::internal::CaptureStdout();
+    std::string error;
+    bool loaded = true;
+    {
+      LogCapture log;
+      assets.GetDataPath() = dir;
+      loaded = assets.LoadGame(0, &error);
+      EXPECT_EQ(log.Count("Hollowmere: " + reason), 1);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(error, "Hollowmere: " + reason);
+    if (c.stdoutLine) {
+      EXPECT_NE(out.find(c.stdoutLine + std::string(" ") + (dir / "").string()), std::string::npos) << out;
+    }
+    EXPECT_FALSE(assets.IsGameLoaded(0));
+    EXPECT_TRUE(assets.FindGameFiles(0).disk1.empty());
+
+    // Init turns the failure into the exception start-up reports.
+    AssetManager started;
+    testing::internal::CaptureStdout();
+    try {
+      started.Init(dir, true, 0, false);
+      ADD_FAILURE() << "Init did not throw";
+    } catch (const AssetLoadError& e) {
+      EXPECT_EQ(std::string(e.what()), "Hollowmere: " + reason);
+    }
+    testing::internal::GetCapturedStdout();
+    // The built-in fonts are there even though the game is not.
+    EXPECT_NE(started.GetNewspaperFont(), nullptr);
+    EXPECT_NE(started.GetDebugFont(), nullptr);
+  }
+}
+
+TEST_F(AssetManagerTest, LoadsEachGameLooseOrZipped) {
+  for (int game : {0, 1}) {
+    for (bool zipped : {false, true}) {
+      SCOPED_TRACE(std::to_string(game) + (zipped ? " zipped" : " loose"));
+      AssetManager assets;
+      assets.GetDataPath() = CachedSyntheticGameDir(game, zipped);
+      std::string error;
+      ASSERT_TRUE(assets.LoadGame(game, &error)) << error;
+      EXPECT_TRUE(error.empty());
+      const AssetManager::GameFiles& files = assets.FindGameFiles(game);
+      EXPECT_EQ(files.libTable.count, SyntheticPictureCount(game));
+      EXPECT_FALSE(files.exe.empty());
+      EXPECT_FALSE(files.libStart.empty());
+      EXPECT_EQ(files.dataFile.size(), 4096u);
+      EXPECT_EQ(files.ending.empty(), game == 0);
+      EXPECT_EQ(files.exePalettes.size(), game == 1 ? 9u : 0u);
+      EXPECT_FALSE(assets.IsGameLoaded(1 - game));
+      // Loaded once: a second call reads nothing.
+      assets.GetDataPath() = FreshDir("gone");
+      EXPECT_TRUE(assets.LoadGame(game, nullptr));
+    }
+  }
+}
+
+TEST_F(AssetManagerTest, SecondGameWithoutEndingStillLoads) {
+  SyntheticAmigaFiles files = MakeSyntheticAmigaFiles(1);
+  std::vector<SyntheticDiskFile> disk1 = SyntheticDisk1Files(1, files);
+  disk1.pop_back();
+  const fs::path dir = FreshDir("noending");
+  WriteZip(dir / SyntheticZipName(1),
+           {{SyntheticDiskName(1, 1), BuildSyntheticDisk(disk1, 0)},
+            {SyntheticDiskName(1, 2), BuildSyntheticDisk(SyntheticDisk2Files(1, files), 0)}});
+  AssetManager assets;
+  assets.GetDataPath() = dir;
+  LogCapture log;
+  EXPECT_TRUE(assets.LoadGame(1, nullptr));
+  EXPECT_TRUE(assets.FindGameFiles(1).ending.empty());
+  EXPECT_EQ(log.Count("Hollowmere 2: Failed to extract HM2_end from ADF, no ending"), 1);
+}
+
+TEST_F(AssetManagerTest, GameFilesLookupsInsertOnlyThroughGet) {
+  AssetManager assets;
+  EXPECT_TRUE(assets.FindGameFiles(1).libP.empty());
+  EXPECT_FALSE(assets.IsGameLoaded(1));
+  assets.GetGameFiles(1);
+  EXPECT_FALSE(assets.IsGameLoaded(1));
+}
+
+class StartedAssets : public AssetManagerTest {
+ protected:
+  void Start(int game) {
+    assets.Init(CachedSyntheticGameDir(game, false), true, game, false);
+    assets.ReadAssets();
+  }
+  AssetManager assets;
+};
+
+TEST_F(StartedAssets, EveryPictureIsDecodedAtStartWithItsOwnKind) {
+  Start(0);
+  const Asset strip{2, 1, 280, 0};
+  Bitmap* decals = assets.GetBitmap(strip);
+  ASSERT_NE(decals, nullptr);
+  EXPECT_NE(dynamic_cast<AnimatedBitmap*>(decals), nullptr);
+  // The decal sheet is that picture cropped in place.
+  EXPECT_EQ(assets.GetCarDecals(), decals);
+  EXPECT_EQ(decals->GetSurface()->w, 222);
+  EXPECT_EQ(decals->GetSurface()->h, 51);
+
+  Bitmap* page = assets.GetBitmap(Asset{0, 1, 5, 0});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetSurface()->w, 320);
+  EXPECT_EQ(page->GetSurface()->h, 200);
+  EXPECT_EQ(assets.GetBitmap(Asset{0, 1, 5, 0}), page);
+
+  // A wrong kind misses, every time, without decoding another copy.
+  LogCapture log;
+  EXPECT_EQ(assets.GetBitmap(Asset{0, 1, 280, 0}), nullptr);
+  EXPECT_EQ(assets.GetBitmap(Asset{1, 1, 280, 0}), nullptr);
+  EXPECT_EQ(log.Count("Warning: Asset not found (wrong type of asset?): 280"), 2);
+  EXPECT_EQ(log.Count("UpdateAsset"), 0);
+  EXPECT_EQ(assets.GetBitmap(strip), decals);
+  // Outside lib.p.
+  EXPECT_EQ(assets.GetBitmap(Asset{0, 1, SyntheticPictureCount(0), 0}), nullptr);
+  EXPECT_EQ(log.Count("UpdateAsset: index 380 outside lib.p (380 entries)"), 1);
+}
+
+TEST_F(StartedAssets, OtherGamesPicturesComeOnceThatGameIsLoaded) {
+  Start(0);
+  const Asset other{0, 1, 32, 1};
+  EXPECT_EQ(assets.GetBitmap(other), nullptr);
+  assets.GetDataPath() = CachedSyntheticGameDir(1, true);
+  ASSERT_TRUE(assets.LoadGame(1, nullptr));
+  Bitmap* page = assets.GetBitmap(other);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetSurface()->w, 320);
+  EXPECT_EQ(assets.GetBitmap(other), page);
+}
+
+TEST_F(StartedAssets, ADamagedPictureIsReportedOnceAndNeverEndsThePlay) {
+  Start(0);
+  assets.GetDataPath() = CachedSyntheticGameDir(1, true);
+  ASSERT_TRUE(assets.LoadGame(1, nullptr));
+  // Cut lib.p after its directory: every picture's data now lies outside it.
+  std::vector<uint8_t>& lib = assets.GetLibP(1);
+  lib.resize(2 + 28 * static_cast<size_t>(SyntheticPictureCount(1)));
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(assets.GetBitmap(Asset{0, 1, 7, 1}), nullptr);
+  EXPECT_EQ(assets.GetPaletteVariant(lib, Asset{0, 1, 8, 1}, {0x111, 0x222}), nullptr);
+  EXPECT_EQ(log.Count("picture 7 of game 1 cannot be decoded"), 1);
+  EXPECT_EQ(log.Count("picture 8 of game 1 cannot be decoded"), 1);
+}
+
+TEST_F(StartedAssets, PaletteVariantsAreKeyedByPictureRampAndGame) {
+  Start(0);
+  assets.GetDataPath() = CachedSyntheticGameDir(1, true);
+  ASSERT_TRUE(assets.LoadGame(1, nullptr));
+  const std::vector<uint16_t> red = {0x100, 0x200, 0x300, 0x400, 0x500, 0x600, 0x700, 0x800, 0x900};
+  const std::vector<uint16_t> blue = {0x001, 0x002, 0x003, 0x004, 0x005, 0x006, 0x007, 0x008, 0x009};
+  EXPECT_EQ(AssetManager::HashPaintRamp({}), 0u);
+  EXPECT_NE(AssetManager::HashPaintRamp(red), AssetManager::HashPaintRamp(blue));
+
+  Bitmap* a = assets.GetPaletteVariant(assets.GetLibP(0), Asset{0, 1, 50, 0}, red);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(assets.GetPaletteVariant(assets.GetLibP(0), Asset{0, 1, 50, 0}, std::vector<uint16_t>(red)), a);
+  Bitmap* b = assets.GetPaletteVariant(assets.GetLibP(0), Asset{0, 1, 50, 0}, blue);
+  Bitmap* c = assets.GetPaletteVariant(assets.GetLibP(1), Asset{0, 1, 50, 1}, red);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(c, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, c);
+  // A variant of an animated strip is a plain picture.
+  Bitmap* strip = assets.GetPaletteVariant(assets.GetLibP(0), Asset{2, 1, 315, 0}, red);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(dynamic_cast<AnimatedBitmap*>(strip), nullptr);
+  LogCapture log;
+  EXPECT_EQ(assets.GetPaletteVariant(assets.GetLibP(0), Asset{0, 1, 999, 0}, red), nullptr);
+  EXPECT_EQ(log.Count("CreateAndCachePaletteVariant: index 999 outside lib.p (380 entries)"), 1);
+}
+
+TEST_F(StartedAssets, StockPalettesAndPointers) {
+  Start(1);
+  const std::vector<HmLibColor> zero = assets.GetStockPalette(0);
+  EXPECT_EQ(zero.size(), 64u);
+  EXPECT_NE(assets.GetStockPalette(1), zero);
+  EXPECT_EQ(assets.GetStockPalette(4).size(), 64u);
+  {
+    LogCapture log;
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_ERROR, SDL_LOG_PRIORITY_ERROR);
+    EXPECT_EQ(assets.GetStockPalette(2), zero);
+    SDL_LogResetPriorities();
+    EXPECT_EQ(log.Count("GetStockPalette: palette 2 not found"), 1);
+  }
+
+  // The second game's pointer 2 is its entry 1: 16x12 rather than 11x16.
+  auto& pointers = assets.GetCursorBitmaps();
+  ASSERT_EQ(pointers.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    const PointerImageEntry& e = PointerImageTable[i == 2 ? 1 : i];
+    ASSERT_NE(pointers[i], nullptr);
+    EXPECT_EQ(pointers[i]->GetSurface()->w, e.width) << i;
+    EXPECT_EQ(pointers[i]->GetSurface()->h, e.height) << i;
+  }
+  // The second game has no decal sheet.
+  EXPECT_EQ(assets.GetCarDecals(), nullptr);
+}
+
+TEST_F(StartedAssets, TheGamesTextAndFontAreLoaded) {
+  for (int game : {0, 1}) {
+    AssetManager started;
+    started.Init(CachedSyntheticGameDir(game, false), true, game, false);
+    EXPECT_EQ(GameText::GetFixedString(3), "Fixed text 3");
+    SFont_Font* font = started.GetMainFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font, started.GetNewspaperFont());
+    // The synthetic font's glyphs are as wide as their ink plus one column.
+    EXPECT_EQ(SFont_TextWidth(font, "H"), 6);
+    EXPECT_EQ(SFont_TextWidth(font, "i"), 4);
+    EXPECT_EQ(SFont_TextHeight(font), 8);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+// Collects the application's log lines while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    SDL_LogGetOutputFunction(&oldFn_, &oldData_);
+    SDL_LogSetOutputFunction(&LogCapture::Collect, this);
+  }
+  ~LogCapture() { SDL_LogSetOutputFunction(oldFn_, oldData_); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<std::string>& Lines() const { return lines_; }
+  int Count(const std::string& part) const {
+    int n = 0;
+    for (const std::string& l : lines_) n += l.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+ private:
+  static void Collect(void* self, int, SDL_LogPriority, const char* message) {
+    static_cast<LogCapture*>(self)->lines_.emplace_back(message);
+  }
+  SDL_LogOutputFunction oldFn_ = nullptr;
+  void* oldData_ = nullptr;
+  std::vector<std::string> lines_;
+};

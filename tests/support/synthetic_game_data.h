@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The synthetic game data kit: everything the program loads from a game data directory, made by our
+// own writers. Pictures are numbered patterns (stripes with their own lib.p number written large),
+// so a screenshot tells which picture stands where.
+
+// The files of one game's Amiga version, as they lie on its two disks.
+struct SyntheticAmigaFiles {
+  std::vector<uint8_t> exe;       // "Hollowmere": game text, font, mouse pointers (second game: palettes)
+  std::vector<uint8_t> libStart;  // "libstart.p"
+  std::vector<uint8_t> libP;      // "lib.p": every picture start-up decodes
+  std::vector<uint8_t> dataFile;  // "HM_Data" / "HM2_data"
+  std::vector<uint8_t> ending;    // "HM2_end" (second game only)
+};
+
+// One file of a disk: its name and bytes.
+using SyntheticDiskFile = std::pair<std::string, std::vector<uint8_t>>;
+
+struct SyntheticDisks {
+  std::vector<uint8_t> disk1;
+  std::vector<uint8_t> disk2;
+};
+
+// Number of pictures in the synthetic lib.p of the game (0 or 1).
+int SyntheticPictureCount(int game);
+// The size of picture `id` of the game's synthetic lib.p: 320x200 for scene backgrounds, room for the
+// decal sheet at picture 280 of the first game, 40x16 for the rest.
+std::pair<int, int> SyntheticPictureSize(int game, int id);
+
+SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game);
+// The executable alone; withFont false leaves the font tables zero.
+std::vector<uint8_t> MakeSyntheticExe(int game, bool withFont = true);
+
+// The files of each disk as LoadGame looks for them.
+std::vector<SyntheticDiskFile> SyntheticDisk1Files(int game, const SyntheticAmigaFiles& files);
+std::vector<SyntheticDiskFile> SyntheticDisk2Files(int game, const SyntheticAmigaFiles& files);
+// A double-density disk image holding the files; with forgeTo non-zero its hash is forged to that.
+std::vector<uint8_t> BuildSyntheticDisk(const std::vector<SyntheticDiskFile>& files, uint32_t forgeTo);
+// Both images, forged to the checksums the program expects of the game's images.
+SyntheticDisks MakeSyntheticDisks(int game, const SyntheticAmigaFiles& files);
+
+// The names the program looks for.
+std::string SyntheticDiskName(int game, int disk);  // disk 1 or 2
+std::string SyntheticZipName(int game);
+
+// Writes the game's Amiga version into dir (created when missing): both loose images, or the zip
+// that holds both.
+void WriteSyntheticGame(const std::filesystem::path& dir, int game, bool zipped);
+void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// A folder under the test's temporary HOME holding the game's synthetic Amiga version (loose or
+// zipped), written on first request and reused for the rest of the process.
+std::filesystem::path CachedSyntheticGameDir(int game, bool zipped);
