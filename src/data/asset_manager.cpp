@@ -347,15 +347,19 @@ size_t AssetManager::HashPaintRamp(const std::vector<uint16_t>& ramp) {
 Bitmap* AssetManager::GetPaletteVariant(const std::vector<uint8_t>& lib, const Asset& asset,
                                         const std::vector<uint16_t>& ramp) {
   const VariantKey key{asset.id, HashPaintRamp(ramp), asset.game};
-  const auto it = paletteVariants_.find(key);
+  auto it = paletteVariants_.find(key);
   if (it != paletteVariants_.end()) return it->second.get();
   LogDosFallback(asset, "car paint");
+  CreateAndCachePaletteVariant(lib, asset, ramp, key);
+  it = paletteVariants_.find(key);
+  return it == paletteVariants_.end() ? nullptr : it->second.get();
+}
+
+void AssetManager::CreateAndCachePaletteVariant(const std::vector<uint8_t>& lib, const Asset& asset,
+                                                const std::vector<uint16_t>& ramp, const VariantKey& key) {
   std::unique_ptr<Bitmap> bitmap = DecodePicture(lib, asset.id, asset.source, reader_.MakePaintPalette(ramp),
                                                  asset.game, true, "CreateAndCachePaletteVariant");
-  if (!bitmap) return nullptr;
-  Bitmap* result = bitmap.get();
-  paletteVariants_[key] = std::move(bitmap);
-  return result;
+  if (bitmap) paletteVariants_[key] = std::move(bitmap);
 }
 
 std::vector<uint16_t> AssetManager::GetAssetColors(const Asset& asset) {

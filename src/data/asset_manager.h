@@ -176,6 +176,10 @@ class AssetManager {
     }
   };
 
+  // Decodes the picture with the ramp's paint palette into the variant cache under key; a plain
+  // picture even for an animated strip.
+  void CreateAndCachePaletteVariant(const std::vector<uint8_t>& lib, const Asset& asset,
+                                    const std::vector<uint16_t>& ramp, const VariantKey& key);
   Bitmap* FindCached(const Asset& key) const;
   bool HasCachedPicture(int source, int id, int game) const;
   // Decodes one picture into a new bitmap (animated for kind 2 unless plainOnly); null when the

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/formats/art_source.h"
 #include "data/formats/game_text.h"
 #include "data/formats/pointer_image.h"
 #include "data/game_files.h"
@@ -214,6 +215,17 @@ TEST_F(StartedAssets, EveryPictureIsDecodedAtStartWithItsOwnKind) {
   // Outside lib.p.
   EXPECT_EQ(assets.GetBitmap(Asset{0, 1, SyntheticPictureCount(0), 0}), nullptr);
   EXPECT_EQ(log.Count("UpdateAsset: index 380 outside lib.p (380 entries)"), 1);
+}
+
+TEST_F(StartedAssets, DosArtReportsEachAmigaPictureOnce) {
+  Start(0);
+  LogCapture log;
+  SetArtSource(ART_DOS_FIRST);
+  for (int i = 0; i < 2; ++i) EXPECT_NE(assets.GetBitmap(Asset{0, 1, 12, 0}), nullptr);
+  EXPECT_NE(assets.GetPaletteVariant(assets.GetLibP(0), Asset{0, 1, 12, 0}, {0x123}), nullptr);
+  SetArtSource(ART_AMIGA);
+  EXPECT_EQ(log.Count("DOS mode, Amiga picture: game 0 id 12 (plain)"), 1);
+  EXPECT_EQ(log.Count("DOS mode, Amiga picture: game 0 id 12"), 1);
 }
 
 TEST_F(StartedAssets, OtherGamesPicturesComeOnceThatGameIsLoaded) {
