@@ -227,7 +227,12 @@ bool AssetManager::LoadGame(int game, std::string* error) {
       SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: %s, no ending", def.title, e.what());
     }
   }
-  files.libTable = reader_.ReadLibP(files.libP);
+  // A damaged directory must not throw out of a load made during play (the other game's pictures).
+  try {
+    files.libTable = reader_.ReadLibP(files.libP);
+  } catch (const std::exception& e) {
+    return fail(std::string("lib.p: ") + e.what());
+  }
   if (game == 1) {
     files.exePalettes = ReadHm2ExePalettes(files.exe);
     if (files.exePalettes.empty()) {

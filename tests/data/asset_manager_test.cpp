@@ -51,6 +51,9 @@ TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
   damaged[1000] ^= 1;
   std::vector<SyntheticDiskFile> noLibP = SyntheticDisk2Files(0, p.files);
   noLibP.erase(noLibP.begin());
+  // A directory of 256 pictures that stops after its count.
+  std::vector<SyntheticDiskFile> shortLibP = SyntheticDisk2Files(0, p.files);
+  shortLibP[0].second = {0x01, 0x00, 0x00};
 
   struct Case {
     const char* name;
@@ -87,6 +90,11 @@ TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
          WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, BuildSyntheticDisk(noLibP, 0)}});
        },
        "Failed to extract lib.p from ADF", nullptr},
+      {"damaged lib.p",
+       [&](const fs::path& d) {
+         WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, BuildSyntheticDisk(shortLibP, 0)}});
+       },
+       "lib.p: Read beyond vector bounds", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
