@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/state.h"
+#include "data/formats/art_source.h"
 
 namespace {
 
@@ -20,13 +21,12 @@ SFont_Font* UiMainFont() {
 
 bool UiDosArt() {
   if (gTestDos) return *gTestDos;
-  return GetState().GetAssetManager().IsDos();
+  return IsDosArt();
 }
 
 bool UiSecondGameDosArt() {
   if (gTestDos) return *gTestDos && gTestSecondGame;
-  AssetManager& assets = GetState().GetAssetManager();
-  return assets.IsDos() && assets.GetGame() == 1;
+  return IsSecondGameDosArt();
 }
 
 int UiBankroll() {
