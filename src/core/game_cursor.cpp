@@ -14,7 +14,8 @@ struct Size {
 
 struct CursorState {
   CursorState() { SDL_ShowCursor(SDL_DISABLE); }
-  ~CursorState() { GameCursor::FreeTextures(); }
+  // Shutdown frees the textures before the renderer goes; any left at exit went with their renderer.
+  ~CursorState() = default;
   SDL_Texture* texture = nullptr;
   SDL_Rect rect{0, 0, 0, 0};
   int type = 1;
