@@ -30,16 +30,16 @@ bool IsBackground(int game, int id) {
   return id == 5 || id == 296 || id == 300 || id == 318 || id == 365;
 }
 
-// The second game's nine colour tables: each a ramp from dark to light in its own hue.
+// The second game's nine colour tables: colours scattered over the whole 12-bit range, each table
+// differently, with black first.
 std::vector<std::vector<uint16_t>> SyntheticExePalettes() {
   std::vector<std::vector<uint16_t>> tables;
   for (int t = 0; t < 9; ++t) {
-    std::vector<uint16_t> words;
-    for (int i = 0; i < 32; ++i) {
-      const int v = i / 2;
-      const int r = t % 3 == 0 ? v : v * 2 / 3;
-      const int g = t % 3 == 1 ? v : v * 2 / 3;
-      const int b = t % 3 == 2 ? v : v * 2 / 3;
+    std::vector<uint16_t> words(1, 0);
+    for (int i = 1; i < 32; ++i) {
+      const int r = (i * 7 + t * 3) % 16;
+      const int g = (i * 3 + t * 5) % 16;
+      const int b = (i * 11 + t) % 16;
       words.push_back(static_cast<uint16_t>(r << 8 | g << 4 | b));
     }
     tables.push_back(words);
