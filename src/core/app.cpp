@@ -24,6 +24,7 @@
 #include "core/steam_deck.h"
 #include "core/window.h"
 #include "data/asset_manager.h"
+#include "data/game_files.h"
 #include "game/save_self_test.h"
 #include "ui/game_picker.h"
 #include "ui/on_screen_keyboard.h"
@@ -36,10 +37,6 @@ namespace {
 
 constexpr int kSceneNameEntry = 7;
 constexpr int kSceneIntro = 12;
-
-const char* GameTitle(int game) {
-  return game == 1 ? "Hollowmere 2" : "Hollowmere";
-}
 
 // The quit confirmation: "Really quit?" with "Quit" (Enter) and "Forget it" (Escape); a click
 // outside the box closes it.
@@ -327,7 +324,7 @@ int RunQuernwick(int argc, char** argv) {
     choice.game = 1;
   }
   const bool dos = choice.dos && AssetManager::HasDosGameFiles(dataDir, choice.game);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Playing %s, %s version", GameTitle(choice.game),
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Playing %s, %s version", GetGameDef(choice.game).title,
               dos ? "DOS" : "Amiga");
   LoadAspectSetting(dos);
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+// Every name of the game's own files that the program looks for, in one place, so that a name can be
+// corrected here alone.
+
+// The two Amiga disk images of each game, indexed by GameDef::disk1 / GameDef::disk2.
+inline constexpr const char* kDiskImageNames[4] = {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf",
+                                                   "HM2AMIGA_DISK1.adf", "HM2AMIGA_DISK2.adf"};
+// The checksum of the known good copy of each image, same index.
+inline constexpr uint32_t kDiskImageChecksums[4] = {0x53587B9F, 0xFF24276C, 0x5458C0BC, 0x135549EB};
+
+// One game: its disk images, the zip that may hold them, the data file inside disk 2 and its title.
+struct GameDef {
+  int disk1;
+  int disk2;
+  const char* zip;
+  const char* dataFile;
+  const char* title;
+};
+
+inline constexpr GameDef kGameDefs[2] = {
+    {0, 1, "hm1amiga.zip", "HM_Data", "Hollowmere"},
+    {2, 3, "hm2amiga.zip", "HM2_data", "Hollowmere 2"},
+};
+
+// The row of game 0 or 1; any other id gives the first game's row.
+inline const GameDef& GetGameDef(int game) {
+  return kGameDefs[game == 1 ? 1 : 0];
+}
+
+// DOS files, loose in the game data directory or in the DOS zips. The first game's zip keeps them in
+// the folder "HM1/"; the second game's at its top level.
+inline constexpr char kDosLib1Name[] = "LIB1";
+inline constexpr char kFirstDosDataName[] = "HOT_DATA";
+inline constexpr char kSecondDosDataName[] = "HM2_DATA";
+inline constexpr char kFirstDosZipName[] = "hm1pc.zip";
+inline constexpr char kFirstDosZipFolder[] = "HM1/";
+inline constexpr char kSecondDosZipName[] = "hm2pc.zip";
+
+// The special edition's DOS files: its own cars in a folder of their own.
+inline constexpr char kSpecialEditionZipName[] = "hmsepc.zip";
+inline constexpr char kSpecialEditionLib2Member[] = "HMSE/LIB2";
+inline constexpr char kSpecialEditionDataMember[] = "HMSE/HOT_DATA";
+inline constexpr char kSpecialEditionFolder[] = "HMSE";
