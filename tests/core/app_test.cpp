@@ -1,5 +1,6 @@
 #include "core/app.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "ui/screen_loop.h"
 
 namespace {
 
@@ -48,9 +51,19 @@ TEST(AppTest, UnusableAudioDriverEndsWithCode1AndSaysWhy) {
 }
 
 TEST(AppTest, NoGameDataAndSetupLeftEndsWithCode0) {
+  // No game anywhere: the setup screen comes up, and closing its window ends the program.
+  int frames = 0;
+  SetScreenFrameHook([&](int) {
+    ++frames;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
   char arg0[] = "quernwick";
   char* argv[] = {arg0, nullptr};
   EXPECT_EQ(RunQuernwick(1, argv), 0);
+  SetScreenFrameHook(nullptr);
+  EXPECT_EQ(frames, 1);
 }
 
 }  // namespace
