@@ -7,7 +7,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/screen_loop.h"
 
@@ -50,8 +54,9 @@ TEST(AppTest, UnusableAudioDriverEndsWithCode1AndSaysWhy) {
   EXPECT_NE(r.output.find("none-such"), std::string::npos) << r.output;
 }
 
-TEST(AppTest, NoGameDataAndSetupLeftEndsWithCode0) {
-  // No game anywhere: the setup screen comes up, and closing its window ends the program.
+// Runs the program in this process with the setup screen closed at its first frame; returns the
+// exit code and how many setup frames ran.
+std::pair<int, int> RunClosingSetup(std::vector<std::string> args) {
   int frames = 0;
   SetScreenFrameHook([&](int) {
     ++frames;
@@ -59,11 +64,28 @@ TEST(AppTest, NoGameDataAndSetupLeftEndsWithCode0) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   });
-  char arg0[] = "quernwick";
-  char* argv[] = {arg0, nullptr};
-  EXPECT_EQ(RunQuernwick(1, argv), 0);
+  args.insert(args.begin(), "quernwick");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int code = RunQuernwick(static_cast<int>(args.size()), argv.data());
   SetScreenFrameHook(nullptr);
-  EXPECT_EQ(frames, 1);
+  return {code, frames};
+}
+
+TEST(AppTest, NoGameDataAndSetupLeftEndsWithCode0) {
+  EXPECT_EQ(RunClosingSetup({}), std::make_pair(0, 1));
+}
+
+TEST(AppTest, ConfigOptionShowsSetupEvenWithGameData) {
+  namespace fs = std::filesystem;
+  const fs::path oldCwd = fs::current_path();
+  const fs::path dir = fs::path(std::getenv("HOME")) / "with-game";
+  fs::create_directories(dir);
+  for (const char* name : {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"}) std::ofstream(dir / name) << "x";
+  fs::current_path(dir);
+  EXPECT_EQ(RunClosingSetup({"-config"}), std::make_pair(0, 1));
+  fs::current_path(oldCwd);
 }
 
 }  // namespace
