@@ -53,7 +53,10 @@ bool WriteAll(int fd, const std::string& text) {
   while (done < text.size()) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
     done += static_cast<size_t>(n);
   }
   return true;
@@ -110,15 +113,17 @@ bool AssetManager::WriteConfigFile(const std::map<std::string, std::string>& con
   std::string tmp = file.string() + ".XXXXXX";
   const int fd = mkstemp(tmp.data());
   bool ok = fd >= 0;
+  int error = ok ? 0 : errno;
   if (ok) {
     ok = fchmod(fd, 0644) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(tmp.c_str(), file.c_str()) == 0;
+    if (!ok) error = errno;
+    if (close(fd) != 0 && ok) ok = false, error = errno;
+    if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) ok = false, error = errno;
     if (!ok) std::remove(tmp.c_str());
   }
   if (!ok) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", file.c_str(),
-                 std::strerror(errno));
+                 std::strerror(error));
     return false;
   }
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Config saved to %s", file.c_str());
