@@ -148,6 +148,12 @@ void RunMainLoop(AspectPresenter& presenter) {
   while (!quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      // Drops stay enabled after the setup screen, but nothing in the game takes them; their names
+      // are ours to free.
+      if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) {
+        SDL_free(e.drop.file);
+        continue;
+      }
       if (DebugUiWantsInput() && e.type != SDL_QUIT) continue;
       if (GetLogicalHeight() != 200) MapMouseEvent(e, SDL_Rect{0, 0, 320, 240});
       Gamepad::HandleDeviceEvent(e);

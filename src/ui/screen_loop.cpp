@@ -22,6 +22,8 @@ bool PollScreenEvents(int frame, const std::function<void(const SDL_Event&)>& ha
     if (e.type == SDL_QUIT) return false;
     Gamepad::HandleDeviceEvent(e);
     handle(e);
+    // A dropped name is the receiver's to free; the handlers only read it.
+    if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
   }
   return true;
 }

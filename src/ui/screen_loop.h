@@ -13,7 +13,8 @@
 void SetScreenFrameHook(std::function<void(int frame)> hook);
 
 // Runs the frame hook, then hands every pending event to handle (after the controller hot-plug
-// handling). False, with the remaining events left queued, when the window is closed.
+// handling); a dropped file name is freed after handle returns. False, with the remaining events
+// left queued, when the window is closed.
 bool PollScreenEvents(int frame, const std::function<void(const SDL_Event&)>& handle);
 // Clears the target and copies the whole 320x200 picture onto it.
 void CopyScreenSurface(SDL_Renderer* renderer, SDL_Surface* surface);

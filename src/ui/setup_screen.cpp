@@ -131,10 +131,7 @@ class ConfigScreen {
 
   void HandleDrop(const SDL_Event& e) {
     fs::path dropped;
-    if (e.drop.file) {
-      dropped = e.drop.file;
-      SDL_free(e.drop.file);
-    }
+    if (e.drop.file) dropped = e.drop.file;
     std::error_code ec;
     if (!dropped.empty()) {
       const bool isDir = fs::is_directory(dropped, ec);

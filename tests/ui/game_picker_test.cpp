@@ -34,7 +34,10 @@ TEST_F(GamePickerTest, TabWrapsAndEnterPicks) {
 
 TEST_F(GamePickerTest, EscapeBacksOutKeepingThePreselection) {
   GameChoice choice{0, true};
-  Script({[] { Key(SDL_SCANCODE_ESCAPE); }});
+  Script({[] {
+    Drop("/tmp");  // ignored here; its name is still freed (the leak checker watches)
+    Key(SDL_SCANCODE_ESCAPE);
+  }});
   EXPECT_FALSE(RunGamePicker(renderer_, kAll, &choice));
   EXPECT_EQ(choice.game, 0);
   EXPECT_TRUE(choice.dos);
