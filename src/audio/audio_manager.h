@@ -17,6 +17,8 @@ class AudioManager {
   // Pauses the music and every playing device (remembering which); ResumeAll undoes exactly that.
   void PauseAll() {}
   void ResumeAll() {}
+  // Plays sound effect id at the given sample rate (0 = its own) and volume (0..1).
+  void PlaySound(int id, int rate, float volume) { (void)id, (void)rate, (void)volume; }
 
   // Volumes 0..10 (clamped), 8 at start.
   void SetSfxVolume(int v) { sfxVolume_ = std::clamp(v, 0, 10); }

@@ -1,7 +1,6 @@
 #include "core/app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -26,80 +25,22 @@
 #include "data/asset_manager.h"
 #include "data/game_files.h"
 #include "game/save_self_test.h"
+#include "gfx/bitmap.h"
+#include "ui/dialog.h"
 #include "ui/game_picker.h"
 #include "ui/on_screen_keyboard.h"
+#include "ui/pause_banner.h"
+#include "ui/quit_dialog.h"
 #include "ui/setup_screen.h"
-
-SDL_Window* gWindow = nullptr;
-SDL_Renderer* gRenderer = nullptr;
 
 namespace {
 
 constexpr int kSceneNameEntry = 7;
 constexpr int kSceneIntro = 12;
 
-// The quit confirmation: "Really quit?" with "Quit" (Enter) and "Forget it" (Escape); a click
-// outside the box closes it.
-class QuitDialog {
- public:
-  QuitDialog(bool* open, bool* quit) : open_(open), quit_(quit) {}
-
-  void HandleEvent(const SDL_Event& e) {
-    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Press(0);
-      if (e.key.keysym.sym == SDLK_ESCAPE) Press(1);
-    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
-      const SDL_Point p{e.button.x, e.button.y};
-      if (SDL_PointInRect(&p, &kQuit)) {
-        Press(0);
-      } else if (SDL_PointInRect(&p, &kForget)) {
-        Press(1);
-      } else if (!SDL_PointInRect(&p, &kBox)) {
-        *open_ = false;
-      }
-    }
-  }
-
-  void Draw(SDL_Renderer* r) const {
-    SDL_SetRenderDrawColor(r, 144, 144, 144, 255);
-    SDL_RenderFillRect(r, &kBox);
-    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
-    SDL_RenderDrawRect(r, &kBox);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderDrawRect(r, &kQuit);
-    SDL_RenderDrawRect(r, &kForget);
-  }
-
- private:
-  void Press(int id) {
-    *open_ = false;
-    if (id == 0) *quit_ = true;
-  }
-
-  static constexpr SDL_Rect kBox{80, 77, 160, 46};
-  static constexpr SDL_Rect kQuit{88, 101, 66, 16};
-  static constexpr SDL_Rect kForget{166, 101, 66, 16};
-  bool* open_;
-  bool* quit_;
-};
-
-// Darkens the frame while paused.
-void DrawPauseVeil(SDL_Renderer* r) {
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 160);
-  const SDL_Rect all{0, 0, 320, 200};
-  SDL_RenderFillRect(r, &all);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-}
-
 void SetWindowIcon(SDL_Window* window) {
   const std::vector<uint8_t> png = MakeAppIconPng();
-  SDL_Surface* icon = nullptr;
-  if (!png.empty()) {
-    if (SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()))) {
-      icon = IMG_Load_RW(rw, 1);
-    }
-  }
+  SDL_Surface* icon = png.empty() ? nullptr : LoadImageFromMemory(png.data(), png.size());
   if (!icon) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Could not load embedded icon");
     return;
@@ -110,6 +51,8 @@ void SetWindowIcon(SDL_Window* window) {
 
 // Releases everything made with SDL, then SDL itself. Safe on every exit path.
 void ShutdownSdl(bool audioOpen) {
+  ReleaseQuitConfirmDialog();
+  ReleasePauseBanner();
   GameCursor::FreeTextures();
   GetState().Shutdown();
   Gamepad::Close();
@@ -121,11 +64,12 @@ void ShutdownSdl(bool audioOpen) {
   SDL_Quit();
 }
 
-void HandleHotKey(const SDL_Event& e, bool* quitDialogOpen, bool* screenshotPending) {
+void HandleHotKey(const SDL_Event& e, bool* quitDialogOpen, Dialog* quitDialog, bool* screenshotPending) {
   const SDL_Keycode key = e.key.keysym.sym;
   const bool down = e.type == SDL_KEYDOWN;
   if (down && !e.key.repeat && key == SDLK_ESCAPE) {
     *quitDialogOpen = true;
+    quitDialog->Show();
   } else if (!down && key == SDLK_F5) {
     *screenshotPending = true;
   } else if (down && !e.key.repeat && key == SDLK_F6) {
@@ -141,7 +85,7 @@ void RunMainLoop(AspectPresenter& presenter) {
   bool quit = false;
   bool quitDialogOpen = false;
   bool screenshotPending = false;
-  QuitDialog quitDialog(&quitDialogOpen, &quit);
+  Dialog* quitDialog = QuitConfirmDialog(&quitDialogOpen, &quit);
   uint64_t lastTicks = GetRealTicks();
   State& state = GetState();
 
@@ -164,7 +108,7 @@ void RunMainLoop(AspectPresenter& presenter) {
       }
       if (IsPaused() && e.type != SDL_QUIT) continue;
       if (quitDialogOpen && e.type != SDL_QUIT) {
-        quitDialog.HandleEvent(e);
+        quitDialog->HandleEvent(e);
         if (e.type == SDL_MOUSEMOTION) GameCursor::UpdateInputMode(e);
         continue;
       }
@@ -177,7 +121,7 @@ void RunMainLoop(AspectPresenter& presenter) {
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-          if (!consumed) HandleHotKey(e, &quitDialogOpen, &screenshotPending);
+          if (!consumed) HandleHotKey(e, &quitDialogOpen, quitDialog, &screenshotPending);
           break;
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP:
@@ -211,8 +155,8 @@ void RunMainLoop(AspectPresenter& presenter) {
 
     presenter.BeginFrame(gRenderer);
     if (scene) scene->RenderFrame();
-    if (IsPaused()) DrawPauseVeil(gRenderer);
-    if (quitDialogOpen) quitDialog.Draw(gRenderer);
+    if (IsPaused()) DrawPauseBanner();
+    if (quitDialogOpen) quitDialog->Draw();
     if (GameCursor::IsGamepadMode() && OnScreenKeyboard::IsWanted()) {
       OnScreenKeyboard::Draw();
     } else {

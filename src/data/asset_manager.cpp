@@ -7,3 +7,9 @@ AssetManager::AssetManager() = default;
 AssetManager::~AssetManager() {
   delete audio_;
 }
+
+void AssetManager::Init(const std::filesystem::path&, bool, int game, bool dos) {
+  game_ = game;
+  dos_ = dos;
+  LoadSettings();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,6 +12,18 @@
 class AudioManager;
 class Bitmap;
 struct SFont_Font;
+
+// The key of a cached picture: kind (0 plain, 1 opaque, 2 animated strip), source (1 the game's
+// sprite library), picture id and game. Stand-in until the bitmap cache is built.
+struct Asset {
+  int kind = 0;
+  int source = 1;
+  int id = 0;
+  int game = 0;
+  bool operator==(const Asset& o) const {
+    return kind == o.kind && source == o.source && id == o.id && game == o.game;
+  }
+};
 
 // The loaded data of the chosen game. So far only the members that start-up, the main loop and the
 // settings call exist; the game's files are not loaded yet.
@@ -57,6 +70,20 @@ class AssetManager {
   // The saved game_path when that path exists, else empty.
   static std::filesystem::path LoadSavedGamePath();
   static void SaveGamePath(const std::filesystem::path& dir);
+
+  // Stand-in: only remembers the game and version; nothing is loaded yet.
+  void Init(const std::filesystem::path& dataDir, bool mute, int game, bool dos);
+  // Stand-in: nothing to read yet.
+  void ReadAssets() {}
+
+  // Stand-in: the bitmap cache is empty, so every key misses (null).
+  Bitmap* GetBitmap(const Asset& asset) { return (void)asset, nullptr; }
+  // Stand-in: the 12-bit colour words a picture is drawn with; none while nothing is loaded.
+  std::vector<uint16_t> GetAssetColors(const Asset& asset) const {
+    return (void)asset, std::vector<uint16_t>{};
+  }
+  // Stand-in: no debug font yet.
+  SFont_Font* GetDebugFont() const { return nullptr; }
 
   // Game settings of the running game: option flags, race speed, car sets and, with sound, volumes
   // and sound sources. A bad value skips its own key only.

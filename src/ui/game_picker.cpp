@@ -2,20 +2,25 @@
 
 #include <memory>
 
+#include "ui/button.h"
 #include "ui/screen_loop.h"
-#include "ui/setup_button.h"
-#include "ui/setup_font.h"
+#include "ui/setup_fonts.h"
 #include "ui/setup_screen.h"
 
 bool RunGamePicker(SDL_Renderer* renderer, const std::vector<GameChoice>& choices, GameChoice* choice) {
   if (choices.empty() || !choice) return false;
-  const SetupFont title(2);
-  const SetupFont text(1);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return true;
+  SFont_Font* title = MakeSetupFont(SetupFontId::Bee, nullptr);
+  SFont_Font* text = MakeSetupFont(SetupFontId::G1, nullptr);
+  SDL_Surface* surface =
+      title && text ? SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (!surface) {
+    SFont_FreeFont(text);
+    SFont_FreeFont(title);
+    return true;
+  }
   SDL_RenderSetLogicalSize(renderer, 320, 200);
 
-  const int a = title.TextHeight();
+  const int a = SFont_TextHeight(title);
   const int y0 = (102 - 3 * a) / 2;
   const int y1 = y0 + a + 20;
   const int y2 = y1 + a + 50;
@@ -24,13 +29,13 @@ bool RunGamePicker(SDL_Renderer* renderer, const std::vector<GameChoice>& choice
   bool result = false;
   const int n = static_cast<int>(choices.size());
   int selected = 0;
-  std::vector<std::unique_ptr<SetupButton>> buttons;
+  std::vector<std::unique_ptr<Button>> buttons;
   for (int i = 0; i < n; ++i) {
     const GameChoice c = choices[i];
-    SetupButton::Config config;
+    ButtonConfig config;
     config.rect = {c.dos ? 164 : 20, (c.game == 1 ? y2 : y1) + a + 8, 136, 20};
     config.label = c.dos ? " DOS" : " Amiga";
-    config.font = &text;
+    config.font = text;
     config.textColor = {255, 255, 255, 255};
     config.outlineColor = {255, 255, 255, 255};
     config.onClick = [c, choice, &result, &running] {
@@ -38,7 +43,7 @@ bool RunGamePicker(SDL_Renderer* renderer, const std::vector<GameChoice>& choice
       result = true;
       running = false;
     };
-    buttons.push_back(std::make_unique<SetupButton>(config));
+    buttons.push_back(std::make_unique<Button>(config));
     if (c.game == choice->game && c.dos == choice->dos) selected = i;
   }
 
@@ -95,17 +100,20 @@ bool RunGamePicker(SDL_Renderer* renderer, const std::vector<GameChoice>& choice
     if (!PollScreenEvents(frame, handle)) running = false;
 
     DrawSetupFrame(surface);
-    title.WriteCenter(surface, y0, "Pick a game");
-    title.WriteCenter(surface, y1, "Hollowmere 1");
-    title.WriteCenter(surface, y2, "Hollowmere 2");
+    SFont_WriteCenter(surface, title, y0, "Pick a game");
+    SFont_WriteCenter(surface, title, y1, "Hollowmere 1");
+    SFont_WriteCenter(surface, title, y2, "Hollowmere 2");
     CopyScreenSurface(renderer, surface);
-    for (auto& button : buttons) button->Draw(renderer);
+    for (auto& button : buttons) button->Draw();
     DrawFocusRing(renderer, buttons[selected]->GetRect());
     SDL_RenderPresent(renderer);
     SDL_Delay(16);
   }
 
+  buttons.clear();
   SDL_FreeSurface(surface);
+  SFont_FreeFont(text);
+  SFont_FreeFont(title);
   SDL_RenderSetLogicalSize(renderer, 0, 0);
   return result;
 }

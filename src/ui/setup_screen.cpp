@@ -8,9 +8,9 @@
 #include "data/asset_manager.h"
 #include "data/game_files.h"
 #include "data/zip_probe.h"
+#include "ui/button.h"
 #include "ui/screen_loop.h"
-#include "ui/setup_button.h"
-#include "ui/setup_font.h"
+#include "ui/setup_fonts.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +20,18 @@ constexpr SDL_Color kWhite{255, 255, 255, 255};
 constexpr SDL_Color kBlack{0, 0, 0, 255};
 constexpr SDL_Color kGrey{110, 110, 110, 255};
 constexpr int kListTop = 44;
+
+void Write(SDL_Surface* s, const SFont_Font* font, int x, int y, const std::string& text) {
+  SFont_Write(s, font, x, y, text.c_str());
+}
+
+void WriteCenter(SDL_Surface* s, const SFont_Font* font, int y, const std::string& text) {
+  SFont_WriteCenter(s, font, y, text.c_str());
+}
+
+int Width(const SFont_Font* font, const std::string& text) {
+  return SFont_TextWidth(font, text.c_str());
+}
 
 bool Exists(const fs::path& p) {
   std::error_code ec;
@@ -37,11 +49,11 @@ bool IsEnter(const SDL_Event& e) {
 // The screen's state for one run.
 class ConfigScreen {
  public:
-  ConfigScreen(SDL_Surface* surface, const SetupFont* title, const SetupFont* text)
+  ConfigScreen(SDL_Surface* surface, SFont_Font* title, SFont_Font* text)
       : surface_(surface),
         title_(title),
         text_(text),
-        rowHeight_(text->TextHeight() + 2),
+        rowHeight_(SFont_TextHeight(text) + 2),
         visibleRows_((148 - 3 * rowHeight_) / rowHeight_) {}
 
   fs::path Run(SDL_Renderer* renderer) {
@@ -81,7 +93,7 @@ class ConfigScreen {
   }
 
   void MakeButtons() {
-    SetupButton::Config browse;
+    ButtonConfig browse;
     browse.rect = {15, 178, 90, 16};
     browse.label = "Browse";
     browse.onClick = [this] { OpenBrowser(); };
@@ -89,18 +101,18 @@ class ConfigScreen {
     browse.fillColor = kBlack;
     browse.outlineColor = kWhite;
     browse.font = text_;
-    buttons_[0] = std::make_unique<SetupButton>(browse);
-    SetupButton::Config quit = browse;
+    buttons_[0] = std::make_unique<Button>(browse);
+    ButtonConfig quit = browse;
     quit.rect = {215, 178, 90, 16};
     quit.label = "Quit";
     quit.onClick = [this] { running_ = false; };
-    buttons_[2] = std::make_unique<SetupButton>(quit);
+    buttons_[2] = std::make_unique<Button>(quit);
     MakeStartButton();
   }
 
   // "Start game" does nothing, and shows it in grey, while no game is in the chosen folder.
   void MakeStartButton() {
-    SetupButton::Config start;
+    ButtonConfig start;
     start.rect = {115, 178, 90, 16};
     start.label = "Start game";
     start.textColor = ok_ ? kWhite : kGrey;
@@ -113,7 +125,7 @@ class ConfigScreen {
         running_ = false;
       };
     }
-    buttons_[1] = std::make_unique<SetupButton>(start);
+    buttons_[1] = std::make_unique<Button>(start);
   }
 
   void HandleEvent(const SDL_Event& e) {
@@ -337,13 +349,13 @@ class ConfigScreen {
     }
     CopyScreenSurface(renderer, surface_);
     if (browsing_) return;
-    for (auto& button : buttons_) button->Draw(renderer);
+    for (auto& button : buttons_) button->Draw();
     DrawFocusRing(renderer, buttons_[focus_]->GetRect());
   }
 
   SDL_Surface* surface_;
-  const SetupFont* title_;
-  const SetupFont* text_;
+  SFont_Font* title_;
+  SFont_Font* text_;
   const int rowHeight_;
   const int visibleRows_;
 
@@ -364,7 +376,7 @@ class ConfigScreen {
   int browserStick_ = 0;
   bool running_ = true;
   fs::path result_;
-  std::unique_ptr<SetupButton> buttons_[3];
+  std::unique_ptr<Button> buttons_[3];
 };
 
 }  // namespace
@@ -446,14 +458,14 @@ fs::path NormaliseFolder(const fs::path& path) {
   return ec ? path : normal;
 }
 
-std::string ElideFront(const SetupFont* font, std::string text, int maxWidth) {
-  if (font->TextWidth(text) <= maxWidth) return text;
-  while (!text.empty() && font->TextWidth("..." + text) > maxWidth) text.erase(0, 1);
+std::string ElideFront(const SFont_Font* font, std::string text, int maxWidth) {
+  if (Width(font, text) <= maxWidth) return text;
+  while (!text.empty() && Width(font, "..." + text) > maxWidth) text.erase(0, 1);
   return "..." + text;
 }
 
-std::string TruncateToWidth(const SetupFont* font, std::string text, int maxWidth) {
-  while (!text.empty() && font->TextWidth(text) > maxWidth) text.pop_back();
+std::string TruncateToWidth(const SFont_Font* font, std::string text, int maxWidth) {
+  while (!text.empty() && Width(font, text) > maxWidth) text.pop_back();
   return text;
 }
 
@@ -467,46 +479,46 @@ void DrawSetupFrame(SDL_Surface* surface) {
   }
 }
 
-void DrawWelcomeScreen(SDL_Surface* surface, const SetupFont* title, const SetupFont* text,
+void DrawWelcomeScreen(SDL_Surface* surface, const SFont_Font* title, const SFont_Font* text,
                        const std::vector<ZipPackStatus>& statuses, const fs::path& chosen, bool ok) {
-  const int t = title->TextHeight() + 2;
-  const int l = text->TextHeight() + 2;
+  const int t = SFont_TextHeight(title) + 2;
+  const int l = SFont_TextHeight(text) + 2;
   DrawSetupFrame(surface);
   int y = 4;
-  title->WriteCenter(surface, y, "Quernwick Setup");
+  WriteCenter(surface, title, y, "Quernwick Setup");
   y += t;
-  text->WriteCenter(surface, y, "Welcome to Quernwick. You need to");
+  WriteCenter(surface, text, y, "Welcome to Quernwick. You need to");
   y += l;
-  text->WriteCenter(surface, y, "select where Hollowmere 1 or 2");
+  WriteCenter(surface, text, y, "select where Hollowmere 1 or 2");
   y += l;
-  text->WriteCenter(surface, y, "game files are located.");
+  WriteCenter(surface, text, y, "game files are located.");
   y += 2 * l;
   if (!chosen.empty()) {
     const fs::path name = chosen.filename().empty() ? chosen.parent_path().filename() : chosen.filename();
-    text->Write(surface, 5, y, "Dir: " + name.string());
+    Write(surface, text, 5, y, "Dir: " + name.string());
     y += l;
   }
   y += l / 2;
   for (const ZipPackStatus& s : statuses) {
-    text->Write(surface, 5, y,
-                std::string(s.found ? "[FOUND]  " : "[MISSING]") + " " + s.name + (s.required ? " *" : ""));
+    Write(surface, text, 5, y,
+          std::string(s.found ? "[FOUND]  " : "[MISSING]") + " " + s.name + (s.required ? " *" : ""));
     y += l;
   }
   y += l / 2;
-  if (!ok) text->WriteCenter(surface, y, "* one of these is required");
+  if (!ok) WriteCenter(surface, text, y, "* one of these is required");
   y += l;
-  text->WriteCenter(surface, y, "or drop a folder or zip on this window");
+  WriteCenter(surface, text, y, "or drop a folder or zip on this window");
 }
 
-void DrawFolderBrowser(SDL_Surface* surface, const SetupFont* title, const SetupFont* text,
+void DrawFolderBrowser(SDL_Surface* surface, const SFont_Font* title, const SFont_Font* text,
                        const fs::path& browseFolder, const std::vector<std::string>& entryNames,
                        const std::string& summary, bool marked, int selected, int firstRow, int listTop,
                        int rowHeight, int visibleRows) {
   const int l = rowHeight;
   DrawSetupFrame(surface);
-  title->WriteCenter(surface, 4, "Select folder");
-  text->Write(surface, 5, listTop - 2 * l - 2, ElideFront(text, browseFolder.string(), 310));
-  text->Write(surface, 5, listTop - l - 2, TruncateToWidth(text, summary, 310));
+  WriteCenter(surface, title, 4, "Select folder");
+  Write(surface, text, 5, listTop - 2 * l - 2, ElideFront(text, browseFolder.string(), 310));
+  Write(surface, text, 5, listTop - l - 2, TruncateToWidth(text, summary, 310));
   const int end = std::min(firstRow + visibleRows, static_cast<int>(entryNames.size()));
   for (int i = firstRow; i < end; ++i) {
     const int y = listTop + (i - firstRow) * l;
@@ -514,24 +526,29 @@ void DrawFolderBrowser(SDL_Surface* surface, const SetupFont* title, const Setup
       FillRect(surface, {3, y - 1, 314, l}, 255, 255, 0);
       FillRect(surface, {4, y, 312, l - 2}, 0, 208, 0);
     }
-    text->Write(surface, 7, y, TruncateToWidth(text, entryNames[i], 306));
+    Write(surface, text, 7, y, TruncateToWidth(text, entryNames[i], 306));
   }
-  if (marked) text->WriteCenter(surface, 196 - 2 * l, "* folder holds game files");
-  text->WriteCenter(surface, 197 - l, "Enter/A open   Esc/B cancel");
+  if (marked) WriteCenter(surface, text, 196 - 2 * l, "* folder holds game files");
+  WriteCenter(surface, text, 197 - l, "Enter/A open   Esc/B cancel");
 }
 
 fs::path RunConfigScreen(SDL_Renderer* renderer) {
   SDL_RenderSetLogicalSize(renderer, 320, 200);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
-  const SetupFont title(2);
-  const SetupFont text(1);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) {
-    SDL_RenderSetLogicalSize(renderer, 0, 0);
-    return {};
+  std::string failure;
+  SFont_Font* title = MakeSetupFont(SetupFontId::Bee, &failure);
+  SFont_Font* text = title ? MakeSetupFont(SetupFontId::G1, &failure) : nullptr;
+  SDL_Surface* surface =
+      text ? SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  fs::path result;
+  if (surface) {
+    result = ConfigScreen(surface, title, text).Run(renderer);
+  } else if (!failure.empty()) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "ConfigScreen: %s", failure.c_str());
   }
-  fs::path result = ConfigScreen(surface, &title, &text).Run(renderer);
   SDL_FreeSurface(surface);
+  SFont_FreeFont(text);
+  SFont_FreeFont(title);
   SDL_RenderSetLogicalSize(renderer, 0, 0);
   return result;
 }

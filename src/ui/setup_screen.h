@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class SetupFont;
+#include "gfx/sfont.h"
 
 // One game archive the setup screen reports on. Its members, lying loose in the folder, serve as well.
 struct ZipPack {
@@ -24,8 +24,9 @@ struct ZipPackStatus {
   bool found = false;  // the archive with all its members, or all the members loose
 };
 
-// Asks the user for the game data directory, with its own event loop, on a 320x200 picture. Returns
-// the folder confirmed with "Start game", or an empty path when the user quit.
+// Asks the user for the game data directory, with its own event loop, on a 320x200 picture drawn
+// with renderer, which must be the program's renderer (the buttons draw on that). Returns the folder
+// confirmed with "Start game", or an empty path when the user quit or the screen could not be made.
 std::filesystem::path RunConfigScreen(SDL_Renderer* renderer);
 
 // The first game's and the second game's Amiga zips (required), then the special edition's DOS zip.
@@ -40,16 +41,16 @@ std::vector<std::filesystem::path> ListSubfolders(const std::filesystem::path& f
 // weakly_canonical of the path, or the path itself when that fails.
 std::filesystem::path NormaliseFolder(const std::filesystem::path& path);
 // text when it fits maxWidth, else its end behind "...".
-std::string ElideFront(const SetupFont* font, std::string text, int maxWidth);
+std::string ElideFront(const SFont_Font* font, std::string text, int maxWidth);
 // text shortened at its end until it fits maxWidth.
-std::string TruncateToWidth(const SetupFont* font, std::string text, int maxWidth);
+std::string TruncateToWidth(const SFont_Font* font, std::string text, int maxWidth);
 
 // Background and the white frame lines; shared with the game picker.
 void DrawSetupFrame(SDL_Surface* surface);
-void DrawWelcomeScreen(SDL_Surface* surface, const SetupFont* title, const SetupFont* text,
+void DrawWelcomeScreen(SDL_Surface* surface, const SFont_Font* title, const SFont_Font* text,
                        const std::vector<ZipPackStatus>& statuses, const std::filesystem::path& chosen,
                        bool ok);
-void DrawFolderBrowser(SDL_Surface* surface, const SetupFont* title, const SetupFont* text,
+void DrawFolderBrowser(SDL_Surface* surface, const SFont_Font* title, const SFont_Font* text,
                        const std::filesystem::path& browseFolder, const std::vector<std::string>& entryNames,
                        const std::string& summary, bool marked, int selected, int firstRow, int listTop,
                        int rowHeight, int visibleRows);

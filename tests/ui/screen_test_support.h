@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/sdl_globals.h"
 #include "ui/screen_loop.h"
 
 class ScreenTest : public ::testing::Test {
@@ -36,10 +37,12 @@ class ScreenTest : public ::testing::Test {
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 320, 200);
     ASSERT_NE(target_, nullptr) << SDL_GetError();
     SDL_SetRenderTarget(renderer_, target_);
+    gRenderer = renderer_;  // the buttons draw on the program's renderer
   }
 
   void TearDown() override {
     SetScreenFrameHook(nullptr);
+    gRenderer = nullptr;
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -6,7 +6,7 @@
 
 #include "support/pure/test_zip.h"
 #include "ui/screen_test_support.h"
-#include "ui/setup_font.h"
+#include "ui/setup_fonts.h"
 
 namespace fs = std::filesystem;
 
@@ -203,16 +203,18 @@ TEST_F(SetupScreenTest, ArchiveStatusesAndFolderHelpers) {
   EXPECT_EQ(ListSubfolders(d), std::vector<fs::path>{d / "sub"});
   EXPECT_TRUE(ListSubfolders(d / "missing").empty());
 
-  const SetupFont font(1);
+  SFont_Font* font = MakeSetupFont(SetupFontId::G1, nullptr);
+  ASSERT_NE(font, nullptr);
   const std::string path = "/a/rather/long/path/to/the/folder/where/the/game/files/of/hollowmere/are/kept";
-  const std::string elided = ElideFront(&font, path, 120);
+  const std::string elided = ElideFront(font, path, 120);
   EXPECT_EQ(elided.rfind("...", 0), 0u);
-  EXPECT_LE(font.TextWidth(elided), 120);
+  EXPECT_LE(SFont_TextWidth(font, elided.c_str()), 120);
   EXPECT_EQ(path.substr(path.size() - (elided.size() - 3)), elided.substr(3));
-  EXPECT_EQ(ElideFront(&font, "short", 120), "short");
-  const std::string cut = TruncateToWidth(&font, path, 60);
+  EXPECT_EQ(ElideFront(font, "short", 120), "short");
+  const std::string cut = TruncateToWidth(font, path, 60);
   EXPECT_EQ(path.rfind(cut, 0), 0u);
-  EXPECT_LE(font.TextWidth(cut), 60);
+  EXPECT_LE(SFont_TextWidth(font, cut.c_str()), 60);
+  SFont_FreeFont(font);
   EXPECT_EQ(NormaliseFolder(d / "sub" / ".."), fs::weakly_canonical(d));
 }
 

@@ -1,11 +1,20 @@
-#include "ui/setup_font.h"
+#include "ui/setup_fonts.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "gfx/builtin_fonts.h"
 
 namespace {
 
-// '!' (33) to '~' (126): eight rows each, bit 4 the leftmost of five columns; row 7 holds descenders.
-constexpr uint8_t kGlyphs[94][8] = {
+constexpr int kGlyphs = 94;  // '!' to '~'
+constexpr int kRows = 8;
+
+// Eight rows each, bit 4 the leftmost of five columns; the last row holds the descenders, which the
+// 5x7 glyphs of the other built-in fonts have no room for.
+constexpr uint8_t kGlyphRows[kGlyphs][kRows] = {
     {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04, 0x00}, {0x0A, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
     {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A, 0x00}, {0x04, 0x0F, 0x14, 0x0E, 0x05, 0x1E, 0x04, 0x00},
     {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03, 0x00}, {0x08, 0x14, 0x14, 0x08, 0x15, 0x12, 0x0D, 0x00},
@@ -55,66 +64,55 @@ constexpr uint8_t kGlyphs[94][8] = {
     {0x08, 0x04, 0x04, 0x02, 0x04, 0x04, 0x08, 0x00}, {0x00, 0x00, 0x08, 0x15, 0x02, 0x00, 0x00, 0x00},
 };
 
-constexpr int kSpaceWidth = 3;
-
-const uint8_t* Glyph(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return u >= 33 && u <= 126 ? kGlyphs[u - 33] : nullptr;
-}
-
-// The glyph's used columns, leftmost first (0 = bit 4); an empty glyph uses none.
-void GlyphColumns(const uint8_t* rows, int* first, int* count) {
-  uint8_t all = 0;
-  for (int r = 0; r < 8; ++r) all |= rows[r];
-  *first = 0;
-  *count = 0;
-  if (!all) return;
-  int left = 0;
-  while (!(all & (0x10 >> left))) ++left;
-  int right = 4;
-  while (!(all & (0x10 >> right))) --right;
-  *first = left;
-  *count = right - left + 1;
-}
-
-// Advance in unscaled pixels: the glyph's width and one blank column.
-int Advance(char c) {
-  const uint8_t* rows = Glyph(c);
-  if (!rows) return kSpaceWidth;
-  int first = 0;
-  int count = 0;
-  GlyphColumns(rows, &first, &count);
-  return count ? count + 1 : kSpaceWidth;
+// Proportional: each glyph keeps only its inked columns, followed by one blank column.
+SFont_Font* MakeTextFont() {
+  const int stride = kGlyphs * 5;
+  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * kRows, 0);
+  std::vector<int> srcX(kGlyphs), srcWidth(kGlyphs), cellWidth(kGlyphs);
+  for (int k = 0; k < kGlyphs; ++k) {
+    const uint8_t* rows = kGlyphRows[k];
+    int first = 5;
+    int last = -1;
+    for (int r = 0; r < kRows; ++r) {
+      for (int c = 0; c < 5; ++c) {
+        if (!((rows[r] >> (4 - c)) & 1)) continue;
+        pixels[static_cast<size_t>(r) * stride + k * 5 + c] = 1;
+        first = std::min(first, c);
+        last = std::max(last, c);
+      }
+    }
+    if (last < first) first = last = 0;
+    srcX[k] = k * 5 + first;
+    srcWidth[k] = last - first + 1;
+    cellWidth[k] = srcWidth[k] + 1;
+  }
+  return SFont_InitFontDirect(pixels.data(), stride, srcX.data(), srcWidth.data(), cellWidth.data(), 33,
+                              kGlyphs, kRows, 255, 255, 255);
 }
 
 }  // namespace
 
-int SetupFont::TextWidth(const std::string& text) const {
-  int width = 0;
-  for (char c : text) width += Advance(c);
-  return width * size_;
-}
-
-void SetupFont::Write(SDL_Surface* surface, int x, int y, const std::string& text) const {
-  if (!surface) return;
-  const Uint32 white = SDL_MapRGBA(surface->format, 255, 255, 255, 255);
-  for (char c : text) {
-    if (const uint8_t* rows = Glyph(c)) {
-      int first = 0;
-      int count = 0;
-      GlyphColumns(rows, &first, &count);
-      for (int r = 0; r < 8; ++r) {
-        for (int col = 0; col < count; ++col) {
-          if (!(rows[r] & (0x10 >> (first + col)))) continue;
-          SDL_Rect px{x + col * size_, y + r * size_, size_, size_};
-          SDL_FillRect(surface, &px, white);
-        }
-      }
-    }
-    x += Advance(c) * size_;
+SFont_Font* MakeSetupFont(SetupFontId id, std::string* failure) {
+  auto fail = [&](const char* what) -> SFont_Font* {
+    if (failure) *failure = what;
+    return nullptr;
+  };
+  if (id == SetupFontId::G1) {
+    SFont_Font* font = MakeTextFont();
+    return font ? font : fail("failed to init g1-7x8 SFont");
   }
-}
-
-void SetupFont::WriteCenter(SDL_Surface* surface, int y, const std::string& text) const {
-  if (surface) Write(surface, (surface->w - TextWidth(text)) / 2, y, text);
+  // The title type is the newspaper's headline sheet.
+  const std::vector<unsigned char> png = BuiltinFontPng(BuiltinFont::Newspaper);
+  SDL_Surface* decoded = png.empty() ? nullptr : LoadImageFromMemory(png.data(), png.size());
+  // The picture may decode with a palette whose transparent entry is a colour key, which SFont
+  // switches off; with an alpha channel the ground stays transparent.
+  SDL_Surface* sheet = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  SDL_FreeSurface(decoded);
+  if (!sheet) return fail("failed to load embedded bee font");
+  SFont_Font* font = SFont_InitFont(sheet);
+  if (!font) {
+    SDL_FreeSurface(sheet);
+    return fail("failed to init bee SFont");
+  }
+  return font;
 }

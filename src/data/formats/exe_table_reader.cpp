@@ -1,0 +1,114 @@
+#include "data/formats/exe_table_reader.h"
+
+#include "data/formats/byte_reader.h"
+
+uint16_t ExeTableReader::U16(uint64_t offset) {
+  if (offset > exe_.size() || exe_.size() - offset < 2) {
+    ok_ = false;
+    return 0;
+  }
+  return ReadU16BEAt(exe_, static_cast<size_t>(offset));
+}
+
+uint32_t ExeTableReader::U32(uint64_t offset) {
+  if (offset > exe_.size() || exe_.size() - offset < 4) {
+    ok_ = false;
+    return 0;
+  }
+  return ReadU32BEAt(exe_, static_cast<size_t>(offset));
+}
+
+std::vector<int> ExeTableReader::U16RunAt(uint32_t address, int count) {
+  const uint64_t start = AmigaAddressToFileOffset(address);
+  std::vector<int> values;
+  for (int i = 0; i < count; ++i) values.push_back(U16(start + 2 * static_cast<uint64_t>(i)));
+  return values;
+}
+
+std::string ExeTableReader::Text(uint64_t offset) {
+  if (offset >= exe_.size()) {
+    ok_ = false;
+    return std::string();
+  }
+  std::string s;
+  for (size_t i = static_cast<size_t>(offset); i < exe_.size() && exe_[i] != 0; ++i)
+    s.push_back(static_cast<char>(exe_[i]));
+  return s;
+}
+
+std::vector<std::vector<std::string>> ReadHm2ExeMessages(const std::vector<uint8_t>& exe) {
+  if (exe.size() < kHm2MessageTableOffset + 10 * kHm2MessageRows) return {};
+  ExeTableReader reader(exe);
+  std::vector<std::vector<std::string>> rows(kHm2MessageRows);
+  for (int i = 0; i < kHm2MessageRows; ++i) {
+    const uint64_t base = kHm2MessageTableOffset + 10 * static_cast<uint64_t>(i);
+    const int lines = reader.U16(base) == 2 ? 2 : 1;
+    for (int j = 0; j < lines; ++j) {
+      const uint32_t p = reader.U32(base + 2 + 4 * static_cast<uint64_t>(j));
+      if (p == 0) break;
+      const uint64_t offset = uint64_t{p} + kHm2MessagePointerBase;
+      if (offset >= exe.size()) break;
+      rows[static_cast<size_t>(i)].push_back(reader.Text(offset));
+    }
+  }
+  return rows;
+}
+
+std::vector<Hm2PartEntry> ReadHm2ExePartTable(const std::vector<uint8_t>& exe) {
+  ExeTableReader reader(exe);
+  const uint64_t table = AmigaAddressToFileOffset(kHm2PartTableAddress);
+  std::vector<Hm2PartEntry> parts;
+  for (int i = 0; i < kHm2PartCount; ++i) {
+    const uint64_t rec = table + 16 * static_cast<uint64_t>(i);
+    Hm2PartEntry part;
+    for (int k = 0; k < 4; ++k) part.values[k] = reader.U16(rec + 2 * static_cast<uint64_t>(k));
+    part.category = reader.U16(rec + 8);
+    part.name = reader.Text(uint64_t{reader.U32(rec + 10)} + kHm2PartNameBase);
+    part.extra = rec + 14 < exe.size() ? exe[static_cast<size_t>(rec + 14)] : 0;
+    if (!reader.ok() || part.category < 0 || part.category > 7 || part.values[0] <= 0) return {};
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+namespace {
+
+template <size_t N>
+void ReadGroup(ExeTableReader& reader, uint32_t address, int (&out)[N]) {
+  const std::vector<int> v = reader.U16RunAt(address, static_cast<int>(N));
+  for (size_t k = 0; k < N; ++k) out[k] = v[k];
+}
+
+template <size_t R, size_t N>
+void ReadRows(ExeTableReader& reader, uint32_t address, int (&out)[R][N]) {
+  for (size_t r = 0; r < R; ++r) ReadGroup(reader, address + static_cast<uint32_t>(2 * N * r), out[r]);
+}
+
+}  // namespace
+
+Hm2ExeValueBlock ReadHm2ExeValueBlock(const std::vector<uint8_t>& exe) {
+  Hm2ExeValueBlock block;
+  ExeTableReader reader(exe);
+  ReadRows(reader, 2505424, block.a);
+  ReadRows(reader, 2505464, block.b);
+  ReadRows(reader, 2505494, block.c);
+  ReadRows(reader, 2505506, block.d);
+  ReadGroup(reader, 2505560, block.e);
+  ReadGroup(reader, 2505566, block.f);
+  ReadGroup(reader, 2505574, block.g);
+  ReadGroup(reader, 2505580, block.h);
+  ReadGroup(reader, 2505588, block.i);
+  ReadGroup(reader, 2505594, block.j);
+  if (!reader.ok()) return block;
+  for (int k = 0; k < 3; ++k) {
+    const int lo = block.c[k][0];
+    const int hi = block.c[k][1];
+    if (lo < 1 || lo >= hi || block.g[k] != hi) return block;
+  }
+  for (int k = 1; k < 9; ++k)
+    if (block.j[k] <= block.j[k - 1]) return block;
+  for (int k = 0; k < 4; ++k)
+    if (block.h[k] < 3 || block.h[k] > 5) return block;
+  block.valid = true;
+  return block;
+}

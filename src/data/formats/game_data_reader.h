@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/formats/amiga_palette.h"
+#include "data/formats/lib_p.h"
+
+// Stateless reader and writer of the game's Amiga picture files. Every operation takes the file
+// image as bytes and returns new vectors; nothing is cached here.
+class GameDataReader {
+ public:
+  // --- Sprite libraries ---
+
+  // Directory of a lib.p image. Throws std::runtime_error("Read beyond vector bounds") when the image
+  // is shorter than its directory.
+  LibPDirectory ReadLibP(const std::vector<uint8_t>& lib) const;
+
+  // The entry's packed bytes. Throws std::runtime_error("Can't read data because offset is larger
+  // than data size.") when they do not lie inside the image.
+  std::vector<uint8_t> ReadLibPPackedData(const std::vector<uint8_t>& lib, const BitmapEntry_t& entry,
+                                          int count) const;
+
+  // Unpacks run-length data into at least PlanarSize(entry) planar bytes (zero-filled when the data
+  // ends early). Empty when the table has not 16 rows (reported on stdout) or the entry is not
+  // decodable (IsDecodableEntry).
+  std::vector<uint8_t> DecodeLibPRle(const std::vector<RleRow>& table, const BitmapEntry_t& entry,
+                                     const std::vector<uint8_t>& packed) const;
+
+  // ReadLibPPackedData then DecodeLibPRle with the lib.p table; pictureIndex is not used.
+  std::vector<uint8_t> DecodeLibPPicture(const std::vector<uint8_t>& lib, int pictureIndex, int count,
+                                         const BitmapEntry_t& entry) const;
+
+  // width * height colour indices, row by row; empty when the planar data is shorter than the entry
+  // needs or the entry is not decodable.
+  std::vector<uint8_t> PlanarToIndices(const std::vector<uint8_t>& planar, const BitmapEntry_t& entry) const;
+
+  // Fixed per-picture attributes. source 1 is the game's lib.p; game 0 first game, 1 second game.
+  int GetAssetKind(int source, int pictureId, int game) const;
+  bool IsOpaquePicture(int source, int pictureId, int game) const;
+  std::pair<int, int> GetAnimationLayout(int source, int pictureId, int game) const;  // rows, columns
+
+  // --- Colours ---
+
+  // The converted words; with halfBright, followed by a half-bright copy of each.
+  std::vector<HmLibColor> MakeAmigaPalette(const std::vector<uint16_t>& words, bool halfBright) const;
+
+  // 32 opaque blacks with entries 1..9 from the ramp's shades, then the half-bright copies of the
+  // first ramp.size() entries. The ramp has at least nine shades.
+  std::vector<HmLibColor> MakePaintPalette(const std::vector<uint16_t>& ramp) const;
+
+  // The 32 colour words of one lib.p picture; exePalettes is the second game's executable table.
+  std::vector<uint16_t> GetPictureColors(int source, int pictureId, int game,
+                                         const std::vector<std::vector<uint16_t>>& exePalettes) const;
+
+  // width * height colours, row by row, with the paint rules; empty when the planar data is shorter
+  // than the entry needs or the entry is not decodable. Indices outside the palette stay transparent.
+  std::vector<HmLibColor> PlanarToColors(const std::vector<uint8_t>& planar,
+                                         const std::vector<HmLibColor>& palette,
+                                         const std::vector<HmLibColor>& paintPalette, int pictureId,
+                                         const BitmapEntry_t& entry, int game) const;
+
+  // --- Rebuild and picture exchange ---
+
+  // Packs planar bytes in the form DecodeLibPRle reads with all-zero markers. Throws
+  // std::runtime_error("Planar data size does not match bitmap dimensions.") on a size mismatch.
+  std::vector<uint8_t> EncodeLibPRle(const BitmapEntry_t& entry, const std::vector<uint8_t>& planar) const;
+
+  // A new library with the given pictures replaced by planar bytes (indices at or above the count are
+  // ignored); other pictures keep their packed bytes. Throws std::runtime_error on an empty library,
+  // a wrong replacement size or a packed picture above 65535 bytes.
+  std::vector<uint8_t> RebuildLibP(const std::vector<uint8_t>& lib,
+                                   const std::map<int, std::vector<uint8_t>>& replacements) const;
+
+  // RGBA pixels to planar bytes through the first 2^depth palette entries (pixels with alpha below
+  // 128 get index 0). Empty on failure, with the reason in *error when error is not null.
+  std::vector<uint8_t> ColorsToPlanar(const std::vector<HmLibColor>& pixels,
+                                      const std::vector<HmLibColor>& palette, std::string* error,
+                                      const BitmapEntry_t& entry) const;
+
+  // Writes a strip of 16x16 swatches, one per colour, as a PNG; errors go to stderr.
+  void SavePalettePng(const std::vector<HmLibColor>& palette, const std::string& path) const;
+
+  // The in-memory operations over a file's bytes; a file error goes to stderr and gives the empty
+  // result. Exceptions of the in-memory operations pass through.
+  LibPDirectory ReadLibPFile(const std::string& path) const;
+  std::vector<uint8_t> ReadLibPPackedDataFromFile(const std::string& path, const BitmapEntry_t& entry,
+                                                  int count) const;
+  std::vector<uint8_t> DecodeLibPPictureFromFile(const std::string& path, int pictureIndex, int count,
+                                                 const BitmapEntry_t& entry) const;
+  // Reads the directory as ReadLibPFile does; the list itself is always empty.
+  std::vector<std::vector<uint8_t>> ReadLibPPicturesFromFile(const std::string& path) const;
+};

@@ -1,0 +1,82 @@
+#include "data/formats/zip_member.h"
+
+#include <zip.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void WarnToStderr(const std::string& message) {
+  fprintf(stderr, "%s\n", message.c_str());
+}
+
+ZipWarningSink g_warning_sink = WarnToStderr;
+
+void Warn(const std::string& message) {
+  g_warning_sink(message);
+}
+
+struct ArchiveCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+Archive Open(const std::filesystem::path& zip) {
+  int error = 0;
+  return Archive(zip_open(zip.c_str(), ZIP_RDONLY, &error));
+}
+
+// Reads exactly `out.size()` bytes and then the end of the member, which makes libzip check the
+// CRC; false when the data is shorter or longer than that or fails the check.
+bool ReadAll(zip_t* archive, zip_int64_t index, std::vector<uint8_t>& out) {
+  zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+  if (file == nullptr) return false;
+  size_t total = 0;
+  while (total < out.size()) {
+    const zip_int64_t n = zip_fread(file, out.data() + total, out.size() - total);
+    if (n <= 0) break;
+    total += static_cast<size_t>(n);
+  }
+  uint8_t extra = 0;
+  const bool at_end = total == out.size() && zip_fread(file, &extra, 1) == 0;
+  return zip_fclose(file) == 0 && at_end;
+}
+
+}  // namespace
+
+void SetZipWarningSink(ZipWarningSink sink) {
+  g_warning_sink = sink != nullptr ? sink : WarnToStderr;
+}
+
+std::vector<uint8_t> ZipExtractToMemory(const std::filesystem::path& zip, const std::string& member) {
+  Archive archive = Open(zip);
+  if (!archive) {
+    Warn("ZipExtractToMemory: cannot open zip: " + zip.string());
+    return {};
+  }
+  const zip_int64_t index = zip_name_locate(archive.get(), member.c_str(), ZIP_FL_NOCASE);
+  if (index < 0) {
+    Warn("ZipExtractToMemory: '" + member + "' not found in " + zip.string());
+    return {};
+  }
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      (stat.valid & ZIP_STAT_SIZE) == 0) {
+    Warn("ZipExtractToMemory: stat failed for '" + member + "'");
+    return {};
+  }
+  std::vector<uint8_t> bytes;
+  if (stat.size <= kZipMemberSizeLimit) {
+    bytes.resize(static_cast<size_t>(stat.size));
+    if (ReadAll(archive.get(), index, bytes)) return bytes;
+  }
+  Warn("ZipExtractToMemory: extraction failed for '" + member + "'");
+  return {};
+}
+
+bool ZipContainsFile(const std::filesystem::path& zip, const std::string& member) {
+  Archive archive = Open(zip);
+  return archive && zip_name_locate(archive.get(), member.c_str(), ZIP_FL_NOCASE) >= 0;
+}

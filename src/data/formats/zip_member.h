@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Single members of zip archives, read into memory. Each call opens the archive, works and closes
+// it; nothing is unpacked to disk or cached. Member names are full paths as stored ("HM1/HM.EXE"),
+// compared ignoring ASCII case.
+
+// The member's uncompressed bytes; empty on any failure (missing archive or member, damaged data,
+// a size that does not match the data, a member larger than kZipMemberSizeLimit), each reported by
+// one warning.
+std::vector<uint8_t> ZipExtractToMemory(const std::filesystem::path& zip, const std::string& member);
+
+// True when the archive opens and holds a member of that name; silent on failure.
+bool ZipContainsFile(const std::filesystem::path& zip, const std::string& member);
+
+// No game file comes near this; a larger declared size is damage and is not allocated.
+constexpr uint64_t kZipMemberSizeLimit = uint64_t{64} << 20;
+
+// Where the warnings go: standard error until the program points them at its own log. Null
+// restores standard error.
+using ZipWarningSink = void (*)(const std::string& message);
+void SetZipWarningSink(ZipWarningSink sink);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The two fonts the program carries itself, as PNG pictures in the glyph-sheet layout (magenta
+// marker runs along the top row, 94 glyphs for '!' to '~'):
+//   debug      564 x 8,  glyph pitch 6  (2-pixel markers, 4-pixel glyphs, 7 rows)
+//   newspaper  940 x 17, glyph pitch 10 (2-pixel markers, 8-pixel glyphs, 16 rows)
+// The last glyph of each sheet has no closing marker, so '~' draws as a missing glyph.
+enum class BuiltinFont { Debug, Newspaper };
+
+// The picture encoded as PNG bytes; empty only if encoding fails.
+std::vector<unsigned char> BuiltinFontPng(BuiltinFont font);
+
+// The 5x7 glyph behind both fonts: seven rows, bit 4 the leftmost column. Characters outside '!'..'~'
+// give nullptr.
+const uint8_t* BuiltinGlyphRows(char c);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "gfx/drawable.h"
+#include "gfx/lib_color.h"
+
+// The status bar: a 320x10 bar at y 190 with the bankroll and a message in the game's main font.
+// Hidden until SetVisible(true). After SetMessage it rewrites itself when the bankroll changes.
+class HUD : public IDrawable {
+ public:
+  // Colours from the palette entries (an index outside the palette keeps a black bar or white
+  // text); with the DOS pictures dark grey and light red whatever the palette.
+  HUD(const std::vector<HmLibColor>& palette, int backgroundIndex, int textIndex);
+  // The same with one of the game's stock palettes.
+  HUD(int stockPalette, int backgroundIndex, int textIndex);
+  ~HUD() override;
+  HUD(const HUD&) = delete;
+  HUD& operator=(const HUD&) = delete;
+
+  void Draw() override;
+  void SetVisible(bool visible) override;
+  bool IsVisible() const { return visible_; }
+  // "Bankroll: $<n>" at x 2 and msg at x 100.
+  void SetMessage(const char* msg);
+  // text at x 2, no bankroll.
+  void SetText(const char* text);
+  // Writes text at (x, y) of the text layer without clearing it.
+  void DrawText(int x, int y, const char* text);
+  // Blanks both layers; the text on screen stays until the next write.
+  void Clear();
+  // SetMessage with the last message.
+  void Refresh();
+
+  SDL_Color GetBackgroundColor() const { return backgroundColor_; }
+  SDL_Color GetTextColor() const { return textColor_; }
+  const std::string& GetMessage() const { return message_; }
+
+ private:
+  void Init(const std::vector<HmLibColor>& palette, int backgroundIndex, int textIndex);
+  void Tint();
+
+  bool visible_ = false;
+  SDL_Color backgroundColor_{0, 0, 0, 255};
+  SDL_Color textColor_{255, 255, 255, 255};
+  std::string message_;
+  std::optional<int> shownBankroll_;
+  std::unique_ptr<Bitmap> barBitmap_;
+  std::unique_ptr<Bitmap> textBitmap_;
+};
+
+// The game's stock palette of that number; empty while the asset manager has none.
+std::vector<HmLibColor> UiStockPalette(int stockPalette);

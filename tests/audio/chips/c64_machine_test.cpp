@@ -1,0 +1,177 @@
+#include "audio/chips/c64_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "support/pure/c64_test_programs.h"
+
+namespace {
+
+using c64test::Fault;
+using c64test::TuneOptions;
+using c64test::TuneProgram;
+
+constexpr int kRate = 44100;
+
+// Rising crossings of the signal's mean per second.
+double MeasuredPitch(const std::vector<int16_t>& s) {
+  double mean = 0;
+  for (int16_t v : s) mean += v;
+  mean /= static_cast<double>(s.size());
+  int crossings = 0;
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (s[i - 1] < mean && s[i] >= mean) ++crossings;
+  }
+  return crossings * static_cast<double>(kRate) / static_cast<double>(s.size());
+}
+
+double Rms(const std::vector<int16_t>& s) {
+  double sum = 0;
+  for (int16_t v : s) sum += static_cast<double>(v) * v;
+  return std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+// A program whose play routine is at load + 3: LDA flag; RTS.
+std::vector<uint8_t> MinimalProgram(uint16_t load, uint16_t flag, size_t size) {
+  std::vector<uint8_t> prg = {static_cast<uint8_t>(load),     static_cast<uint8_t>(load >> 8),       0x4C,
+                              static_cast<uint8_t>(load + 3), static_cast<uint8_t>((load + 3) >> 8), 0xAD,
+                              static_cast<uint8_t>(flag),     static_cast<uint8_t>(flag >> 8),       0x60};
+  prg.resize(size, 0);
+  return prg;
+}
+
+TEST(C64Machine, LoadChecksTheProgram) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> prg;
+    bool loads;
+  };
+  std::vector<uint8_t> no_jmp = MinimalProgram(0x1000, 0x2000, 40);
+  no_jmp[2] = 0x60;
+  std::vector<uint8_t> no_lda = MinimalProgram(0x1000, 0x2000, 40);
+  no_lda[5] = 0xEA;
+  std::vector<uint8_t> lda_at_ninth = MinimalProgram(0x1000, 0x2000, 40);
+  lda_at_ninth.insert(lda_at_ninth.begin() + 5, 9, 0xEA);
+  std::vector<uint8_t> lda_too_late = MinimalProgram(0x1000, 0x2000, 40);
+  lda_too_late.insert(lda_too_late.begin() + 5, 10, 0xEA);
+  const Case cases[] = {
+      {"31 bytes", MinimalProgram(0x1000, 0x2000, 31), false},
+      {"32 bytes", MinimalProgram(0x1000, 0x2000, 32), true},
+      {"ends at 0xD000", MinimalProgram(0xD000 - 30, 0x2000, 32), true},
+      {"ends past 0xD000", MinimalProgram(0xD000 - 29, 0x2000, 32), false},
+      {"no JMP at the load address", no_jmp, false},
+      {"no LDA absolute in the play routine", no_lda, false},
+      {"LDA at the tenth byte", lda_at_ninth, true},
+      {"LDA at the eleventh byte", lda_too_late, false},
+      {"play flag at 0", MinimalProgram(0x1000, 0x0000, 40), false},
+  };
+  for (const Case& c : cases) {
+    C64Machine m;
+    EXPECT_EQ(m.Load(c.prg, kRate), c.loads) << c.what;
+  }
+  C64Machine m;
+  EXPECT_FALSE(m.Load(TuneProgram({}), 0)) << "no sample rate";
+  ASSERT_TRUE(m.Load(MinimalProgram(0x1000, 0x2345, 32), kRate));
+  EXPECT_EQ(m.PlayFlagAddress(), 0x2345);
+  EXPECT_EQ(m.LoadAddress(), 0x1000);
+}
+
+TEST(C64Machine, FindsTheLoopAndReportsItWhileRendering) {
+  C64Machine m;
+  ASSERT_TRUE(m.Load(TuneProgram({}), kRate));
+  EXPECT_EQ(m.LoopStartFrame(), 20);
+  EXPECT_EQ(m.LoopEndFrame(), 100);
+  EXPECT_FALSE(m.IsPlaying()) << "detection puts the memory back";
+
+  m.Start(10);
+  EXPECT_TRUE(m.IsPlaying());
+  std::vector<int16_t> chunk(100);
+  std::vector<int> reported_after;  // frame counter values after a reported loop
+  int frames_before = 0;
+  for (int i = 0; i < 2000 && reported_after.size() < 2; ++i) {
+    const int before = m.FrameCounter();
+    if (m.Render(chunk.data(), static_cast<int>(chunk.size()))) {
+      if (reported_after.empty()) frames_before = before;
+      reported_after.push_back(m.FrameCounter());
+    }
+  }
+  ASSERT_EQ(reported_after.size(), 2u);
+  EXPECT_EQ(frames_before, 99);
+  EXPECT_EQ(reported_after[0], 20);
+  EXPECT_EQ(reported_after[1], 20);
+}
+
+TEST(C64Machine, PlaysTheProgramsToneAtItsPitch) {
+  C64Machine m;
+  ASSERT_TRUE(m.Load(TuneProgram({}), kRate));
+  m.Start(10);
+  std::vector<int16_t> s(kRate);
+  m.Render(s.data(), static_cast<int>(s.size()));
+  s.erase(s.begin(), s.begin() + kRate / 10);  // past the attack and the filters settling
+  EXPECT_GT(Rms(s), 2000.0);
+  EXPECT_NEAR(MeasuredPitch(s), 440.0, 2.0);
+
+  TuneOptions high;
+  high.frequency = 0x3A8A;  // 880 Hz
+  ASSERT_TRUE(m.Load(TuneProgram(high), kRate));
+  m.Start(10);
+  s.assign(kRate / 2, 0);
+  m.Render(s.data(), static_cast<int>(s.size()));
+  s.erase(s.begin(), s.begin() + kRate / 10);
+  EXPECT_NEAR(MeasuredPitch(s), 880.0, 3.0);
+}
+
+TEST(C64Machine, ReportsAProgramThatStopsOnce) {
+  TuneOptions o;
+  o.stop_frame = 30;
+  C64Machine m;
+  ASSERT_TRUE(m.Load(TuneProgram(o), kRate));
+  EXPECT_EQ(m.LoopEndFrame(), 0);
+  m.Start(10);
+  std::vector<int16_t> chunk(500);
+  int reports = 0;
+  int frame_at_report = 0;
+  for (int i = 0; i < 200; ++i) {
+    if (m.Render(chunk.data(), static_cast<int>(chunk.size()))) {
+      ++reports;
+      frame_at_report = m.FrameCounter();
+    }
+  }
+  EXPECT_EQ(reports, 1);
+  EXPECT_GE(frame_at_report, 30);
+  EXPECT_LE(frame_at_report, 31);
+  EXPECT_FALSE(m.IsPlaying());
+}
+
+TEST(C64Machine, AFailingProgramGoesSilentAtOnce) {
+  for (Fault fault : {Fault::kHalt, Fault::kHang}) {
+    TuneOptions o;
+    o.fault = fault;
+    o.fault_frame = 10;
+    C64Machine m;
+    ASSERT_TRUE(m.Load(TuneProgram(o), kRate));
+    EXPECT_EQ(m.LoopEndFrame(), 100) << "detection starts with command 10, which never faults";
+    m.Start(11);
+    std::vector<int16_t> s(kRate / 2);
+    EXPECT_TRUE(m.Render(s.data(), static_cast<int>(s.size())));
+    EXPECT_TRUE(m.IsFailed());
+    // Nine frames of tone, then nothing.
+    const std::vector<int16_t> before(s.begin() + 2000, s.begin() + 7000);
+    EXPECT_GT(Rms(before), 2000.0);
+    const size_t silent_from = 9 * 883 + 1;
+    for (size_t i = silent_from; i < s.size(); ++i) ASSERT_EQ(s[i], 0) << "sample " << i;
+    EXPECT_FALSE(m.Render(s.data(), static_cast<int>(s.size())));
+    for (int16_t v : s) ASSERT_EQ(v, 0);
+
+    // A new program brings the machine back.
+    ASSERT_TRUE(m.Load(TuneProgram({}), kRate));
+    EXPECT_FALSE(m.IsFailed());
+    m.Start(10);
+    m.Render(s.data(), static_cast<int>(s.size()));
+    EXPECT_GT(Rms(s), 2000.0);
+  }
+}
+
+}  // namespace

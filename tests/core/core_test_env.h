@@ -1,0 +1,89 @@
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/game_clock.h"
+#include "core/sdl_globals.h"
+
+// Collects the application's log lines while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    SDL_LogGetOutputFunction(&oldFn_, &oldData_);
+    SDL_LogSetOutputFunction(&LogCapture::Collect, this);
+  }
+  ~LogCapture() { SDL_LogSetOutputFunction(oldFn_, oldData_); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<std::string>& Lines() const { return lines_; }
+  int Count(const std::string& part) const {
+    int n = 0;
+    for (const std::string& l : lines_) n += l.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+ private:
+  static void Collect(void* self, int, SDL_LogPriority, const char* message) {
+    static_cast<LogCapture*>(self)->lines_.emplace_back(message);
+  }
+  SDL_LogOutputFunction oldFn_ = nullptr;
+  void* oldData_ = nullptr;
+  std::vector<std::string> lines_;
+};
+
+// A software renderer on a 320x200 surface as the program's renderer, and a game clock the test
+// sets by hand (gameNow, in ms).
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    screen_ = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(screen_, nullptr);
+    gRenderer = SDL_CreateSoftwareRenderer(screen_);
+    ASSERT_NE(gRenderer, nullptr) << SDL_GetError();
+    ResetGameClockForTest();
+    SetTickSourceForTest([this] { return gameNow; });
+  }
+  void TearDown() override {
+    SetTickSourceForTest(nullptr);
+    ResetGameClockForTest();
+    if (gRenderer) SDL_DestroyRenderer(gRenderer);
+    gRenderer = nullptr;
+    SDL_FreeSurface(screen_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // The pixel at (x, y) of the screen as {r, g, b}.
+  SDL_Color PixelAt(int x, int y) {
+    SDL_RenderFlush(gRenderer);
+    const auto* p = static_cast<const uint8_t*>(screen_->pixels) + y * screen_->pitch + x * 4;
+    return SDL_Color{p[0], p[1], p[2], p[3]};
+  }
+
+  uint64_t gameNow = 1000;
+  SDL_Surface* screen_ = nullptr;
+};
+
+inline SDL_Event MouseMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+inline SDL_Event MouseButton(bool down, int x, int y, uint32_t timestamp, uint8_t button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  e.button.timestamp = timestamp;
+  return e;
+}

@@ -1,0 +1,157 @@
+#include "support/pure/amiga_exe_builder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "data/formats/amiga_palette.h"
+#include "data/formats/byte_reader.h"
+#include "data/formats/lib_p_writer.h"
+#include "data/formats/pointer_image.h"
+
+namespace {
+
+struct TextPlaces {
+  size_t tableOffset;
+  size_t pointerBase;
+  int rows;
+  size_t fixed[9];
+};
+
+constexpr TextPlaces kTextPlaces[2] = {
+    {168020, 164968, 96, {182998, 183050, 183068, 183104, 183150, 183192, 32700, 171856, 171912}},
+    {242938, 238500, 122, {266466, 266518, 266536, 266572, 266708, 266750, 40385, 249320, 249376}},
+};
+
+// Past every fixed table of either game.
+constexpr size_t kPoolStart[2] = {190000, 270000};
+constexpr size_t kDefaultSize[2] = {200000, 280000};
+
+template <typename Words>
+void AppendWords(std::vector<uint8_t>& out, const Words& words) {
+  for (auto w : words) AppendU16BE(out, static_cast<uint32_t>(w));
+}
+
+}  // namespace
+
+AmigaExeBuilder::AmigaExeBuilder(int game)
+    : game_(game == 1 ? 1 : 0),
+      poolStart_(kPoolStart[game_]),
+      poolNext_(kPoolStart[game_]),
+      minimumSize_(kDefaultSize[game_]) {}
+
+void AmigaExeBuilder::Claim(size_t offset, size_t size) {
+  for (const auto& r : claimed_)
+    if (offset < r.second && r.first < offset + size)
+      throw std::logic_error("synthetic executable: placement at " + std::to_string(offset) + " overlaps " +
+                             std::to_string(r.first));
+  claimed_.emplace_back(offset, offset + size);
+}
+
+void AmigaExeBuilder::Place(size_t offset, const std::vector<uint8_t>& bytes) {
+  Claim(offset, bytes.size());
+  if (image_.size() < offset + bytes.size()) image_.resize(offset + bytes.size(), 0);
+  std::copy(bytes.begin(), bytes.end(), image_.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+void AmigaExeBuilder::PlaceU16(size_t offset, uint16_t value) {
+  std::vector<uint8_t> bytes;
+  AppendU16BE(bytes, value);
+  Place(offset, bytes);
+}
+
+void AmigaExeBuilder::PlaceU32(size_t offset, uint32_t value) {
+  std::vector<uint8_t> bytes;
+  AppendU32BE(bytes, value);
+  Place(offset, bytes);
+}
+
+void AmigaExeBuilder::PlaceText(size_t offset, const std::string& text) {
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  Place(offset, bytes);
+}
+
+size_t AmigaExeBuilder::AddPoolText(const std::string& text) {
+  const size_t at = poolNext_;
+  PlaceText(at, text);
+  poolNext_ += text.size() + 1;
+  return at;
+}
+
+void AmigaExeBuilder::SetMessage(int row, const std::vector<std::string>& lines) {
+  const TextPlaces& t = kTextPlaces[game_];
+  if (row < 0 || row >= t.rows || lines.empty() || lines.size() > 2)
+    throw std::logic_error("synthetic executable: bad message row");
+  std::vector<uint8_t> rec = {0, static_cast<uint8_t>(lines.size() == 2 ? 2 : 0)};
+  for (const std::string& line : lines)
+    AppendU32BE(rec, static_cast<uint32_t>(AddPoolText(line) - t.pointerBase));
+  rec.resize(10, 0);
+  Place(t.tableOffset + 10 * static_cast<size_t>(row), rec);
+}
+
+void AmigaExeBuilder::SetFixedString(int index, const std::string& text) {
+  if (index < 0 || index >= 9) throw std::logic_error("synthetic executable: bad fixed string");
+  PlaceText(kTextPlaces[game_].fixed[index], text);
+}
+
+void AmigaExeBuilder::SetPointerImage(int entry, const std::vector<std::pair<uint16_t, uint16_t>>& rows) {
+  if (entry < 0 || entry >= kPointerImageCount) throw std::logic_error("synthetic executable: bad pointer");
+  const size_t shift = game_ == 1 ? kHm2PointerImageShift : 0;
+  std::vector<uint8_t> bytes;
+  for (const auto& r : rows) AppendWords(bytes, std::array<uint16_t, 2>{r.first, r.second});
+  Place(shift + static_cast<size_t>(PointerImageTable[entry].offset), bytes);
+}
+
+void AmigaExeBuilder::SetExePalettes(const std::vector<std::vector<uint16_t>>& tables) {
+  std::vector<uint8_t> bytes;
+  for (const auto& t : tables) AppendWords(bytes, t);
+  Place(kHm2ExePaletteOffset, bytes);
+}
+
+void AmigaExeBuilder::SetPartTable(const std::vector<Hm2PartEntry>& parts) {
+  const size_t table = AmigaAddressToFileOffset(kHm2PartTableAddress);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const Hm2PartEntry& p = parts[i];
+    std::vector<uint8_t> rec;
+    AppendWords(rec, p.values);
+    AppendU16BE(rec, static_cast<uint32_t>(p.category));
+    AppendU32BE(rec, static_cast<uint32_t>(AddPoolText(p.name) - kHm2PartNameBase));
+    rec.push_back(p.extra);
+    rec.push_back(0);
+    Place(table + 16 * i, rec);
+  }
+}
+
+void AmigaExeBuilder::SetValueBlock(const Hm2ExeValueBlock& v) {
+  std::vector<uint8_t> bytes;
+  // File order A B C D E F G H I J, one stretch.
+  for (const auto& row : v.a) AppendWords(bytes, row);
+  for (const auto& row : v.b) AppendWords(bytes, row);
+  for (const auto& row : v.c) AppendWords(bytes, row);
+  for (const auto& row : v.d) AppendWords(bytes, row);
+  AppendWords(bytes, v.e);
+  AppendWords(bytes, v.f);
+  AppendWords(bytes, v.g);
+  AppendWords(bytes, v.h);
+  AppendWords(bytes, v.i);
+  AppendWords(bytes, v.j);
+  Place(AmigaAddressToFileOffset(kHm2ValueBlockAddress), bytes);
+}
+
+void AmigaExeBuilder::SetTrackSegments(bool drag, const std::vector<std::array<uint16_t, 6>>& records) {
+  std::vector<uint8_t> bytes;
+  for (const auto& r : records) AppendWords(bytes, r);
+  Place(drag ? TrackReader::kDragTableOffset : TrackReader::kRoadTableOffset, bytes);
+}
+
+void AmigaExeBuilder::SetRoadsideRecords(size_t offset, const std::vector<std::array<uint16_t, 4>>& records) {
+  std::vector<uint8_t> bytes;
+  for (const auto& r : records) AppendWords(bytes, r);
+  Place(offset, bytes);
+}
+
+std::vector<uint8_t> AmigaExeBuilder::Build() const {
+  std::vector<uint8_t> out = image_;
+  if (out.size() < minimumSize_) out.resize(minimumSize_, 0);
+  return out;
+}

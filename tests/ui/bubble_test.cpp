@@ -1,0 +1,56 @@
+#include "ui/bubble.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_clock.h"
+#include "support/ui_fixture.h"
+
+namespace {
+
+class BubbleTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    uitest::UiTest::SetUp();
+    ResetGameClockForTest();
+    SetTickSourceForTest([this] { return now_; });
+  }
+  void TearDown() override {
+    SetTickSourceForTest(nullptr);
+    ResetGameClockForTest();
+    uitest::UiTest::TearDown();
+  }
+  uint64_t now_ = 1000;
+};
+
+TEST_F(BubbleTest, TextBlockGrowsNineRowsALine) {
+  Bubble bubble("One\nTwo\nThree", 0, false);
+  EXPECT_EQ(bubble.GetTextRect().h, 3 * 9 + 6);
+  EXPECT_EQ(bubble.GetTextRect().y, 30);
+  Bubble trailing("One\n", 2, false);
+  EXPECT_EQ(trailing.GetTextRect().h, 9 + 6);
+  EXPECT_EQ(trailing.GetTextRect().y, 20);
+  Bubble empty("", 7, false);  // any other style is style 0
+  EXPECT_EQ(empty.GetTextRect().h, 9 + 6);
+  EXPECT_EQ(empty.GetTextRect().y, 30);
+}
+
+TEST_F(BubbleTest, HidesItselfAfterFiveSecondsOfGameTime) {
+  Bubble bubble("Hi", 0, true);
+  now_ += 5000;
+  bubble.Draw();
+  EXPECT_TRUE(bubble.IsVisible());
+  SetPaused(true);
+  now_ += 60000;
+  bubble.Draw();
+  EXPECT_TRUE(bubble.IsVisible());
+  SetPaused(false);
+  now_ += 1;
+  bubble.Draw();
+  EXPECT_FALSE(bubble.IsVisible());
+  bubble.SetVisible(true);  // shown again: a new five seconds
+  now_ += 4000;
+  bubble.Draw();
+  EXPECT_TRUE(bubble.IsVisible());
+}
+
+}  // namespace
