@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "data/asset_manager.h"
+#include "data/formats/zip_member.h"
 #include "data/game_files.h"
-#include "data/zip_probe.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +51,7 @@ bool AssetManager::HasAmigaGameFiles(const fs::path& dir, int game) {
   if (EntryExists(dir / disk1) && EntryExists(dir / disk2)) return true;
   // Both images must come from the same place: one loose and one zipped does not count.
   const fs::path zip = dir / def.zip;
-  return EntryExists(zip) && ZipHoldsMember(zip, disk1) && ZipHoldsMember(zip, disk2);
+  return EntryExists(zip) && ZipContainsFile(zip, disk1) && ZipContainsFile(zip, disk2);
 }
 
 bool AssetManager::HasDosGameFiles(const fs::path& dir, int game) {
@@ -62,7 +62,7 @@ bool AssetManager::HasDosGameFiles(const fs::path& dir, int game) {
   if (EntryExists(dir / kDosLib1Name) && EntryExists(dir / dataFile)) return true;
   const fs::path zip = dir / (second ? kSecondDosZipName : kFirstDosZipName);
   if (!EntryExists(zip)) return false;
-  return ZipHoldsMember(zip, second ? dataFile : std::string(kFirstDosZipFolder) + dataFile);
+  return ZipContainsFile(zip, second ? dataFile : std::string(kFirstDosZipFolder) + dataFile);
 }
 
 bool AssetManager::ValidateGamePath(const fs::path& dir) {

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "data/asset_manager.h"
+#include "data/formats/zip_member.h"
 #include "data/game_files.h"
-#include "data/zip_probe.h"
 #include "ui/button.h"
 #include "ui/screen_loop.h"
 #include "ui/setup_fonts.h"
@@ -403,7 +403,7 @@ std::vector<ZipPackStatus> CheckZipPacks(const fs::path& folder) {
     s.found = s.archivePresent;
     if (s.archivePresent) {
       for (const std::string& member : pack.files) {
-        if (!ZipHoldsMember(archive, member)) {
+        if (!ZipContainsFile(archive, member)) {
           s.found = false;
           break;
         }

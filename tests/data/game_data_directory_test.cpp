@@ -9,11 +9,18 @@
 #include <vector>
 
 #include "data/asset_manager.h"
-#include "support/pure/test_zip.h"
+#include "support/pure/zip_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A zip holding one small member per name.
+void ZipOf(const fs::path& p, const std::vector<std::string>& names) {
+  std::vector<ZipWriterEntry> entries;
+  for (const std::string& n : names) entries.push_back({n, {'x'}});
+  WriteZip(p, entries);
+}
 
 void Touch(const fs::path& p) {
   fs::create_directories(p.parent_path());
@@ -122,7 +129,7 @@ TEST_F(GameDirTest, RecognisesGamesAndVersionsLooseAndZipped) {
     const fs::path dir = root_ / std::to_string(n++);
     fs::create_directories(dir);
     for (const std::string& f : c.loose) Touch(dir / f);
-    for (const auto& [zip, members] : c.zips) MakeTestZip(dir / zip, members);
+    for (const auto& [zip, members] : c.zips) ZipOf(dir / zip, members);
     EXPECT_EQ(AssetManager::HasAmigaGameFiles(dir, 0), c.amiga1);
     EXPECT_EQ(AssetManager::HasDosGameFiles(dir, 0), c.dos1);
     EXPECT_EQ(AssetManager::HasAmigaGameFiles(dir, 1), c.amiga2);

@@ -4,13 +4,20 @@
 
 #include <fstream>
 
-#include "support/pure/test_zip.h"
+#include "support/pure/zip_writer.h"
 #include "ui/screen_test_support.h"
 #include "ui/setup_fonts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A zip holding one small member per name.
+void ZipOf(const fs::path& p, const std::vector<std::string>& names) {
+  std::vector<ZipWriterEntry> entries;
+  for (const std::string& n : names) entries.push_back({n, {'x'}});
+  WriteZip(p, entries);
+}
 
 void Touch(const fs::path& p) {
   fs::create_directories(p.parent_path());
@@ -78,7 +85,7 @@ TEST_F(SetupScreenTest, NoGameShowsWhatIsMissingAndQuits) {
 TEST_F(SetupScreenTest, DroppedZipEnablesStartGame) {
   const fs::path games = root_ / "games";
   fs::create_directories(games);
-  MakeTestZip(games / "hm1amiga.zip", {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"});
+  ZipOf(games / "hm1amiga.zip", {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"});
   std::vector<unsigned char> found;
   Script({[&] { Drop(games / "hm1amiga.zip"); },
           [&] {
@@ -181,8 +188,8 @@ TEST_F(SetupScreenTest, ClickBelowTheLastRowDoesNothing) {
 TEST_F(SetupScreenTest, ArchiveStatusesAndFolderHelpers) {
   const fs::path d = root_ / "packs";
   fs::create_directories(d);
-  MakeTestZip(d / "hm1amiga.zip", {"HM1AMIGA_DISK1.adf"});  // lacks the second image
-  MakeTestZip(d / "hm2amiga.zip", {"HM2AMIGA_DISK1.adf"});
+  ZipOf(d / "hm1amiga.zip", {"HM1AMIGA_DISK1.adf"});  // lacks the second image
+  ZipOf(d / "hm2amiga.zip", {"HM2AMIGA_DISK1.adf"});
   Touch(d / "HM2AMIGA_DISK1.adf");
   Touch(d / "HM2AMIGA_DISK2.adf");
   Touch(d / "hmsepc.zip");
