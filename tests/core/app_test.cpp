@@ -3,12 +3,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +90,44 @@ TEST(AppTest, ConfigOptionShowsSetupEvenWithGameData) {
   fs::current_path(dir);
   EXPECT_EQ(RunClosingSetup({"-config"}), std::make_pair(0, 1));
   fs::current_path(oldCwd);
+}
+
+TEST(AppTest, PortableCopyKeepsItsConfigBesideItself) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(std::getenv("HOME")) / "portable";
+  const fs::path app = root / "app";
+  const fs::path game = root / "game";
+  fs::create_directories(app);
+  fs::create_directories(game);
+  fs::copy_file(kBin, app / "quernwick");
+  std::ofstream(app / "portable.txt") << "";
+  for (const char* name : {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"}) std::ofstream(game / name) << "x";
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(game.c_str()) != 0) _exit(126);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    execl((app / "quernwick").c_str(), "quernwick", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The search remembers the folder it found at once; then the window is closed as a desktop would.
+  const fs::path config = app / "config.txt";
+  for (int i = 0; i < 600 && !fs::exists(config); ++i) SDL_Delay(50);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  std::ifstream in(config);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("game_path=" + fs::canonical(game).string() + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("race_speed=12\n"), std::string::npos) << text;  // the settings saved at exit
+  EXPECT_FALSE(fs::exists(fs::path(std::getenv("XDG_DATA_HOME")) / "Tessvold" / "quernwick" / "config.txt"));
 }
 
 }  // namespace
