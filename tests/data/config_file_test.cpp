@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -231,7 +232,20 @@ TEST_F(ConfigTest, SoundSourcesPerVersionAndOldKeysDropped) {
 TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {
   // config.txt as a folder cannot be replaced by a file: the write fails and reports it.
   fs::create_directories(file_ / "keep");
+  std::vector<std::string> log;
+  SDL_LogOutputFunction oldLog = nullptr;
+  void* oldLogData = nullptr;
+  SDL_LogGetOutputFunction(&oldLog, &oldLogData);
+  SDL_LogSetOutputFunction(
+      [](void* lines, int, SDL_LogPriority, const char* message) {
+        static_cast<std::vector<std::string>*>(lines)->emplace_back(message);
+      },
+      &log);
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO);
   EXPECT_FALSE(AssetManager::WriteConfigFile({{"a", "1"}}));
+  SDL_LogSetOutputFunction(oldLog, oldLogData);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("Config could not be saved to ", 0), 0u) << log[0];
   EXPECT_TRUE(fs::is_directory(file_ / "keep"));
   for (const fs::directory_entry& e : fs::directory_iterator(file_.parent_path())) {
     EXPECT_EQ(e.path().filename().string().find("config.txt."), std::string::npos) << e.path();
