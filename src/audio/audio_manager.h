@@ -1,9 +1,14 @@
 #pragma once
 
-// The sound facade. Only what the application core calls exists so far; the sound back-ends come
-// later. No instance is made yet, so every caller sees a run without sound.
+#include <algorithm>
+
+// The sound facade. Only what the application core and the settings call exists so far; the sound
+// back-ends come later. No instance is made yet, so every caller sees a run without sound. The
+// settings below are plain stored values until the players exist.
 class AudioManager {
  public:
+  enum MusicSource { MUSIC_NONE = 0, MUSIC_PC_SPEAKER = 1, MUSIC_AMIGA = 2, MUSIC_ADLIB = 3, MUSIC_C64 = 4 };
+
   AudioManager() = default;
   virtual ~AudioManager() = default;
 
@@ -14,4 +19,36 @@ class AudioManager {
   void ResumeAll() {}
   // Plays sound effect id at the given sample rate (0 = its own) and volume (0..1).
   void PlaySound(int id, int rate, float volume) { (void)id, (void)rate, (void)volume; }
+
+  // Volumes 0..10 (clamped), 8 at start.
+  void SetSfxVolume(int v) { sfxVolume_ = std::clamp(v, 0, 10); }
+  void SetMusicVolume(int v) { musicVolume_ = std::clamp(v, 0, 10); }
+  int GetSfxVolume() const { return sfxVolume_; }
+  int GetMusicVolume() const { return musicVolume_; }
+  void SetMusicMuted(bool muted) { musicMuted_ = muted; }
+  bool IsMusicMuted() const { return musicMuted_; }
+
+  // Stops the music and stores the source; play starts it (nothing plays yet).
+  void SetMusicSource(MusicSource source, bool play) { (void)play, musicSource_ = source; }
+  MusicSource GetMusicSource() const { return musicSource_; }
+  // Engine: 0 amiga, 1 adlib, 2 pcspeaker, 3 c64. Effects: 0 amiga, 1 pcspeaker, 2 adlib, 3 c64.
+  void SetEngineSource(int source) { engineSource_ = source; }
+  int GetEngineSource() const { return engineSource_; }
+  void SetSfxSource(int source) { sfxSource_ = source; }
+  int GetSfxSource() const { return sfxSource_; }
+
+  // Which music players exist; none until the back-ends are built.
+  bool HasAmigaMusic() const { return false; }
+  bool HasPcSpeakerMusic() const { return false; }
+  bool HasAdlibMusic() const { return false; }
+  bool HasC64Music() const { return false; }
+  bool HasAdlibPatches() const { return false; }
+
+ private:
+  int sfxVolume_ = 8;
+  int musicVolume_ = 8;
+  bool musicMuted_ = false;
+  MusicSource musicSource_ = MUSIC_NONE;
+  int engineSource_ = 0;
+  int sfxSource_ = 0;
 };

@@ -23,6 +23,7 @@
 #include "core/steam_deck.h"
 #include "core/window.h"
 #include "data/asset_manager.h"
+#include "data/game_files.h"
 #include "game/save_self_test.h"
 #include "gfx/bitmap.h"
 #include "ui/dialog.h"
@@ -36,10 +37,6 @@ namespace {
 
 constexpr int kSceneNameEntry = 7;
 constexpr int kSceneIntro = 12;
-
-const char* GameTitle(int game) {
-  return game == 1 ? "Hollowmere 2" : "Hollowmere";
-}
 
 void SetWindowIcon(SDL_Window* window) {
   const std::vector<uint8_t> png = MakeAppIconPng();
@@ -95,6 +92,12 @@ void RunMainLoop(AspectPresenter& presenter) {
   while (!quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      // Drops stay enabled after the setup screen, but nothing in the game takes them; their names
+      // are ours to free.
+      if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) {
+        SDL_free(e.drop.file);
+        continue;
+      }
       if (DebugUiWantsInput() && e.type != SDL_QUIT) continue;
       if (GetLogicalHeight() != 200) MapMouseEvent(e, SDL_Rect{0, 0, 320, 240});
       Gamepad::HandleDeviceEvent(e);
@@ -271,7 +274,7 @@ int RunQuernwick(int argc, char** argv) {
     choice.game = 1;
   }
   const bool dos = choice.dos && AssetManager::HasDosGameFiles(dataDir, choice.game);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Playing %s, %s version", GameTitle(choice.game),
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Playing %s, %s version", GetGameDef(choice.game).title,
               dos ? "DOS" : "Amiga");
   LoadAspectSetting(dos);
 

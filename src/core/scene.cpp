@@ -11,6 +11,7 @@
 #include "core/game_cursor.h"
 #include "core/sdl_globals.h"
 #include "core/state.h"
+#include "data/formats/game_data_reader.h"
 #include "gfx/bitmap.h"
 #include "gfx/debug_overlay.h"
 #include "ui/bubble.h"
@@ -28,23 +29,6 @@ constexpr uint32_t kClickGapMs = 200;
 // A background picture's own 32 colours followed by their half-bright copies, as the status bar of
 // the second game's scenes takes them. Twelve-bit words 0x0RGB; a half-bright channel keeps only
 // bits 4-6 of the halved value.
-std::vector<HmLibColor> MakeHudPalette(const std::vector<uint16_t>& words) {
-  std::vector<HmLibColor> palette;
-  palette.reserve(words.size() * 2);
-  for (uint16_t w : words) {
-    palette.push_back({static_cast<uint8_t>(((w >> 8) & 0xF) << 4),
-                       static_cast<uint8_t>(((w >> 4) & 0xF) << 4), static_cast<uint8_t>((w & 0xF) << 4),
-                       255});
-  }
-  const size_t own = palette.size();
-  for (size_t i = 0; i < own; ++i) {
-    const HmLibColor c = palette[i];
-    palette.push_back({static_cast<uint8_t>((c.r >> 1) & 0x70), static_cast<uint8_t>((c.g >> 1) & 0x70),
-                       static_cast<uint8_t>((c.b >> 1) & 0x70), 255});
-  }
-  return palette;
-}
-
 std::string ClassName(const std::type_info& type) {
   int status = 0;
   char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -85,7 +69,8 @@ void Scene::Init(bool debug) {
   destRect = {0, 0, kWidth, kHeight};
 
   if (background.game == 1) {
-    hud = std::make_unique<HUD>(MakeHudPalette(assets.GetAssetColors(background)), 20, 3);
+    hud = std::make_unique<HUD>(GameDataReader().MakeAmigaPalette(assets.GetAssetColors(background), true),
+                                20, 3);
   } else {
     hud = std::make_unique<HUD>(hudStyle, 20, hudStyle == 1 ? 31 : 59);
   }

@@ -105,26 +105,6 @@ AssetManager::~AssetManager() {
   delete audio_;
 }
 
-std::filesystem::path AssetManager::FindGameDataDirectory() {
-  throw AssetLoadError("No game data directory found");
-}
-
-bool AssetManager::HasAmigaGameFiles(const std::filesystem::path&, int) {
-  return false;
-}
-bool AssetManager::HasDosGameFiles(const std::filesystem::path&, int) {
-  return false;
-}
-void AssetManager::SaveGamePath(const std::filesystem::path&) {}
-
-std::string AssetManager::GetConfigValue(const std::string&) {
-  return {};
-}
-void AssetManager::SetConfigValue(const std::string&, const std::string&) {}
-
-void AssetManager::LoadSettings() {}
-void AssetManager::SaveSettings() {}
-
 void AssetManager::InitAudio(bool) {}
 
 void AssetManager::Init(const std::filesystem::path& dataDir, bool mute, int game, bool dos) {

@@ -172,14 +172,16 @@ Sheet NewspaperSheet() {
 
 std::vector<unsigned char> BuiltinFontPng(BuiltinFont font) {
   const Sheet s = font == BuiltinFont::Debug ? DebugSheet() : NewspaperSheet();
-  unsigned char* png = nullptr;
-  size_t size = 0;
-  if (lodepng_encode32(&png, &size, s.rgba.data(), s.width, s.height) != 0) {
-    free(png);
-    return {};
-  }
-  std::vector<unsigned char> bytes(png, png + size);
-  free(png);
+  // Always true RGBA: the font code draws glyph backgrounds transparent through the alpha channel
+  // only, and lodepng would otherwise pick a palette with a transparent index for these sheets.
+  lodepng::State state;
+  state.encoder.auto_convert = 0;
+  state.info_raw.colortype = LCT_RGBA;
+  state.info_raw.bitdepth = 8;
+  state.info_png.color.colortype = LCT_RGBA;
+  state.info_png.color.bitdepth = 8;
+  std::vector<unsigned char> bytes;
+  if (lodepng::encode(bytes, s.rgba, s.width, s.height, state) != 0) return {};
   return bytes;
 }
 

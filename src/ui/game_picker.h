@@ -10,6 +10,8 @@ struct GameChoice {
   bool dos = false;
 };
 
-// Lets the user pick one of the choices; *choice is the start value and the result. False when the
-// user backs out. Stand-in: keeps the first choice.
+// Asks which of the choices (two or more) to play, with its own event loop on the program's
+// renderer. *choice is the preselected version on entry and the pick on return. False when the user
+// backs out (Escape, B, closing the window), leaving *choice as it was; true at once, *choice
+// unchanged, when the screen cannot be made.
 bool RunGamePicker(SDL_Renderer* renderer, const std::vector<GameChoice>& choices, GameChoice* choice);

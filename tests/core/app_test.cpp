@@ -1,12 +1,25 @@
 #include "core/app.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "data/asset_manager.h"
+#include "support/synthetic_game_data.h"
+#include "ui/screen_loop.h"
 
 namespace {
 
@@ -47,10 +60,138 @@ TEST(AppTest, UnusableAudioDriverEndsWithCode1AndSaysWhy) {
   EXPECT_NE(r.output.find("none-such"), std::string::npos) << r.output;
 }
 
+// Runs the program in this process with the setup screen closed at its first frame; returns the
+// exit code and how many setup frames ran.
+std::pair<int, int> RunClosingSetup(std::vector<std::string> args) {
+  int frames = 0;
+  SetScreenFrameHook([&](int) {
+    ++frames;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  args.insert(args.begin(), "quernwick");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int code = RunQuernwick(static_cast<int>(args.size()), argv.data());
+  SetScreenFrameHook(nullptr);
+  return {code, frames};
+}
+
 TEST(AppTest, NoGameDataAndSetupLeftEndsWithCode0) {
-  char arg0[] = "quernwick";
-  char* argv[] = {arg0, nullptr};
-  EXPECT_EQ(RunQuernwick(1, argv), 0);
+  EXPECT_EQ(RunClosingSetup({}), std::make_pair(0, 1));
+}
+
+TEST(AppTest, ConfigOptionShowsSetupEvenWithGameData) {
+  namespace fs = std::filesystem;
+  const fs::path oldCwd = fs::current_path();
+  const fs::path dir = fs::path(std::getenv("HOME")) / "with-game";
+  fs::create_directories(dir);
+  for (const char* name : {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"}) std::ofstream(dir / name) << "x";
+  fs::current_path(dir);
+  EXPECT_EQ(RunClosingSetup({"-config"}), std::make_pair(0, 1));
+  fs::current_path(oldCwd);
+}
+
+TEST(AppTest, PortableCopyKeepsItsConfigBesideItself) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(std::getenv("HOME")) / "portable";
+  const fs::path app = root / "app";
+  const fs::path game = root / "game";
+  fs::create_directories(app);
+  fs::create_directories(game);
+  fs::copy_file(kBin, app / "quernwick");
+  std::ofstream(app / "portable.txt") << "";
+  WriteSyntheticGame(game, 0, false);
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(game.c_str()) != 0) _exit(126);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    execl((app / "quernwick").c_str(), "quernwick", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The search remembers the folder it found at once; then the window is closed as a desktop would.
+  const fs::path config = app / "config.txt";
+  for (int i = 0; i < 600 && !fs::exists(config); ++i) SDL_Delay(50);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  std::ifstream in(config);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("game_path=" + fs::canonical(game).string() + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("race_speed=12\n"), std::string::npos) << text;  // the settings saved at exit
+  EXPECT_FALSE(fs::exists(fs::path(std::getenv("XDG_DATA_HOME")) / "Tessvold" / "quernwick" / "config.txt"));
+}
+
+// Starts the program on a game data directory, closes its window after a while as a desktop would and
+// gives the exit code (0 once it got through start-up, 1 when start-up failed) and standard error.
+RunResult StartAndClose(const std::filesystem::path& data, const char* gameFlag) {
+  const std::filesystem::path err = data / "stderr.txt";
+  const pid_t pid = fork();
+  if (pid < 0) return {-1, {}};
+  if (pid == 0) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("HOLLOWMERE_DATA", data.c_str(), 1);
+    dup2(open("/dev/null", O_WRONLY), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    execl(kBin.c_str(), "quernwick", gameFlag, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Wherever the signal lands after SDL has started, it arrives as a quit event.
+  SDL_Delay(3000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(err);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+}
+
+TEST(AppTest, EachSyntheticGameStartsAndQuits) {
+  const std::filesystem::path data = std::filesystem::path(std::getenv("HOME")) / "both-games";
+  WriteSyntheticGame(data, 0, false);
+  WriteSyntheticGame(data, 1, true);
+  for (const char* game : {"--hm1", "--hm2"}) {
+    const RunResult r = StartAndClose(data, game);
+    EXPECT_EQ(r.exitCode, 0) << game;
+    EXPECT_EQ(r.output.find("Failed"), std::string::npos) << r.output;
+    // Found at once, so no setup screen stood in for the game.
+    EXPECT_EQ(AssetManager::GetConfigValue("game_path"), std::filesystem::canonical(data).string());
+  }
+}
+
+TEST(AppTest, AChangedByteInALooseImageEndsStartUpWithCode1) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(std::getenv("HOME")) / "damaged";
+  WriteSyntheticGame(data, 0, false);
+  const fs::path image = data / SyntheticDiskName(0, 2);
+  {
+    std::fstream f(image, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(5000);
+    f.put('\x01');
+  }
+  const fs::path err = data / "stderr.txt";
+  const RunResult r =
+      RunProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOLLOWMERE_DATA=" + data.string() + " " + kBin +
+                     " --hm1 2>" + err.string() + " #",
+                 false);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output.rfind("Signature mismatch for " + image.string() + "\n", 0), 0u) << r.output;
+  std::ifstream in(err);
+  const std::string errText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(errText.find("Hollowmere: HM1AMIGA_DISK2.adf is corrupted (checksum mismatch)"),
+            std::string::npos)
+      << errText;
 }
 
 }  // namespace

@@ -174,6 +174,13 @@ TEST(SFont, BuiltInFontsHaveTheirGeometry) {
     EXPECT_EQ(font->BoundsCount, 2 * 94);
     EXPECT_EQ(SFont_TextHeight(font.get()), c.height - 1);
     EXPECT_EQ(SFont_TextWidth(font.get(), "AB"), 2 * (c.pitch - 2));
+    // Glyph backgrounds must stay transparent once the font has switched the colour key off.
+    SurfacePtr target = BlankSurface(64, c.height);
+    SFont_Write(target.get(), font.get(), 0, 0, "A");
+    int inked = 0;
+    for (int y = 0; y < c.height - 1; ++y) inked += static_cast<int>(InkColumns(target.get(), y).size());
+    EXPECT_GT(inked, 0);
+    EXPECT_LT(inked, (c.pitch - 2) * (c.height - 1)) << "glyph cell drawn opaque";
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

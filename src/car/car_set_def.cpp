@@ -1,0 +1,21 @@
+#include "car/car_set_def.h"
+
+#include "data/game_files.h"
+
+const std::vector<CarSetDef>& GetCarSetDefs() {
+  static const std::vector<CarSetDef> defs = {
+      {"amiga", "Hollowmere", 0, "", "", "", "", 0, 1, 1},
+      {"hmse", "Hollowmere SE", 1, kSpecialEditionZipName, kSpecialEditionLib2Member,
+       kSpecialEditionDataMember, kSpecialEditionFolder, 0, 0, 0},
+      {"hm2amiga", "Hollowmere 2", 0, "", "", "", "", 1, 1, 1},
+  };
+  return defs;
+}
+
+int FindBuiltinCarSet(int game) {
+  const std::vector<CarSetDef>& defs = GetCarSetDefs();
+  for (size_t i = 0; i < defs.size(); ++i) {
+    if (defs[i].archive.empty() && defs[i].game == game) return static_cast<int>(i);
+  }
+  return 0;
+}

@@ -1,0 +1,94 @@
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "data/asset_manager.h"
+#include "data/formats/zip_member.h"
+#include "data/game_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A place that cannot be examined (permission denied and the like) counts as not holding the file,
+// so one unreadable candidate does not end the search.
+bool EntryExists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec) && !ec;
+}
+
+}  // namespace
+
+std::vector<AssetManager::GameSearchPath> AssetManager::GetGameSearchPaths() {
+  std::vector<GameSearchPath> paths;
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  if (!ec) {
+    paths.push_back({cwd, "current directory"});
+    paths.push_back({cwd / "..", "parent directory"});
+    paths.push_back({cwd / ".." / "..", "grandparent directory"});
+  }
+  if (char* base = SDL_GetBasePath()) {
+    const fs::path exeDir = base;
+    SDL_free(base);
+    paths.push_back({exeDir.lexically_normal(), "executable directory"});
+    paths.push_back({(exeDir / "..").lexically_normal(), "executable parent"});
+    paths.push_back({(exeDir / ".." / "..").lexically_normal(), "executable grandparent"});
+    paths.push_back({(exeDir / ".." / ".." / "..").lexically_normal(), "beside the app bundle"});
+  }
+  if (const char* env = std::getenv("HOLLOWMERE_DATA")) {
+    paths.push_back({fs::path(env), "HOLLOWMERE_DATA env var"});
+  }
+  return paths;
+}
+
+bool AssetManager::HasAmigaGameFiles(const fs::path& dir, int game) {
+  const GameDef& def = GetGameDef(game);
+  const char* disk1 = kDiskImageNames[def.disk1];
+  const char* disk2 = kDiskImageNames[def.disk2];
+  if (EntryExists(dir / disk1) && EntryExists(dir / disk2)) return true;
+  // Both images must come from the same place: one loose and one zipped does not count.
+  const fs::path zip = dir / def.zip;
+  return EntryExists(zip) && ZipContainsFile(zip, disk1) && ZipContainsFile(zip, disk2);
+}
+
+bool AssetManager::HasDosGameFiles(const fs::path& dir, int game) {
+  // The DOS version loads the same game's Amiga files first and adds its own pictures and sound.
+  if (!HasAmigaGameFiles(dir, game)) return false;
+  const bool second = game == 1;
+  const std::string dataFile = second ? kSecondDosDataName : kFirstDosDataName;
+  if (EntryExists(dir / kDosLib1Name) && EntryExists(dir / dataFile)) return true;
+  const fs::path zip = dir / (second ? kSecondDosZipName : kFirstDosZipName);
+  if (!EntryExists(zip)) return false;
+  return ZipContainsFile(zip, second ? dataFile : std::string(kFirstDosZipFolder) + dataFile);
+}
+
+bool AssetManager::ValidateGamePath(const fs::path& dir) {
+  if (HasAmigaGameFiles(dir, 0) || HasAmigaGameFiles(dir, 1)) return true;
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "ValidateGamePath: no valid game files in %s", dir.c_str());
+  return false;
+}
+
+fs::path AssetManager::FindGameDataDirectory() {
+  const fs::path saved = LoadSavedGamePath();
+  if (!saved.empty() && ValidateGamePath(saved)) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Game data: %s (saved config)", saved.c_str());
+    return saved;
+  }
+  const std::vector<GameSearchPath> candidates = GetGameSearchPaths();
+  for (const GameSearchPath& candidate : candidates) {
+    if (!ValidateGamePath(candidate.path)) continue;
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Game data: %s (found via %s)", candidate.path.c_str(),
+                candidate.label);
+    SaveGamePath(candidate.path);
+    return candidate.path;
+  }
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No valid game directory found in search paths:");
+  for (const GameSearchPath& candidate : candidates) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "  checked %s: %s", candidate.label, candidate.path.c_str());
+  }
+  throw AssetLoadError(
+      "Could not find game data directory. Please set HOLLOWMERE_DATA environment variable.");
+}

@@ -1,0 +1,31 @@
+#include "race/sim/race_options.h"
+
+#include <algorithm>
+
+namespace hmrace {
+namespace {
+bool gUncapTopSpeed = false;
+bool gHm2FixBugs = false;
+int gRaceSpeed = 12;
+}  // namespace
+
+void SetUncapTopSpeed(bool on) {
+  gUncapTopSpeed = on;
+}
+bool IsUncapTopSpeed() {
+  return gUncapTopSpeed;
+}
+void SetHm2FixBugs(bool on) {
+  gHm2FixBugs = on;
+}
+bool IsHm2FixBugs() {
+  return gHm2FixBugs;
+}
+void SetRaceSpeed(int speed) {
+  gRaceSpeed = std::clamp(speed, 6, 15);
+}
+int GetRaceSpeed() {
+  return gRaceSpeed;
+}
+
+}  // namespace hmrace

@@ -1,0 +1,274 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "audio/audio_manager.h"
+#include "car/car_set_def.h"
+#include "core/window.h"
+#include "data/asset_manager.h"
+#include "race/sim/race_options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<std::string> Keys(const std::map<std::string, std::string>& config) {
+  std::vector<std::string> keys;
+  for (const auto& entry : config) keys.push_back(entry.first);
+  return keys;
+}
+
+int CarSetIndex(const char* key) {
+  const std::vector<CarSetDef>& defs = GetCarSetDefs();
+  for (size_t i = 0; i < defs.size(); ++i) {
+    if (defs[i].key == key) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = AssetManager::GetConfigFilePath();
+    ASSERT_FALSE(file_.empty());
+    fs::remove_all(file_);
+    hmrace::SetRaceSpeed(12);
+    hmrace::SetUncapTopSpeed(false);
+    hmrace::SetHm2FixBugs(false);
+    ResetWindowSettingsForTest();
+  }
+  void TearDown() override { fs::remove_all(file_); }
+
+  fs::path file_;
+};
+
+TEST_F(ConfigTest, FolderFollowsTheDataHome) {
+  const fs::path expected = fs::path(std::getenv("XDG_DATA_HOME")) / "Tessvold" / "quernwick";
+  EXPECT_EQ(fs::weakly_canonical(AssetManager::GetConfigDirectory()), fs::weakly_canonical(expected));
+  EXPECT_EQ(file_.filename(), "config.txt");
+  EXPECT_EQ(AssetManager::GetSavesDirectory(), AssetManager::GetConfigDirectory() / "saves");
+}
+
+TEST_F(ConfigTest, LinesSurviveARewriteExactly) {
+  // Split at the first "=", nothing trimmed, lines without "=" dropped, the later duplicate wins,
+  // unknown keys kept in key order.
+  WriteText(file_, "zeta=last\na=b=c\nwindow_scale =3\nno equals sign\n\nfullscreen=1\r\nmixed=1\nmixed=2\n");
+  const std::map<std::string, std::string> config = AssetManager::ReadConfigFile();
+  EXPECT_EQ(config.at("a"), "b=c");
+  EXPECT_EQ(config.at("window_scale "), "3");
+  EXPECT_EQ(config.at("fullscreen"), "1\r");
+  EXPECT_EQ(config.at("mixed"), "2");
+  EXPECT_EQ(config.count("window_scale"), 0u);
+
+  EXPECT_EQ(GetConfiguredWindowScale(), 0);  // the key with a blank is another key
+  EXPECT_FALSE(GetConfiguredFullscreen());   // only the exact text "1" counts
+
+  AssetManager::SetConfigValue("game_path", "/games/hm");
+  EXPECT_EQ(ReadText(file_),
+            "a=b=c\nfullscreen=1\r\ngame_path=/games/hm\nmixed=2\nwindow_scale =3\nzeta=last\n");
+  EXPECT_EQ(AssetManager::GetConfigValue("absent"), "");
+}
+
+TEST_F(ConfigTest, WindowSettingsComeFromTheFile) {
+  WriteText(file_, "window_scale=3\nfullscreen=1\naspect_ratio_4_3_dos=1\n");
+  EXPECT_EQ(GetConfiguredWindowScale(), 3);
+  EXPECT_TRUE(GetConfiguredFullscreen());
+  LoadAspectSetting(true);
+  EXPECT_TRUE(IsAspect43());
+  LoadAspectSetting(false);
+  EXPECT_FALSE(IsAspect43());
+}
+
+TEST_F(ConfigTest, LoadSettingsReadsFlagsAndClampsValues) {
+  WriteText(file_,
+            "hill_occlusion=2\nskip_intro= 1\nsmooth_racing=1x\nuncap_top_speed=1\nhm2_fix_bugs=0\n"
+            "record_scale=9\nrace_speed=40\ncar_set_hmse=1\ncar_set_amiga=1\nsfx_volume=15\n"
+            "music_volume=3\nmusic_muted=1\n");
+  AssetManager assets;
+  assets.SetUpForTest(0, false, new AudioManager());
+  assets.LoadSettings();
+  EXPECT_TRUE(assets.hill_occlusion);
+  EXPECT_TRUE(assets.SkipIntro());
+  EXPECT_TRUE(assets.smooth_racing);
+  EXPECT_FALSE(assets.hm2_fix_bugs);
+  EXPECT_FALSE(assets.extra_animations);
+  EXPECT_TRUE(hmrace::IsUncapTopSpeed());
+  EXPECT_EQ(assets.GetRecordScale(), 4);
+  EXPECT_EQ(assets.GetRaceSpeed(), 15);
+  EXPECT_TRUE(assets.IsCarSetEnabled(CarSetIndex("hmse")));
+  // The running game's own set has no key in that game.
+  EXPECT_FALSE(assets.IsCarSetEnabled(CarSetIndex("amiga")));
+  EXPECT_EQ(assets.GetAudioManager()->GetSfxVolume(), 10);
+  EXPECT_EQ(assets.GetAudioManager()->GetMusicVolume(), 3);
+  EXPECT_TRUE(assets.GetAudioManager()->IsMusicMuted());
+
+  assets.SaveSettings();
+  const std::map<std::string, std::string> saved = AssetManager::ReadConfigFile();
+  EXPECT_EQ(saved.at("hill_occlusion"), "1");
+  EXPECT_EQ(saved.at("record_scale"), "9");  // never written, so kept as the user wrote it
+  EXPECT_EQ(saved.at("race_speed"), "15");
+  EXPECT_EQ(saved.at("car_set_amiga"), "1");
+}
+
+TEST_F(ConfigTest, BadValueSkipsOnlyItsOwnKey) {
+  WriteText(file_,
+            "race_speed=fast\nhill_occlusion=on\ncar_set_hmse=1\nsfx_volume=99999999999\nmusic_volume=4\n"
+            "extra_animations=1\n");
+  AssetManager assets;
+  assets.SetUpForTest(0, false, new AudioManager());
+  assets.LoadSettings();
+  EXPECT_EQ(assets.GetRaceSpeed(), 12);
+  EXPECT_FALSE(assets.hill_occlusion);
+  EXPECT_TRUE(assets.extra_animations);
+  EXPECT_TRUE(assets.IsCarSetEnabled(CarSetIndex("hmse")));
+  EXPECT_EQ(assets.GetAudioManager()->GetSfxVolume(), 8);
+  EXPECT_EQ(assets.GetAudioManager()->GetMusicVolume(), 4);
+
+  // So the next save keeps what the user set.
+  assets.SaveSettings();
+  const std::map<std::string, std::string> saved = AssetManager::ReadConfigFile();
+  EXPECT_EQ(saved.at("car_set_hmse"), "1");
+  EXPECT_EQ(saved.at("extra_animations"), "1");
+  EXPECT_EQ(saved.at("music_volume"), "4");
+}
+
+TEST_F(ConfigTest, SaveWritesTheKeysOfTheRunningVersion) {
+  // What the file holds after the setup screen, one window change and a save in the first game's
+  // Amiga version with sound.
+  AssetManager::SaveGamePath("/games/hm");
+  SaveWindowSettings();
+  AssetManager assets;
+  assets.SetUpForTest(0, false, new AudioManager());
+  assets.LoadSettings();
+  assets.SaveSettings();
+  const std::vector<std::string> expected = {"analog_steering",
+                                             "aspect_ratio_4_3_amiga",
+                                             "better_clickboxes",
+                                             "car_set_hm2amiga",
+                                             "car_set_hmse",
+                                             "debug_show_zone_overlays",
+                                             "extra_animations",
+                                             "fullscreen",
+                                             "game_path",
+                                             "hill_occlusion",
+                                             "hm1_amiga.engine_source",
+                                             "hm1_amiga.music_source",
+                                             "hm1_amiga.sfx_source",
+                                             "hm2_fix_bugs",
+                                             "music_muted",
+                                             "music_volume",
+                                             "race_speed",
+                                             "sfx_volume",
+                                             "skip_intro",
+                                             "smooth_racing",
+                                             "uncap_top_speed",
+                                             "window_scale"};
+  EXPECT_EQ(Keys(AssetManager::ReadConfigFile()), expected);
+  EXPECT_EQ(AssetManager::GetConfigValue("hm1_amiga.music_source"), "none");
+  EXPECT_EQ(AssetManager::GetConfigValue("hm1_amiga.engine_source"), "amiga");
+
+  // The second game keeps the first game's sets and its own sources; no sound, no sound keys.
+  fs::remove(file_);
+  AssetManager second;
+  second.SetUpForTest(1, true, nullptr);
+  second.SaveSettings();
+  const std::map<std::string, std::string> config = AssetManager::ReadConfigFile();
+  EXPECT_EQ(config.count("car_set_amiga"), 1u);
+  EXPECT_EQ(config.count("car_set_hmse"), 1u);
+  EXPECT_EQ(config.count("car_set_hm2amiga"), 0u);
+  EXPECT_EQ(config.count("sfx_volume"), 0u);
+  EXPECT_EQ(config.count("hm2_dos.music_source"), 0u);
+}
+
+TEST_F(ConfigTest, SoundSourcesPerVersionAndOldKeysDropped) {
+  WriteText(file_,
+            "music_source=amiga\nengine_source=adlib\nhm2_dos.sfx_source=c64\nhm2_dos.engine_source=c64\n"
+            "hm1_amiga.engine_source=adlib\nhm2_dos.music_source=none\n");
+  AssetManager assets;
+  assets.SetUpForTest(1, true, new AudioManager());
+  assets.LoadSettings();
+  AudioManager* audio = assets.GetAudioManager();
+  EXPECT_EQ(audio->GetEngineSource(), 3);
+  EXPECT_EQ(audio->GetSfxSource(), 3);
+  EXPECT_EQ(audio->GetMusicSource(), AudioManager::MUSIC_NONE);  // no player exists yet
+  audio->SetSfxSource(2);
+  assets.SaveSettings();
+  const std::map<std::string, std::string> saved = AssetManager::ReadConfigFile();
+  EXPECT_EQ(saved.count("music_source"), 0u);
+  EXPECT_EQ(saved.count("engine_source"), 0u);
+  EXPECT_EQ(saved.at("hm2_dos.sfx_source"), "adlib");
+  EXPECT_EQ(saved.at("hm2_dos.engine_source"), "c64");
+  EXPECT_EQ(saved.at("hm1_amiga.engine_source"), "adlib");  // another version's keys stay as they are
+
+  // Without a key the DOS versions default to the PC speaker (no AdLib bank is loaded).
+  fs::remove(file_);
+  AssetManager first;
+  first.SetUpForTest(0, true, new AudioManager());
+  first.GetAudioManager()->SetEngineSource(3);
+  first.LoadSettings();
+  EXPECT_EQ(first.GetAudioManager()->GetEngineSource(), 2);
+  EXPECT_EQ(first.GetAudioManager()->GetSfxSource(), 1);
+}
+
+TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {
+  // config.txt as a folder cannot be replaced by a file: the write fails and reports it.
+  fs::create_directories(file_ / "keep");
+  std::vector<std::string> log;
+  SDL_LogOutputFunction oldLog = nullptr;
+  void* oldLogData = nullptr;
+  SDL_LogGetOutputFunction(&oldLog, &oldLogData);
+  SDL_LogSetOutputFunction(
+      [](void* lines, int, SDL_LogPriority, const char* message) {
+        static_cast<std::vector<std::string>*>(lines)->emplace_back(message);
+      },
+      &log);
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO);
+  EXPECT_FALSE(AssetManager::WriteConfigFile({{"a", "1"}}));
+  SDL_LogSetOutputFunction(oldLog, oldLogData);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("Config could not be saved to ", 0), 0u) << log[0];
+  EXPECT_TRUE(fs::is_directory(file_ / "keep"));
+  for (const fs::directory_entry& e : fs::directory_iterator(file_.parent_path())) {
+    EXPECT_EQ(e.path().filename().string().find("config.txt."), std::string::npos) << e.path();
+  }
+  fs::remove_all(file_);
+
+  WriteText(file_, "a=1\n");
+  EXPECT_TRUE(AssetManager::WriteConfigFile({{"b", "2"}}));
+  EXPECT_EQ(ReadText(file_), "b=2\n");
+}
+
+TEST_F(ConfigTest, WithoutAConfigFolderNothingIsWritten) {
+  const std::string old = std::getenv("XDG_DATA_HOME");
+  const std::string oldHome = std::getenv("HOME");
+  // A place where no folder can be made: SDL gives no preference path.
+  setenv("XDG_DATA_HOME", "/proc/quernwick-none", 1);
+  setenv("HOME", "/proc/quernwick-none", 1);
+  EXPECT_TRUE(AssetManager::GetConfigDirectory().empty());
+  AssetManager::SetConfigValue("a", "1");
+  EXPECT_EQ(AssetManager::GetConfigValue("a"), "");
+  EXPECT_TRUE(AssetManager::ReadConfigFile().empty());
+  setenv("XDG_DATA_HOME", old.c_str(), 1);
+  setenv("HOME", oldHome.c_str(), 1);
+}
+
+}  // namespace

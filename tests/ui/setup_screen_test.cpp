@@ -1,0 +1,228 @@
+#include "ui/setup_screen.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "support/pure/zip_writer.h"
+#include "ui/screen_test_support.h"
+#include "ui/setup_fonts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A zip holding one small member per name.
+void ZipOf(const fs::path& p, const std::vector<std::string>& names) {
+  std::vector<ZipWriterEntry> entries;
+  for (const std::string& n : names) entries.push_back({n, {'x'}});
+  WriteZip(p, entries);
+}
+
+void Touch(const fs::path& p) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p) << "x";
+}
+
+// Runs with the current directory in a fresh folder named "hm-empty" under HOME, so that no search
+// place holds a game and the welcome screen shows that folder.
+class SetupScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    oldCwd_ = fs::current_path();
+    root_ = fs::path(std::getenv("HOME")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "hm-empty");
+    fs::current_path(root_ / "hm-empty");
+    unsetenv("HOLLOWMERE_DATA");
+  }
+  void TearDown() override {
+    fs::current_path(oldCwd_);
+    ScreenTest::TearDown();
+  }
+
+  fs::path oldCwd_;
+  fs::path root_;
+};
+
+constexpr int kRowY = 44;  // first browser row; rows are 10 pixels apart
+
+// The selection frame of browser row r (counted from the first visible row) is yellow.
+bool RowSelected(const std::vector<unsigned char>& rgba, int r) {
+  return ScreenTest::Is(ScreenTest::At(rgba, 3, kRowY + r * 10 - 1), 255, 255, 0);
+}
+
+// The yellow focus ring around the welcome button at x (15 Browse, 115 Start game, 215 Quit).
+bool Focused(const std::vector<unsigned char>& rgba, int x) {
+  return ScreenTest::Is(ScreenTest::At(rgba, x - 2, 176), 255, 255, 0);
+}
+
+TEST_F(SetupScreenTest, NoGameShowsWhatIsMissingAndQuits) {
+  std::vector<unsigned char> first, afterTab, afterRight;
+  Script({[] {},
+          [&] {
+            first = Capture();
+            Key(SDL_SCANCODE_TAB);
+          },
+          [&] {
+            afterTab = Capture();
+            Key(SDL_SCANCODE_RIGHT);
+          },
+          [&] {
+            afterRight = Capture();
+            Key(SDL_SCANCODE_ESCAPE);
+          }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
+  ExpectGolden("setup_no_game", first);
+  EXPECT_TRUE(Focused(first, 15));
+  EXPECT_TRUE(Is(At(first, 116, 179), 110, 110, 110));  // "Start game" outline in grey
+  // Tab and Right skip the disabled "Start game".
+  EXPECT_TRUE(Focused(afterTab, 215));
+  EXPECT_TRUE(Focused(afterRight, 15));
+}
+
+TEST_F(SetupScreenTest, DroppedZipEnablesStartGame) {
+  const fs::path games = root_ / "games";
+  fs::create_directories(games);
+  ZipOf(games / "hm1amiga.zip", {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"});
+  std::vector<unsigned char> found;
+  Script({[&] { Drop(games / "hm1amiga.zip"); },
+          [&] {
+            found = Capture();
+            Key(SDL_SCANCODE_RETURN);
+          }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::weakly_canonical(games));
+  ExpectGolden("setup_found", found);
+  EXPECT_TRUE(Focused(found, 115));
+  EXPECT_TRUE(Is(At(found, 116, 179), 255, 255, 255));
+}
+
+TEST_F(SetupScreenTest, ClickingStartGameReturnsTheFoundFolder) {
+  // A game in the current directory is chosen at once, with the focus on "Start game".
+  Touch(root_ / "hm-empty" / "HM2AMIGA_DISK1.adf");
+  Touch(root_ / "hm-empty" / "HM2AMIGA_DISK2.adf");
+  Script({[] {
+    Mouse(SDL_MOUSEBUTTONDOWN, 150, 185);
+    Mouse(SDL_MOUSEBUTTONUP, 150, 185);
+  }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::current_path());
+}
+
+TEST_F(SetupScreenTest, BrowserListsFoldersAndChoosesOne) {
+  // The browser shows the end of the folder's path: a long fixed name keeps the temporary part of
+  // it out of the picture.
+  const fs::path here = root_ / "a-folder-whose-long-name-keeps-the-temporary-part-out-of-the-picture" / "hm";
+  for (const char* d : {"Gamma", "Alpha", ".hidden", "beta"}) fs::create_directories(here / d);
+  Touch(here / "Gamma" / "HM1AMIGA_DISK1.adf");
+  fs::current_path(here);
+  std::vector<unsigned char> browser, chosen;
+  Script({[] { Key(SDL_SCANCODE_F); },
+          [&] {
+            browser = Capture();
+            for (int i = 0; i < 4; ++i) Key(SDL_SCANCODE_DOWN);
+            Key(SDL_SCANCODE_RETURN);  // into Gamma
+          },
+          [] { Key(SDL_SCANCODE_RETURN); },  // "[ Use this folder ]"
+          [&] {
+            chosen = Capture();
+            Key(SDL_SCANCODE_ESCAPE);
+          }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
+  // Rows: "[ Use this folder ]", "..", Alpha, beta, "Gamma  *"; the mark note at the bottom.
+  ExpectGolden("setup_browser", browser);
+  // One disk image marks the folder but is not a game: "Start game" stays grey.
+  EXPECT_TRUE(Is(At(chosen, 116, 179), 110, 110, 110));
+  EXPECT_TRUE(Focused(chosen, 15));
+}
+
+TEST_F(SetupScreenTest, BrowserScrollsAndTakesOneStickStepAtATime) {
+  for (int i = 0; i < 20; ++i) fs::create_directories(root_ / "hm-empty" / ("d" + std::to_string(10 + i)));
+  std::vector<unsigned char> atEnd, atHome, afterStick, afterClickBelow;
+  Script({[] { Key(SDL_SCANCODE_F); }, [] { Key(SDL_SCANCODE_END); },
+          [&] {
+            atEnd = Capture();
+            Key(SDL_SCANCODE_HOME);
+            Key(SDL_SCANCODE_UP);
+          },
+          [&] {
+            atHome = Capture();
+            Stick(SDL_CONTROLLER_AXIS_LEFTY, 20000);
+            Stick(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+          },
+          [&] {
+            afterStick = Capture();
+            Stick(SDL_CONTROLLER_AXIS_LEFTY, 0);
+            Stick(SDL_CONTROLLER_AXIS_LEFTY, 20000);
+          },
+          [&] {
+            afterClickBelow = Capture();
+            Key(SDL_SCANCODE_ESCAPE);
+            Key(SDL_SCANCODE_ESCAPE);
+          }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
+  EXPECT_TRUE(RowSelected(atEnd, 10));  // the last of 22 rows is the bottom visible row
+  EXPECT_FALSE(RowSelected(atEnd, 9));
+  EXPECT_TRUE(RowSelected(atHome, 0));
+  EXPECT_TRUE(RowSelected(afterStick, 1));
+  EXPECT_TRUE(RowSelected(afterClickBelow, 2));
+}
+
+TEST_F(SetupScreenTest, ClickBelowTheLastRowDoesNothing) {
+  fs::create_directories(root_ / "hm-empty" / "only");
+  std::vector<unsigned char> shot;
+  Script({[] { Key(SDL_SCANCODE_F); },
+          [] {
+            Mouse(SDL_MOUSEBUTTONDOWN, 50, kRowY + 5 * 10 + 3);
+            Key(SDL_SCANCODE_DOWN);
+          },
+          [&] {
+            shot = Capture();
+            Key(SDL_SCANCODE_ESCAPE);
+            Key(SDL_SCANCODE_ESCAPE);
+          }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
+  EXPECT_TRUE(RowSelected(shot, 1));
+}
+
+TEST_F(SetupScreenTest, ArchiveStatusesAndFolderHelpers) {
+  const fs::path d = root_ / "packs";
+  fs::create_directories(d);
+  ZipOf(d / "hm1amiga.zip", {"HM1AMIGA_DISK1.adf"});  // lacks the second image
+  ZipOf(d / "hm2amiga.zip", {"HM2AMIGA_DISK1.adf"});
+  Touch(d / "HM2AMIGA_DISK1.adf");
+  Touch(d / "HM2AMIGA_DISK2.adf");
+  Touch(d / "hmsepc.zip");
+  std::vector<ZipPackStatus> s = CheckZipPacks(d);
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0].name, "hm1amiga.zip");
+  EXPECT_TRUE(s[0].archivePresent);
+  EXPECT_FALSE(s[0].found);
+  EXPECT_TRUE(s[1].found);  // the images lie loose beside the incomplete zip
+  EXPECT_TRUE(s[2].found);
+  EXPECT_FALSE(s[2].required);
+  EXPECT_TRUE(AnyRequiredPackFound(s));
+  EXPECT_FALSE(AnyRequiredPackFound(CheckZipPacks(root_ / "hm-empty")));
+
+  fs::create_directories(d / "sub");
+  EXPECT_TRUE(FolderHasGameFiles(d));
+  EXPECT_FALSE(FolderHasGameFiles(d / "sub"));
+  EXPECT_EQ(ListSubfolders(d), std::vector<fs::path>{d / "sub"});
+  EXPECT_TRUE(ListSubfolders(d / "missing").empty());
+
+  SFont_Font* font = MakeSetupFont(SetupFontId::G1, nullptr);
+  ASSERT_NE(font, nullptr);
+  const std::string path = "/a/rather/long/path/to/the/folder/where/the/game/files/of/hollowmere/are/kept";
+  const std::string elided = ElideFront(font, path, 120);
+  EXPECT_EQ(elided.rfind("...", 0), 0u);
+  EXPECT_LE(SFont_TextWidth(font, elided.c_str()), 120);
+  EXPECT_EQ(path.substr(path.size() - (elided.size() - 3)), elided.substr(3));
+  EXPECT_EQ(ElideFront(font, "short", 120), "short");
+  const std::string cut = TruncateToWidth(font, path, 60);
+  EXPECT_EQ(path.rfind(cut, 0), 0u);
+  EXPECT_LE(SFont_TextWidth(font, cut.c_str()), 60);
+  SFont_FreeFont(font);
+  EXPECT_EQ(NormaliseFolder(d / "sub" / ".."), fs::weakly_canonical(d));
+}
+
+}  // namespace
