@@ -138,6 +138,8 @@ class AssetManager {
   // The cached picture of the key, decoding a picture of a loaded game on first request; null (with a
   // warning) when the key matches no picture, also when its kind is not the picture's own.
   Bitmap* GetBitmap(const Asset& asset);
+  // Entries of the lib.p bitmap cache.
+  size_t GetCachedPictureCount() const { return bitmapCache_.size(); }
   // Decode lib.p picture `index` of `game` and append it under its own key. A picture that cannot
   // be decoded is logged once and never tried again.
   void CacheLibPicture(const std::vector<uint8_t>& lib, int index, int game);

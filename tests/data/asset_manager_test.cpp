@@ -213,12 +213,15 @@ TEST_F(StartedAssets, EveryPictureIsDecodedAtStartWithItsOwnKind) {
   EXPECT_EQ(page->GetSurface()->h, 200);
   EXPECT_EQ(assets.GetBitmap(Asset{0, 1, 5, 0}), page);
 
+  // Every picture once.
+  const size_t cached = assets.GetCachedPictureCount();
+  EXPECT_EQ(cached, static_cast<size_t>(SyntheticPictureCount(0)));
   // A wrong kind misses, every time, without decoding another copy.
   LogCapture log;
   EXPECT_EQ(assets.GetBitmap(Asset{0, 1, 280, 0}), nullptr);
   EXPECT_EQ(assets.GetBitmap(Asset{1, 1, 280, 0}), nullptr);
   EXPECT_EQ(log.Count("Warning: Asset not found (wrong type of asset?): 280"), 2);
-  EXPECT_EQ(log.Count("UpdateAsset"), 0);
+  EXPECT_EQ(assets.GetCachedPictureCount(), cached);
   EXPECT_EQ(assets.GetBitmap(strip), decals);
   // Outside lib.p.
   EXPECT_EQ(assets.GetBitmap(Asset{0, 1, SyntheticPictureCount(0), 0}), nullptr);
