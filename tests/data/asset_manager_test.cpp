@@ -33,18 +33,18 @@ fs::path FreshDir(const std::string& name) {
 
 class AssetManagerTest : public gfxtest::RenderTest {};
 
-// The pieces a failure case is made of, built once for the whole file.
-struct Game0Pieces {
+// The first game's files and images that the failure cases are made of, built once for the file.
+struct Game0Files {
   SyntheticAmigaFiles files = MakeSyntheticAmigaFiles(0);
   SyntheticDisks disks = MakeSyntheticDisks(0, files);
 };
-const Game0Pieces& Pieces() {
-  static const Game0Pieces pieces;
-  return pieces;
+const Game0Files& Game0() {
+  static const Game0Files files;
+  return files;
 }
 
 TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
-  const Game0Pieces& p = Pieces();
+  const Game0Files& p = Game0();
   const std::string disk1 = SyntheticDiskName(0, 1);
   const std::string disk2 = SyntheticDiskName(0, 2);
   std::vector<uint8_t> damaged = p.disks.disk2;
