@@ -15,18 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A zip holding one small member per name.
-void ZipOf(const fs::path& p, const std::vector<std::string>& names) {
-  std::vector<ZipWriterEntry> entries;
-  for (const std::string& n : names) entries.push_back({n, {'x'}});
-  WriteZip(p, entries);
-}
-
-void Touch(const fs::path& p) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << "x";
-}
-
 // A fresh folder under HOME (which the test main points at a temporary folder), the process's
 // current directory restored and HOLLOWMERE_DATA unset afterwards.
 class GameDirTest : public ::testing::Test {
@@ -45,8 +33,8 @@ class GameDirTest : public ::testing::Test {
     fs::remove(AssetManager::GetConfigFilePath());
   }
   void AddFirstGameImages(const fs::path& dir) {
-    Touch(dir / "HM1AMIGA_DISK1.adf");
-    Touch(dir / "HM1AMIGA_DISK2.adf");
+    TouchFile(dir / "HM1AMIGA_DISK1.adf");
+    TouchFile(dir / "HM1AMIGA_DISK2.adf");
   }
 
   fs::path oldCwd_;
@@ -128,8 +116,8 @@ TEST_F(GameDirTest, RecognisesGamesAndVersionsLooseAndZipped) {
     SCOPED_TRACE(c.name);
     const fs::path dir = root_ / std::to_string(n++);
     fs::create_directories(dir);
-    for (const std::string& f : c.loose) Touch(dir / f);
-    for (const auto& [zip, members] : c.zips) ZipOf(dir / zip, members);
+    for (const std::string& f : c.loose) TouchFile(dir / f);
+    for (const auto& [zip, members] : c.zips) WriteZipOfNames(dir / zip, members);
     EXPECT_EQ(AssetManager::HasAmigaGameFiles(dir, 0), c.amiga1);
     EXPECT_EQ(AssetManager::HasDosGameFiles(dir, 0), c.dos1);
     EXPECT_EQ(AssetManager::HasAmigaGameFiles(dir, 1), c.amiga2);
@@ -139,7 +127,7 @@ TEST_F(GameDirTest, RecognisesGamesAndVersionsLooseAndZipped) {
 }
 
 TEST_F(GameDirTest, DamagedZipOrMissingFolderHoldsNothing) {
-  Touch(root_ / "hm1amiga.zip");  // not a zip archive
+  TouchFile(root_ / "hm1amiga.zip");  // not a zip archive
   EXPECT_FALSE(AssetManager::HasAmigaGameFiles(root_, 0));
   EXPECT_FALSE(AssetManager::ValidateGamePath(root_ / "does-not-exist"));
   EXPECT_FALSE(AssetManager::HasDosGameFiles(root_ / "does-not-exist", 1));

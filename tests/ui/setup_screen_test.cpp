@@ -12,18 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A zip holding one small member per name.
-void ZipOf(const fs::path& p, const std::vector<std::string>& names) {
-  std::vector<ZipWriterEntry> entries;
-  for (const std::string& n : names) entries.push_back({n, {'x'}});
-  WriteZip(p, entries);
-}
-
-void Touch(const fs::path& p) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << "x";
-}
-
 // Runs with the current directory in a fresh folder named "hm-empty" under HOME, so that no search
 // place holds a game and the welcome screen shows that folder.
 class SetupScreenTest : public ScreenTest {
@@ -85,7 +73,7 @@ TEST_F(SetupScreenTest, NoGameShowsWhatIsMissingAndQuits) {
 TEST_F(SetupScreenTest, DroppedZipEnablesStartGame) {
   const fs::path games = root_ / "games";
   fs::create_directories(games);
-  ZipOf(games / "hm1amiga.zip", {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"});
+  WriteZipOfNames(games / "hm1amiga.zip", {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"});
   std::vector<unsigned char> found;
   Script({[&] { Drop(games / "hm1amiga.zip"); },
           [&] {
@@ -100,8 +88,8 @@ TEST_F(SetupScreenTest, DroppedZipEnablesStartGame) {
 
 TEST_F(SetupScreenTest, ClickingStartGameReturnsTheFoundFolder) {
   // A game in the current directory is chosen at once, with the focus on "Start game".
-  Touch(root_ / "hm-empty" / "HM2AMIGA_DISK1.adf");
-  Touch(root_ / "hm-empty" / "HM2AMIGA_DISK2.adf");
+  TouchFile(root_ / "hm-empty" / "HM2AMIGA_DISK1.adf");
+  TouchFile(root_ / "hm-empty" / "HM2AMIGA_DISK2.adf");
   Script({[] {
     Mouse(SDL_MOUSEBUTTONDOWN, 150, 185);
     Mouse(SDL_MOUSEBUTTONUP, 150, 185);
@@ -114,7 +102,7 @@ TEST_F(SetupScreenTest, BrowserListsFoldersAndChoosesOne) {
   // it out of the picture.
   const fs::path here = root_ / "a-folder-whose-long-name-keeps-the-temporary-part-out-of-the-picture" / "hm";
   for (const char* d : {"Gamma", "Alpha", ".hidden", "beta"}) fs::create_directories(here / d);
-  Touch(here / "Gamma" / "HM1AMIGA_DISK1.adf");
+  TouchFile(here / "Gamma" / "HM1AMIGA_DISK1.adf");
   fs::current_path(here);
   std::vector<unsigned char> browser, chosen;
   Script({[] { Key(SDL_SCANCODE_F); },
@@ -188,11 +176,11 @@ TEST_F(SetupScreenTest, ClickBelowTheLastRowDoesNothing) {
 TEST_F(SetupScreenTest, ArchiveStatusesAndFolderHelpers) {
   const fs::path d = root_ / "packs";
   fs::create_directories(d);
-  ZipOf(d / "hm1amiga.zip", {"HM1AMIGA_DISK1.adf"});  // lacks the second image
-  ZipOf(d / "hm2amiga.zip", {"HM2AMIGA_DISK1.adf"});
-  Touch(d / "HM2AMIGA_DISK1.adf");
-  Touch(d / "HM2AMIGA_DISK2.adf");
-  Touch(d / "hmsepc.zip");
+  WriteZipOfNames(d / "hm1amiga.zip", {"HM1AMIGA_DISK1.adf"});  // lacks the second image
+  WriteZipOfNames(d / "hm2amiga.zip", {"HM2AMIGA_DISK1.adf"});
+  TouchFile(d / "HM2AMIGA_DISK1.adf");
+  TouchFile(d / "HM2AMIGA_DISK2.adf");
+  TouchFile(d / "hmsepc.zip");
   std::vector<ZipPackStatus> s = CheckZipPacks(d);
   ASSERT_EQ(s.size(), 3u);
   EXPECT_EQ(s[0].name, "hm1amiga.zip");

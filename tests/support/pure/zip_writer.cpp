@@ -1,5 +1,7 @@
 #include "support/pure/zip_writer.h"
 
+#include <fstream>
+
 #include <zip.h>
 
 #include <stdexcept>
@@ -28,4 +30,15 @@ void WriteZip(const std::filesystem::path& path, const std::vector<ZipWriterEntr
     zip_discard(archive);
     throw std::runtime_error("cannot write " + path.string());
   }
+}
+
+void WriteZipOfNames(const std::filesystem::path& path, const std::vector<std::string>& names) {
+  std::vector<ZipWriterEntry> entries;
+  for (const std::string& n : names) entries.push_back({n, {'x'}});
+  WriteZip(path, entries);
+}
+
+void TouchFile(const std::filesystem::path& path) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << "x";
 }
