@@ -143,13 +143,7 @@ void Bitmap::LoadFromSurface(SDL_Surface* src) {
   surface_ = copy;
   rect_ = {0, 0, copy->w, copy->h};
   srcRect_ = rect_;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = gRenderer ? SDL_CreateTextureFromSurface(gRenderer, surface_) : nullptr;
-  if (!texture_) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not create SDL texture: %s", SDL_GetError());
-    return;
-  }
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  RemakeTextureOrLog();
 }
 
 void Bitmap::LoadFromColors(const std::vector<HmLibColor>& colors, int w, int h, bool opaque,
@@ -187,13 +181,7 @@ void Bitmap::LoadFromColors(const std::vector<HmLibColor>& colors, int w, int h,
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = s;
   srcRect_ = {0, 0, w, h};
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = gRenderer ? SDL_CreateTextureFromSurface(gRenderer, surface_) : nullptr;
-  if (!texture_) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not create SDL texture: %s", SDL_GetError());
-    return;
-  }
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  RemakeTextureOrLog();
 }
 
 void Bitmap::SetSurface(SDL_Surface* s) {
@@ -208,6 +196,16 @@ void Bitmap::UpdateTexture() {
   if (!surface_ || !gRenderer) return;
   texture_ = SDL_CreateTextureFromSurface(gRenderer, surface_);
   if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+}
+
+void Bitmap::RemakeTextureOrLog() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = gRenderer ? SDL_CreateTextureFromSurface(gRenderer, surface_) : nullptr;
+  if (!texture_) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not create SDL texture: %s", SDL_GetError());
+    return;
+  }
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
 }
 
 void Bitmap::DrawRegion(const SDL_Rect& src, const SDL_Rect* dst) {

@@ -84,6 +84,8 @@ class Bitmap : public IDrawable {
  private:
   void Release();
   void CopyPictureOf(const Bitmap& other);
+  // A new texture from the surface; logs "Could not create SDL texture" when none can be made.
+  void RemakeTextureOrLog();
 };
 
 // Copies part of src (NULL = all of it) to dst's top-left corner, replacing dst's pixels, alpha
