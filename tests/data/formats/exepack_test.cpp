@@ -210,9 +210,8 @@ TEST(Exepack, DecompressEdgeCases) {
     Bytes expected;  // when empty, `error` is expected
     const char* error;
   };
-  const Bytes ff15(15, 0xFF);
   Bytes fill_then_pad = {7, 4, 0, 0xB1};
-  fill_then_pad.insert(fill_then_pad.end(), ff15.begin(), ff15.end());
+  fill_then_pad.resize(fill_then_pad.size() + 15, 0xFF);
   Bytes fill_then_16 = fill_then_pad;
   fill_then_16.push_back(0xFF);
   const std::vector<Case> cases = {
