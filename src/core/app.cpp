@@ -18,6 +18,7 @@
 #include "core/game_cursor.h"
 #include "core/gamepad.h"
 #include "core/options.h"
+#include "core/scene_ids.h"
 #include "core/sdl_globals.h"
 #include "core/state.h"
 #include "core/steam_deck.h"
@@ -34,9 +35,6 @@
 #include "ui/setup_screen.h"
 
 namespace {
-
-constexpr int kSceneNameEntry = 7;
-constexpr int kSceneIntro = 12;
 
 void SetWindowIcon(SDL_Window* window) {
   const std::vector<uint8_t> png = MakeAppIconPng();
@@ -286,7 +284,7 @@ int RunQuernwick(int argc, char** argv) {
     state.Init(opt.debug, dataDir, opt.mute, choice.game, dos);
     GameCursor::LoadTextures(state.GetAssetManager().GetCursorBitmaps());
     GameCursor::SetType(1);
-    state.SetScene(state.GetAssetManager().SkipIntro() || opt.selfTest ? kSceneNameEntry : kSceneIntro);
+    state.SetScene(state.GetAssetManager().SkipIntro() || opt.selfTest ? SCENE_NAME_ENTRY : SCENE_INTRO);
     if (opt.selfTest) {
       const bool passed = RunSaveSelfTest();
       ShutdownSdl(true);
