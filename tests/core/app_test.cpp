@@ -28,9 +28,22 @@ struct RunResult {
   std::string output;
 };
 
-// Runs the real program with the given environment prefix; captures standard output and error.
+// A fresh preference folder for one run of the real program, so that nothing an earlier test of
+// this process remembered (such as a saved game path) steers it.
+std::string FreshHomeEnv() {
+  static int n = 0;
+  const std::filesystem::path home =
+      std::filesystem::path(std::getenv("HOME")) / ("child-home-" + std::to_string(++n));
+  std::filesystem::create_directories(home);
+  return "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() +
+         " XDG_CONFIG_HOME=" + (home / "config").string() + " ";
+}
+
+// Runs the real program with the given environment prefix, in a fresh preference folder and for a
+// minute at most; captures standard output and error.
 RunResult RunProgram(const std::string& envAndArgs, bool withStderr) {
-  const std::string cmd = "env " + envAndArgs + (withStderr ? " 2>&1" : " 2>/dev/null");
+  const std::string cmd =
+      "env " + FreshHomeEnv() + "timeout 60 env " + envAndArgs + (withStderr ? " 2>&1" : " 2>/dev/null");
   RunResult r{-1, {}};
   FILE* f = popen(cmd.c_str(), "r");
   if (!f) return r;
@@ -50,14 +63,38 @@ TEST(AppTest, VersionAndHelp) {
   EXPECT_EQ(v.output, "Quernwick 0.7.0\n");
   RunResult h = RunProgram(kBin + " --help", false);
   EXPECT_EQ(h.exitCode, 0);
-  EXPECT_EQ(h.output.rfind("Usage: " + kBin + " [options]\nOptions:\n", 0), 0u);
-  EXPECT_NE(h.output.find("  --help, -h       Show this help message\n"), std::string::npos);
+  EXPECT_EQ(h.output,
+            "Usage: " + kBin +
+                " [options]\n"
+                "Options:\n"
+                "  --scale N        Window scale, 320x200 times N (default 4, or the largest that fits)\n"
+                "  --original-size  Same as --scale 1\n"
+                "  --fullscreen     Start fullscreen\n"
+                "  --windowed       Start in a window\n"
+                "  --mute           Mute all audio\n"
+                "  --selftest-save  Save/load round-trip check, then exit (0 = pass)\n"
+                "  --hm1            Start Hollowmere without asking\n"
+                "  --hm2            Start Hollowmere 2 without asking\n"
+                "  --dos            With --hm1 / --hm2: the DOS version\n"
+                "  -config          Show setup screen\n"
+                "  --version        Print version and exit\n"
+                "  --help, -h       Show this help message\n");
 }
 
-TEST(AppTest, UnusableAudioDriverEndsWithCode1AndSaysWhy) {
+TEST(AppTest, UnusableAudioEndsWithCode1AndSaysWhy) {
+  // An unknown driver already stops SDL from starting.
   RunResult r = RunProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none-such " + kBin, true);
   EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("error initializing SDL"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("none-such"), std::string::npos) << r.output;
+  // The disk driver starts, but its output file cannot be made: the output itself fails to open.
+  r = RunProgram(
+      "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=disk "
+      "SDL_DISKAUDIOFILE=/proc/no-such-folder/out.raw " +
+          kBin,
+      true);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("error opening audio"), std::string::npos) << r.output;
 }
 
 // Runs the program in this process with the setup screen closed at its first frame; returns the
@@ -142,6 +179,12 @@ RunResult StartAndClose(const std::filesystem::path& data, const char* gameFlag)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("HOLLOWMERE_DATA", data.c_str(), 1);
+    const std::filesystem::path home = data / "child-home";
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    alarm(60);  // a run that never gets through start-up ends instead of hanging the test
     dup2(open("/dev/null", O_WRONLY), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     execl(kBin.c_str(), "quernwick", gameFlag, static_cast<char*>(nullptr));
@@ -166,7 +209,10 @@ TEST(AppTest, EachSyntheticGameStartsAndQuits) {
     EXPECT_EQ(r.exitCode, 0) << game;
     EXPECT_EQ(r.output.find("Failed"), std::string::npos) << r.output;
     // Found at once, so no setup screen stood in for the game.
-    EXPECT_EQ(AssetManager::GetConfigValue("game_path"), std::filesystem::canonical(data).string());
+    std::ifstream config(data / "child-home" / "data" / "Tessvold" / "quernwick" / "config.txt");
+    const std::string text((std::istreambuf_iterator<char>(config)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("game_path=" + std::filesystem::canonical(data).string() + "\n"), std::string::npos)
+        << text;
   }
 }
 
