@@ -137,8 +137,11 @@ void RunMainLoop(AspectPresenter& presenter) {
     const uint64_t dt = now - lastTicks;
     lastTicks = now;
     Gamepad::Poll();
+    if (!IsPaused() && !quitDialogOpen) {
+      GameCursor::UpdateGamepad(state.GetCurrentScene(), static_cast<unsigned long>(dt));
+    }
+    // The gamepad cursor may have clicked into another scene; this frame draws the one current now.
     Scene* scene = state.GetCurrentScene();
-    if (!IsPaused() && !quitDialogOpen) GameCursor::UpdateGamepad(scene, static_cast<unsigned long>(dt));
 
     SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
     SDL_RenderClear(gRenderer);
@@ -306,12 +309,19 @@ int RunQuernwick(int argc, char** argv) {
   }
 
   AspectPresenter presenter;
-  RunMainLoop(presenter);
+  int exitCode = 0;
+  try {
+    RunMainLoop(presenter);
+  } catch (const std::exception& ex) {
+    // Play must not end without the settings saved and SDL released in order.
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Game stopped by an error: %s", ex.what());
+    exitCode = 1;
+  }
 
   ShutdownRecording();
   GetState().GetAssetManager().SaveSettings();
   DebugUiShutdown();
   presenter.Release();
   ShutdownSdl(true);
-  return 0;
+  return exitCode;
 }

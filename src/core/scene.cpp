@@ -26,9 +26,6 @@ constexpr int kHeight = 200;
 constexpr uint64_t kFadeStepMs = 35;
 constexpr uint32_t kClickGapMs = 200;
 
-// A background picture's own 32 colours followed by their half-bright copies, as the status bar of
-// the second game's scenes takes them. Twelve-bit words 0x0RGB; a half-bright channel keeps only
-// bits 4-6 of the halved value.
 std::string ClassName(const std::type_info& type) {
   int status = 0;
   char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);

@@ -99,7 +99,7 @@ TEST_F(SceneTest, FadeDarkensTheFrameToItsLevel) {
   }
 }
 
-TEST_F(SceneTest, RenderFrameDrawsTheSceneAndTheStatusBarThroughItsTarget) {
+TEST_F(SceneTest, RenderFrameDrawsTheSceneThroughItsTarget) {
   gameNow += 1000;
   scene.Update(0);
   SDL_SetRenderDrawColor(gRenderer, 255, 0, 0, 255);
@@ -128,10 +128,10 @@ TEST_F(SceneTest, HoverTextFollowsTheFirstZoneUnderThePointer) {
         Case{150, 150, nullptr, "Big"}, Case{205, 5, "empty", ""}, Case{100, 100, nullptr, ""}}) {
     SDL_Event e = MouseMotion(c.x, c.y);
     EXPECT_EQ(scene.HandleEvent(e), 0);
+    // The motion alone sets the text; leaving every zone only clears the bar, the last text stays.
+    EXPECT_EQ(scene.hud->GetMessage(), c.message) << c.x << "," << c.y;
     Zone* z = scene.ZoneAt(c.x, c.y);
     EXPECT_EQ(z ? z->id : std::string("none"), c.zone ? c.zone : "none") << c.x << "," << c.y;
-    // Leaving every zone only clears the bar: the last text stays.
-    EXPECT_EQ(scene.hud->GetMessage(), c.message) << c.x << "," << c.y;
   }
 }
 
