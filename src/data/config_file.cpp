@@ -103,8 +103,36 @@ std::map<std::string, std::string> AssetManager::ReadConfigFile() {
 }
 
 bool AssetManager::WriteConfigFile(const std::map<std::string, std::string>& config) {
-  const fs::path file = GetConfigFilePath();
-  if (file.empty()) return true;
+  const fs::path link = GetConfigFilePath();
+  if (link.empty()) return true;
+  // A config.txt that is a link (kept in a dotfile folder, say) is updated where it points to, so the
+  // link survives the rename below.
+  std::error_code ec;  // a missing file is no error here
+  const bool isLink = fs::is_symlink(link, ec);
+  ec.clear();
+  const fs::path file = isLink ? fs::weakly_canonical(link, ec) : link;
+  if (ec) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", link.c_str(),
+                 ec.message().c_str());
+    return false;
+  }
+  // A file that is there but cannot be read was read as empty: writing now would replace the user's
+  // settings with defaults.
+  struct stat old {};
+  const bool exists = stat(file.c_str(), &old) == 0;
+  if (exists && !std::ifstream(file, std::ios::binary)) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", file.c_str(),
+                 "the existing file cannot be read");
+    return false;
+  }
+  mode_t mode = 0;
+  if (exists) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
   std::string text;
   for (const auto& [key, value] : config) text += key + "=" + value + "\n";
 
@@ -115,7 +143,7 @@ bool AssetManager::WriteConfigFile(const std::map<std::string, std::string>& con
   bool ok = fd >= 0;
   int error = ok ? 0 : errno;
   if (ok) {
-    ok = fchmod(fd, 0644) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
     if (!ok) error = errno;
     if (close(fd) != 0 && ok) ok = false, error = errno;
     if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) ok = false, error = errno;

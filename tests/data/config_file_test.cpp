@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -255,6 +256,28 @@ TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {
   WriteText(file_, "a=1\n");
   EXPECT_TRUE(AssetManager::WriteConfigFile({{"b", "2"}}));
   EXPECT_EQ(ReadText(file_), "b=2\n");
+}
+
+TEST_F(ConfigTest, RewriteKeepsALinkedFileAndItsMode) {
+  const fs::path kept = file_.parent_path() / "dots" / "config.txt";
+  WriteText(kept, "private=1\n");
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(kept, file_);
+  AssetManager::SetConfigValue("window_scale", "3");
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_EQ(ReadText(kept), "private=1\nwindow_scale=3\n");
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  fs::remove(file_);
+  fs::remove_all(kept.parent_path());
+}
+
+TEST_F(ConfigTest, AnUnreadableFileIsNotOverwritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  WriteText(file_, "private=1\n");
+  fs::permissions(file_, fs::perms::owner_write);
+  EXPECT_FALSE(AssetManager::WriteConfigFile({{"a", "1"}}));
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadText(file_), "private=1\n");
 }
 
 TEST_F(ConfigTest, WithoutAConfigFolderNothingIsWritten) {
