@@ -177,7 +177,7 @@ TEST(PcSpeakerLoops, ReadsTheFirstGamesTables) {
   EXPECT_EQ(loops[0].PitchScale(1000), 30);
   EXPECT_EQ(loops[0].PitchScale(3000), (3000 * 30 % 65536) / 1000);
 
-  // The same executable read with less than its header.
+  // The same executable cut to 63 bytes, too short for the reader to take anything from.
   ExpectSixEmptyLoops(ReadHm1PcSpeakerLoops(exe.data(), 63));
   exe.pop_back();
   ExpectSixEmptyLoops(ReadHm1PcSpeakerLoops(exe.data(), exe.size()));
@@ -211,7 +211,8 @@ TEST(PcSpeakerLoops, ReadsTheSecondGamesTablesBehindItsSignature) {
   EXPECT_FALSE(loops[4].vibrato);
   EXPECT_TRUE(loops[4].second_game);
 
-  // The same executable read with less than its header, and no executable at all.
+  // The same executable cut to 63 bytes, too short for the reader to take anything from. and no executable at
+  // all.
   ExpectSixEmptyLoops(ReadHm2PcSpeakerLoops(exe.data(), 63));
   ExpectSixEmptyLoops(ReadHm2PcSpeakerLoops(nullptr, 0));
   PutU16(exe, data + 21834, 36489);
