@@ -53,7 +53,9 @@ void Siren(std::vector<RegWrite>& out, const std::vector<Patch>& patches, uint32
   }
   std::vector<RegWrite> merged;
   merged.reserve(out.size() + changes.size());
-  std::merge(out.begin(), out.end(), changes.begin(), changes.end(), std::back_inserter(merged),
+  // The changes go in as the first range: on a tie std::merge takes the first range first, so a
+  // change keying on at the last sample still comes before the note's key-off there.
+  std::merge(changes.begin(), changes.end(), out.begin(), out.end(), std::back_inserter(merged),
              [](const RegWrite& a, const RegWrite& b) { return a.time < b.time; });
   out.swap(merged);
 }

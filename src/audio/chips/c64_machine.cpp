@@ -124,6 +124,7 @@ void C64Machine::Poke(uint16_t address, uint8_t value) {
 }
 
 void C64Machine::Call(uint16_t address, uint8_t a) {
+  last_call_instructions_ = 0;
   // A failed program would spin its whole budget at every call, 50 times a second.
   if (failed_) return;
   C64Machine* const saved = g_current_machine;
@@ -140,6 +141,7 @@ void C64Machine::Call(uint16_t address, uint8_t a) {
     cpu_->Run(1, cycles, Cpu6502::INSTRUCTIONS);
     ++executed;
   }
+  last_call_instructions_ = executed;
   g_current_machine = saved;
   if (cpu_->IsHalted()) {
     Fail("halted on an undocumented opcode");

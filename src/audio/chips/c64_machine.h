@@ -47,6 +47,8 @@ class C64Machine {
   // Runs the subroutine at `address` with A = `a` through a JSR at 0x200, for at most 2,000,000
   // instructions. A routine that halts the CPU or does not return fails the machine.
   void Call(uint16_t address, uint8_t a);
+  // Instructions the last Call ran; 0 when it ran nothing because the machine had failed.
+  int LastCallInstructions() const { return last_call_instructions_; }
 
   // A failed machine (undocumented opcode, or a routine that never returned) calls nothing more and
   // renders silence until the next Load; the failure is logged once.
@@ -72,6 +74,7 @@ class C64Machine {
   int32_t loop_end_frame_ = 0;
   int32_t frame_counter_ = 0;
   int32_t cycles_left_ = 0;
+  int last_call_instructions_ = 0;
   bool failed_ = false;
   bool failure_reported_ = false;
 

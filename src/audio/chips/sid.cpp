@@ -55,7 +55,7 @@ struct SID::Emulation {
 };
 
 SID::SID() : emulation_(std::make_unique<Emulation>()) {
-  set_sampling_parameters(985248, SAMPLE_FAST, 44100);
+  set_sampling_parameters(985248, SAMPLE_INTERPOLATE, 44100);
 }
 
 SID::~SID() = default;
@@ -64,28 +64,22 @@ bool SID::ok() const {
   return emulation_->chip != nullptr;
 }
 
-void SID::set_chip_model(chip_model model) {
-  Emulation& e = *emulation_;
-  if (!e.chip) return;
-  // The builder sets the model when a chip is locked, so lock it again with the new one.
-  e.builder.unlock(e.chip);
-  e.chip = e.builder.lock(&e.machine, model == MOS8580 ? SID2_MOS8580 : SID2_MOS6581);
+void SID::set_chip_model(chip_model) {
+  // The chip is locked as a 6581, the only model offered, when the emulation is built.
 }
 
 bool SID::set_sampling_parameters(double clock_freq, sampling_method method, double sample_freq,
                                   double pass_freq, double filter_scale) {
-  if (method != SAMPLE_FAST && method != SAMPLE_INTERPOLATE) return false;
+  if (method != SAMPLE_INTERPOLATE) return false;
   if (pass_freq >= 0 || filter_scale < 0.9 || filter_scale > 1.0) return false;
   if (!(clock_freq > 0) || !(sample_freq > 0) || sample_freq > clock_freq) return false;
-  sampling_ = method;
   cycles_per_sample_ = static_cast<int64_t>(clock_freq / sample_freq * (1 << kFixpShift) + 0.5);
   sample_offset_ = 0;
   sample_prev_ = 0;
   // The chip's external filter takes its pass frequency from the sample rate, as reSID does.
   emulation_->builder.sampling(static_cast<uint_least32_t>(sample_freq));
-  // Interpolation steps the chip one cycle at a time, as reSID's own interpolating clock does;
-  // fast sampling lets it take a whole stretch of cycles at once.
-  if (emulation_->chip) emulation_->chip->optimisation(method == SAMPLE_FAST ? 1 : 0);
+  // Interpolation steps the chip one cycle at a time, as reSID's own interpolating clock does.
+  if (emulation_->chip) emulation_->chip->optimisation(0);
   return true;
 }
 
@@ -109,23 +103,6 @@ short SID::SampleAfter(int64_t cycles) {
 
 int SID::clock(cycle_count& delta_t, short* buf, int n, int interleave) {
   int s = 0;
-  if (sampling_ == SAMPLE_FAST) {
-    constexpr int64_t kHalf = int64_t{1} << (kFixpShift - 1);
-    for (;;) {
-      const int64_t next_offset = sample_offset_ + cycles_per_sample_ + kHalf;
-      const int64_t delta_sample = next_offset >> kFixpShift;
-      if (delta_sample > delta_t) break;
-      if (s >= n) return s;
-      delta_t -= static_cast<cycle_count>(delta_sample);
-      sample_offset_ = (next_offset & kFixpMask) - kHalf;
-      buf[s++ * interleave] = SampleAfter(delta_sample);
-    }
-    emulation_->clock.now += static_cast<event_clock_t>(delta_t);
-    sample_offset_ -= int64_t{delta_t} << kFixpShift;
-    delta_t = 0;
-    return s;
-  }
-
   // Linear interpolation between the outputs of the two cycles around each sample point.
   for (;;) {
     const int64_t next_offset = sample_offset_ + cycles_per_sample_;

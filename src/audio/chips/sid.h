@@ -8,23 +8,25 @@
 // The namespace keeps this class apart from the global `SID` that the builder library exports.
 namespace reSID {
 
-enum chip_model { MOS6581, MOS8580 };
+// Only the model that the game's tunes were written for.
+enum chip_model { MOS6581 };
 enum sampling_method { SAMPLE_FAST, SAMPLE_INTERPOLATE, SAMPLE_RESAMPLE, SAMPLE_RESAMPLE_FASTMEM };
 using reg8 = unsigned int;
 using cycle_count = int;
 
 class SID {
  public:
-  // A 6581 with its filter on, sampling 985248 Hz at 44100 Hz (SAMPLE_FAST) until told otherwise.
+  // A 6581 with its filter on, sampling 985248 Hz at 44100 Hz (SAMPLE_INTERPOLATE) until told
+  // otherwise.
   SID();
   ~SID();
   SID(const SID&) = delete;
   SID& operator=(const SID&) = delete;
 
   void set_chip_model(chip_model model);
-  // SAMPLE_FAST and SAMPLE_INTERPOLATE only, with the default pass frequency (-1) and a filter scale
-  // of 0.9 to 1.0 (it only shapes the resampling filters, which are not offered); false otherwise,
-  // leaving the settings unchanged.
+  // SAMPLE_INTERPOLATE only, with the default pass frequency (-1) and a filter scale of 0.9 to 1.0
+  // (it only shapes the resampling filters, which are not offered); false otherwise, leaving the
+  // settings unchanged.
   bool set_sampling_parameters(double clock_freq, sampling_method method, double sample_freq,
                                double pass_freq = -1, double filter_scale = 0.97);
   // Resets the chip (registers, envelopes, filters) and its time base.
@@ -43,7 +45,6 @@ class SID {
   short SampleAfter(int64_t cycles);
 
   std::unique_ptr<Emulation> emulation_;
-  sampling_method sampling_ = SAMPLE_FAST;
   // Cycles per sample and the position within the current sample, both in 1/65536 cycles.
   int64_t cycles_per_sample_ = 0;
   int64_t sample_offset_ = 0;

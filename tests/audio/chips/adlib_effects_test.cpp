@@ -94,6 +94,21 @@ TEST(AdlibEffectsTest, SirenAlternatesUntilTheKeyOff) {
   EXPECT_EQ(w.back().time, hm2mus::SecondsToSamples(0.886));
 }
 
+TEST(AdlibEffectsTest, SirenKeyOffFollowsAChangeThatKeysOnAtTheEnd) {
+  // A change started on the effect's last sample keys on at L, the same time as the key-off;
+  // the key-off must still go out after it or the siren is left sounding.
+  const uint32_t change = hm2mus::TicksToSamples(20);
+  const double seconds = (change + 1.5) / 49716.0;
+  ASSERT_EQ(hm2mus::SecondsToSamples(seconds), change + 1);
+  const auto w = hm2mus::CompileEffect(8, EffectBank(), 0, seconds);
+  const auto notes = KeyOns(w, 2);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[1], std::make_pair(change + 1, 85));
+  EXPECT_EQ(w.back().reg, 0xB2);
+  EXPECT_EQ(w.back().value, 0);
+  EXPECT_EQ(w.back().time, change + 1);
+}
+
 TEST(AdlibEffectsTest, MissingInstrumentsAddNothing) {
   std::vector<hm2mus::Patch> bank = {MakeTestPatch("hitcar", 1)};
   // Effect 0 keeps its "hitcar" note and loses the "crash" one.

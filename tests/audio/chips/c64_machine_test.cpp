@@ -146,9 +146,18 @@ TEST(C64Machine, ReportsAProgramThatStopsOnce) {
 }
 
 TEST(C64Machine, AFailingProgramGoesSilentAtOnce) {
-  for (Fault fault : {Fault::kHalt, Fault::kHang}) {
+  struct Case {
+    Fault fault;
+    int min_instructions;  // of the call that failed
+    int max_instructions;
+  };
+  // A halted CPU does nothing more, so the call gives up at once instead of spending its whole
+  // budget on the audio thread; a routine that never returns does use the whole budget.
+  const Case cases[] = {{Fault::kHalt, 1, 50}, {Fault::kHang, 2000000, 2000000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
     TuneOptions o;
-    o.fault = fault;
+    o.fault = c.fault;
     o.fault_frame = 10;
     C64Machine m;
     ASSERT_TRUE(m.Load(TuneProgram(o), kRate));
@@ -157,6 +166,10 @@ TEST(C64Machine, AFailingProgramGoesSilentAtOnce) {
     std::vector<int16_t> s(kRate / 2);
     EXPECT_TRUE(m.Render(s.data(), static_cast<int>(s.size())));
     EXPECT_TRUE(m.IsFailed());
+    EXPECT_GE(m.LastCallInstructions(), c.min_instructions);
+    EXPECT_LE(m.LastCallInstructions(), c.max_instructions);
+    m.PlayFrame();
+    EXPECT_EQ(m.LastCallInstructions(), 0) << "a failed machine runs nothing";
     // Nine frames of tone, then nothing.
     const std::vector<int16_t> before(s.begin() + 2000, s.begin() + 7000);
     EXPECT_GT(Rms(before), 2000.0);

@@ -113,13 +113,26 @@ TEST(D64Reader, DamagedImagesGiveEmptyOrBoundedResults) {
   const size_t first = D64SectorOffset(at.track, at.sector);
   const size_t directory = D64SectorOffset(18, 1);
 
-  std::vector<uint8_t> image = good;
-  image[first] = 41;  // next track out of range
-  EXPECT_TRUE(Extract(image, "prog").empty());
-
-  image = good;
-  image[first + 1] = 21;  // next sector out of range
-  EXPECT_TRUE(Extract(image, "prog").empty());
+  // A bad link after the first sector spoils the whole file, not just its tail.
+  struct Link {
+    const char* what;
+    int track;
+    int sector;
+  };
+  const Link links[] = {
+      {"next track out of range", 41, at.sector + 1},
+      {"next sector out of range", at.track, 21},
+      {"next sector lies past the 35-track image", 40, 0},
+  };
+  ASSERT_EQ(good.size(), D64SectorOffset(36, 0));
+  ASSERT_GT(D64SectorOffset(40, 0), good.size());
+  std::vector<uint8_t> image;
+  for (const Link& link : links) {
+    image = good;
+    image[first] = static_cast<uint8_t>(link.track);
+    image[first + 1] = static_cast<uint8_t>(link.sector);
+    EXPECT_TRUE(Extract(image, "prog").empty()) << link.what;
+  }
 
   image = good;
   image[directory + 3] = 0;  // first track 0: a file with no sectors
@@ -129,10 +142,6 @@ TEST(D64Reader, DamagedImagesGiveEmptyOrBoundedResults) {
   image.resize(D64SectorOffset(18, 1) + 255);  // directory sector cut short
   EXPECT_TRUE(Extract(image, "prog").empty());
   EXPECT_TRUE(ExtractD64File(nullptr, 0, "prog").empty());
-
-  image = good;
-  image.resize(first + 512);  // the file's second sector is missing
-  EXPECT_TRUE(Extract(image, "prog").empty());
 
   // A file chain that links to itself stops after 800 sectors with what it gathered.
   image = good;

@@ -134,6 +134,16 @@ void PutU16(std::vector<uint8_t>& v, size_t at, uint16_t value) {
   v[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
+// What a reader gives for data it cannot use: six loops with nothing in them.
+void ExpectSixEmptyLoops(const std::vector<pcspk::LoopSong>& loops) {
+  ASSERT_EQ(loops.size(), 6u);
+  for (size_t k = 0; k < loops.size(); ++k) {
+    EXPECT_TRUE(loops[k].notes.empty()) << "loop " << k;
+    EXPECT_FALSE(loops[k].vibrato) << "loop " << k;
+    EXPECT_FALSE(loops[k].second_game) << "loop " << k;
+  }
+}
+
 TEST(PcSpeakerLoops, ReadsTheFirstGamesTables) {
   const size_t image = 0x20 * 16;
   std::vector<uint8_t> exe(image + 278918, 0);
@@ -167,10 +177,10 @@ TEST(PcSpeakerLoops, ReadsTheFirstGamesTables) {
   EXPECT_EQ(loops[0].PitchScale(1000), 30);
   EXPECT_EQ(loops[0].PitchScale(3000), (3000 * 30 % 65536) / 1000);
 
+  // The same executable cut to 63 bytes, too short for the reader to take anything from.
+  ExpectSixEmptyLoops(ReadHm1PcSpeakerLoops(exe.data(), 63));
   exe.pop_back();
-  for (const pcspk::LoopSong& loop : ReadHm1PcSpeakerLoops(exe.data(), exe.size()))
-    EXPECT_TRUE(loop.notes.empty());
-  EXPECT_EQ(ReadHm1PcSpeakerLoops(exe.data(), 63).size(), 6u);
+  ExpectSixEmptyLoops(ReadHm1PcSpeakerLoops(exe.data(), exe.size()));
 }
 
 TEST(PcSpeakerLoops, ReadsTheSecondGamesTablesBehindItsSignature) {
@@ -201,10 +211,12 @@ TEST(PcSpeakerLoops, ReadsTheSecondGamesTablesBehindItsSignature) {
   EXPECT_FALSE(loops[4].vibrato);
   EXPECT_TRUE(loops[4].second_game);
 
+  // The same executable cut to 63 bytes, too short for the reader to take anything from. and no executable at
+  // all.
+  ExpectSixEmptyLoops(ReadHm2PcSpeakerLoops(exe.data(), 63));
+  ExpectSixEmptyLoops(ReadHm2PcSpeakerLoops(nullptr, 0));
   PutU16(exe, data + 21834, 36489);
-  loops = ReadHm2PcSpeakerLoops(exe.data(), exe.size());
-  for (const pcspk::LoopSong& loop : loops) EXPECT_TRUE(loop.notes.empty() && !loop.second_game);
-  EXPECT_EQ(ReadHm2PcSpeakerLoops(nullptr, 0).size(), 6u);
+  ExpectSixEmptyLoops(ReadHm2PcSpeakerLoops(exe.data(), exe.size()));
 }
 
 }  // namespace

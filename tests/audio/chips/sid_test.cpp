@@ -9,30 +9,28 @@ namespace {
 using reSID::SID;
 
 TEST(SidAdapter, TurnsFramesOfCyclesIntoTheRightNumberOfSamples) {
-  for (reSID::sampling_method method : {reSID::SAMPLE_FAST, reSID::SAMPLE_INTERPOLATE}) {
-    SID sid;
-    ASSERT_TRUE(sid.ok());
-    ASSERT_TRUE(sid.set_sampling_parameters(985248, method, 44100, -1, 0.97));
-    sid.reset();
-    std::vector<short> buf(2000);
-    // Fifty PAL frames of 19705 cycles are 985250 cycles: 44100 samples, the fractions carried.
-    int total = 0;
-    for (int frame = 0; frame < 50; ++frame) {
-      reSID::cycle_count cycles = 19705;
-      const int n = sid.clock(cycles, buf.data(), static_cast<int>(buf.size()));
-      EXPECT_EQ(cycles, 0);
-      EXPECT_GE(n, 881);
-      EXPECT_LE(n, 883);
-      total += n;
-    }
-    EXPECT_EQ(total, 44100);
-
-    // A short buffer stops the clock with the cycles it did not use.
+  SID sid;
+  ASSERT_TRUE(sid.ok());
+  ASSERT_TRUE(sid.set_sampling_parameters(985248, reSID::SAMPLE_INTERPOLATE, 44100, -1, 0.97));
+  sid.reset();
+  std::vector<short> buf(2000);
+  // Fifty PAL frames of 19705 cycles are 985250 cycles: 44100 samples, the fractions carried.
+  int total = 0;
+  for (int frame = 0; frame < 50; ++frame) {
     reSID::cycle_count cycles = 19705;
-    EXPECT_EQ(sid.clock(cycles, buf.data(), 100), 100);
-    EXPECT_GT(cycles, 19705 - 101 * 23);
-    EXPECT_LT(cycles, 19705 - 99 * 22);
+    const int n = sid.clock(cycles, buf.data(), static_cast<int>(buf.size()));
+    EXPECT_EQ(cycles, 0);
+    EXPECT_GE(n, 881);
+    EXPECT_LE(n, 883);
+    total += n;
   }
+  EXPECT_EQ(total, 44100);
+
+  // A short buffer stops the clock with the cycles it did not use.
+  reSID::cycle_count cycles = 19705;
+  EXPECT_EQ(sid.clock(cycles, buf.data(), 100), 100);
+  EXPECT_GT(cycles, 19705 - 101 * 23);
+  EXPECT_LT(cycles, 19705 - 99 * 22);
 }
 
 TEST(SidAdapter, WritesEveryOtherSampleWithInterleave) {
@@ -53,7 +51,10 @@ TEST(SidAdapter, WritesEveryOtherSampleWithInterleave) {
 
 TEST(SidAdapter, RefusesSettingsItCannotHonour) {
   SID sid;
-  EXPECT_FALSE(sid.set_sampling_parameters(985248, reSID::SAMPLE_RESAMPLE, 44100));
+  for (reSID::sampling_method method :
+       {reSID::SAMPLE_FAST, reSID::SAMPLE_RESAMPLE, reSID::SAMPLE_RESAMPLE_FASTMEM}) {
+    EXPECT_FALSE(sid.set_sampling_parameters(985248, method, 44100)) << method;
+  }
   EXPECT_FALSE(sid.set_sampling_parameters(985248, reSID::SAMPLE_INTERPOLATE, 44100, 15000));
   EXPECT_FALSE(sid.set_sampling_parameters(985248, reSID::SAMPLE_INTERPOLATE, 44100, -1, 0.5));
   EXPECT_FALSE(sid.set_sampling_parameters(985248, reSID::SAMPLE_INTERPOLATE, 0));
