@@ -1,6 +1,7 @@
 #include "data/formats/exe_table_reader.h"
 
 #include "data/formats/byte_reader.h"
+#include "data/formats/game_text.h"
 
 uint16_t ExeTableReader::U16(uint64_t offset) {
   if (offset > exe_.size() || exe_.size() - offset < 2) {
@@ -26,29 +27,17 @@ std::vector<int> ExeTableReader::U16RunAt(uint32_t address, int count) {
 }
 
 std::string ExeTableReader::Text(uint64_t offset) {
-  if (offset >= exe_.size()) {
-    ok_ = false;
-    return std::string();
-  }
-  std::string s;
-  for (size_t i = static_cast<size_t>(offset); i < exe_.size() && exe_[i] != 0; ++i)
-    s.push_back(static_cast<char>(exe_[i]));
-  return s;
+  if (offset >= exe_.size()) ok_ = false;
+  return GameText::ReadCString(exe_, offset);
 }
 
 std::vector<std::vector<std::string>> ReadHm2ExeMessages(const std::vector<uint8_t>& exe) {
-  if (exe.size() < kHm2MessageTableOffset + 10 * kHm2MessageRows) return {};
-  ExeTableReader reader(exe);
-  std::vector<std::vector<std::string>> rows(kHm2MessageRows);
-  for (int i = 0; i < kHm2MessageRows; ++i) {
-    const uint64_t base = kHm2MessageTableOffset + 10 * static_cast<uint64_t>(i);
-    const int lines = reader.U16(base) == 2 ? 2 : 1;
-    for (int j = 0; j < lines; ++j) {
-      const uint32_t p = reader.U32(base + 2 + 4 * static_cast<uint64_t>(j));
-      if (p == 0) break;
-      const uint64_t offset = uint64_t{p} + kHm2MessagePointerBase;
+  const std::vector<std::vector<uint64_t>> lineOffsets = ReadMessageLineOffsets(exe, kHm2MessageTable);
+  std::vector<std::vector<std::string>> rows(lineOffsets.size());
+  for (size_t i = 0; i < lineOffsets.size(); ++i) {
+    for (const uint64_t offset : lineOffsets[i]) {
       if (offset >= exe.size()) break;
-      rows[static_cast<size_t>(i)].push_back(reader.Text(offset));
+      rows[i].push_back(GameText::ReadCString(exe, offset));
     }
   }
   return rows;
