@@ -62,15 +62,17 @@ std::vector<Hm2PartEntry> ReadHm2ExePartTable(const std::vector<uint8_t>& exe) {
 
 namespace {
 
+// The groups lie back to back, so each read moves `address` past the words it took.
 template <size_t N>
-void ReadGroup(ExeTableReader& reader, uint32_t address, int (&out)[N]) {
+void ReadGroup(ExeTableReader& reader, uint32_t& address, int (&out)[N]) {
   const std::vector<int> v = reader.U16RunAt(address, static_cast<int>(N));
   for (size_t k = 0; k < N; ++k) out[k] = v[k];
+  address += static_cast<uint32_t>(2 * N);
 }
 
 template <size_t R, size_t N>
-void ReadRows(ExeTableReader& reader, uint32_t address, int (&out)[R][N]) {
-  for (size_t r = 0; r < R; ++r) ReadGroup(reader, address + static_cast<uint32_t>(2 * N * r), out[r]);
+void ReadRows(ExeTableReader& reader, uint32_t& address, int (&out)[R][N]) {
+  for (size_t r = 0; r < R; ++r) ReadGroup(reader, address, out[r]);
 }
 
 }  // namespace
@@ -78,16 +80,17 @@ void ReadRows(ExeTableReader& reader, uint32_t address, int (&out)[R][N]) {
 Hm2ExeValueBlock ReadHm2ExeValueBlock(const std::vector<uint8_t>& exe) {
   Hm2ExeValueBlock block;
   ExeTableReader reader(exe);
-  ReadRows(reader, 2505424, block.a);
-  ReadRows(reader, 2505464, block.b);
-  ReadRows(reader, 2505494, block.c);
-  ReadRows(reader, 2505506, block.d);
-  ReadGroup(reader, 2505560, block.e);
-  ReadGroup(reader, 2505566, block.f);
-  ReadGroup(reader, 2505574, block.g);
-  ReadGroup(reader, 2505580, block.h);
-  ReadGroup(reader, 2505588, block.i);
-  ReadGroup(reader, 2505594, block.j);
+  uint32_t address = kHm2ValueBlockAddress;
+  ReadRows(reader, address, block.a);
+  ReadRows(reader, address, block.b);
+  ReadRows(reader, address, block.c);
+  ReadRows(reader, address, block.d);
+  ReadGroup(reader, address, block.e);
+  ReadGroup(reader, address, block.f);
+  ReadGroup(reader, address, block.g);
+  ReadGroup(reader, address, block.h);
+  ReadGroup(reader, address, block.i);
+  ReadGroup(reader, address, block.j);
   if (!reader.ok()) return block;
   for (int k = 0; k < 3; ++k) {
     const int lo = block.c[k][0];
