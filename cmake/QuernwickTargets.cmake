@@ -19,9 +19,11 @@ function(qw_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# qw_test(NAME DIR DEPS ...): one GoogleTest executable of every *_test.cpp in DIR.
+# qw_test(NAME DIR DEPS ... [ENV ...]): one GoogleTest executable of every *_test.cpp in DIR.
+# ENV entries change the tests' environment in the form of ENVIRONMENT_MODIFICATION
+# (NAME=op:value, e.g. string_append), so that options the caller already set survive.
 function(qw_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(NOT srcs)
     return()
@@ -34,6 +36,12 @@ function(qw_test name dir)
     QW_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}/tests"
     QW_QUERNWICK_BIN="$<TARGET_FILE:quernwick>")
   add_dependencies(${name} quernwick)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
+  # Each value is passed quoted so that its list stays one property value.
+  set(sdl_env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
+  if(ARG_ENV)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "${sdl_env}" ENVIRONMENT_MODIFICATION "${ARG_ENV}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${sdl_env}")
+  endif()
 endfunction()

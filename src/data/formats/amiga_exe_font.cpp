@@ -2,13 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-int U16At(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] << 8 | b[at + 1];
-}
-
-}  // namespace
+#include "data/formats/byte_reader.h"
 
 size_t AmigaExeFontNeed(bool secondGame) {
   return kAmigaFontEnd + (secondGame ? kHm2AmigaFontShift : 0);
@@ -28,9 +22,10 @@ bool ReadAmigaExeFont(const std::vector<uint8_t>& exe, bool secondGame, AmigaExe
   for (int j = 0; j < kAmigaFontGlyphs; ++j) {
     // Table entry 0 is the space, which the font does not draw.
     const size_t loc = kAmigaFontLocationOffset + shift + 4 * size_t(j + 1);
-    const int x = std::min(U16At(exe, loc), kAmigaFontStride);
-    const int w = std::min(U16At(exe, loc + 2), kAmigaFontStride - x);
-    const int advance = static_cast<int16_t>(U16At(exe, kAmigaFontSpacingOffset + shift + 2 * size_t(j + 1)));
+    const int x = std::min<int>(ReadU16BEAt(exe, loc), kAmigaFontStride);
+    const int w = std::min<int>(ReadU16BEAt(exe, loc + 2), kAmigaFontStride - x);
+    const int advance =
+        static_cast<int16_t>(ReadU16BEAt(exe, kAmigaFontSpacingOffset + shift + 2 * size_t(j + 1)));
     g.srcX.push_back(x);
     g.srcWidth.push_back(w);
     g.cellWidth.push_back(std::max(advance, 0));

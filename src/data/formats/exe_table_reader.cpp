@@ -1,6 +1,7 @@
 #include "data/formats/exe_table_reader.h"
 
 #include "data/formats/byte_reader.h"
+#include "data/formats/game_text.h"
 
 uint16_t ExeTableReader::U16(uint64_t offset) {
   if (offset > exe_.size() || exe_.size() - offset < 2) {
@@ -26,29 +27,17 @@ std::vector<int> ExeTableReader::U16RunAt(uint32_t address, int count) {
 }
 
 std::string ExeTableReader::Text(uint64_t offset) {
-  if (offset >= exe_.size()) {
-    ok_ = false;
-    return std::string();
-  }
-  std::string s;
-  for (size_t i = static_cast<size_t>(offset); i < exe_.size() && exe_[i] != 0; ++i)
-    s.push_back(static_cast<char>(exe_[i]));
-  return s;
+  if (offset >= exe_.size()) ok_ = false;
+  return GameText::ReadCString(exe_, offset);
 }
 
 std::vector<std::vector<std::string>> ReadHm2ExeMessages(const std::vector<uint8_t>& exe) {
-  if (exe.size() < kHm2MessageTableOffset + 10 * kHm2MessageRows) return {};
-  ExeTableReader reader(exe);
-  std::vector<std::vector<std::string>> rows(kHm2MessageRows);
-  for (int i = 0; i < kHm2MessageRows; ++i) {
-    const uint64_t base = kHm2MessageTableOffset + 10 * static_cast<uint64_t>(i);
-    const int lines = reader.U16(base) == 2 ? 2 : 1;
-    for (int j = 0; j < lines; ++j) {
-      const uint32_t p = reader.U32(base + 2 + 4 * static_cast<uint64_t>(j));
-      if (p == 0) break;
-      const uint64_t offset = uint64_t{p} + kHm2MessagePointerBase;
+  const std::vector<std::vector<uint64_t>> lineOffsets = ReadMessageLineOffsets(exe, kHm2MessageTable);
+  std::vector<std::vector<std::string>> rows(lineOffsets.size());
+  for (size_t i = 0; i < lineOffsets.size(); ++i) {
+    for (const uint64_t offset : lineOffsets[i]) {
       if (offset >= exe.size()) break;
-      rows[static_cast<size_t>(i)].push_back(reader.Text(offset));
+      rows[i].push_back(GameText::ReadCString(exe, offset));
     }
   }
   return rows;
@@ -73,15 +62,17 @@ std::vector<Hm2PartEntry> ReadHm2ExePartTable(const std::vector<uint8_t>& exe) {
 
 namespace {
 
+// The groups lie back to back, so each read moves `address` past the words it took.
 template <size_t N>
-void ReadGroup(ExeTableReader& reader, uint32_t address, int (&out)[N]) {
+void ReadGroup(ExeTableReader& reader, uint32_t& address, int (&out)[N]) {
   const std::vector<int> v = reader.U16RunAt(address, static_cast<int>(N));
   for (size_t k = 0; k < N; ++k) out[k] = v[k];
+  address += static_cast<uint32_t>(2 * N);
 }
 
 template <size_t R, size_t N>
-void ReadRows(ExeTableReader& reader, uint32_t address, int (&out)[R][N]) {
-  for (size_t r = 0; r < R; ++r) ReadGroup(reader, address + static_cast<uint32_t>(2 * N * r), out[r]);
+void ReadRows(ExeTableReader& reader, uint32_t& address, int (&out)[R][N]) {
+  for (size_t r = 0; r < R; ++r) ReadGroup(reader, address, out[r]);
 }
 
 }  // namespace
@@ -89,16 +80,17 @@ void ReadRows(ExeTableReader& reader, uint32_t address, int (&out)[R][N]) {
 Hm2ExeValueBlock ReadHm2ExeValueBlock(const std::vector<uint8_t>& exe) {
   Hm2ExeValueBlock block;
   ExeTableReader reader(exe);
-  ReadRows(reader, 2505424, block.a);
-  ReadRows(reader, 2505464, block.b);
-  ReadRows(reader, 2505494, block.c);
-  ReadRows(reader, 2505506, block.d);
-  ReadGroup(reader, 2505560, block.e);
-  ReadGroup(reader, 2505566, block.f);
-  ReadGroup(reader, 2505574, block.g);
-  ReadGroup(reader, 2505580, block.h);
-  ReadGroup(reader, 2505588, block.i);
-  ReadGroup(reader, 2505594, block.j);
+  uint32_t address = kHm2ValueBlockAddress;
+  ReadRows(reader, address, block.a);
+  ReadRows(reader, address, block.b);
+  ReadRows(reader, address, block.c);
+  ReadRows(reader, address, block.d);
+  ReadGroup(reader, address, block.e);
+  ReadGroup(reader, address, block.f);
+  ReadGroup(reader, address, block.g);
+  ReadGroup(reader, address, block.h);
+  ReadGroup(reader, address, block.i);
+  ReadGroup(reader, address, block.j);
   if (!reader.ok()) return block;
   for (int k = 0; k < 3; ++k) {
     const int lo = block.c[k][0];

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/formats/message_table.h"
+
 // Reads of the second game's Amiga executable tables at fixed file offsets. Reads never throw: one
 // that would pass the end clears ok() and yields 0 or an empty text.
 class ExeTableReader {
@@ -45,15 +47,13 @@ struct Hm2ExeValueBlock {
   int d[3][9] = {};
 };
 
-constexpr uint64_t kHm2MessageTableOffset = 242938;
-constexpr uint64_t kHm2MessagePointerBase = 238500;
-constexpr int kHm2MessageRows = 122;
 constexpr uint32_t kHm2PartTableAddress = 2496556;
 constexpr int kHm2PartCount = 64;
 constexpr uint64_t kHm2PartNameBase = 57748;
 constexpr uint32_t kHm2ValueBlockAddress = 2505424;
 
-// 122 rows of one or two lines, or empty when the executable is shorter than the table.
+// kHm2MessageRows rows of one or two lines, or empty when the executable is shorter than the table.
+// A line pointing outside the file ends its row.
 std::vector<std::vector<std::string>> ReadHm2ExeMessages(const std::vector<uint8_t>& exe);
 
 // 64 parts, or empty when any record cannot be read or fails the category or first-value checks.

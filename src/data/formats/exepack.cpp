@@ -2,17 +2,10 @@
 
 #include <cstring>
 
+#include "data/formats/mz_internal.h"
+
 namespace exepack {
 namespace {
-
-uint16_t Word(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-bool Fail(std::string* error, const char* text) {
-  if (error != nullptr) *error = text;
-  return false;
-}
 
 size_t Ceil16(size_t n) {
   return (n + 15) / 16;

@@ -2,21 +2,19 @@
 
 #include <algorithm>
 
-#include "data/formats/byte_reader.h"
+#include "data/formats/message_table.h"
 
 namespace {
 
 struct TextLayout {
-  uint64_t tableOffset;
-  uint64_t pointerBase;
-  int rows;
+  MessageTableLayout messages;
   uint64_t fixed[GameText::kFixedStringCount];
 };
 
-constexpr TextLayout kFirstGame = {
-    168020, 164968, 96, {182998, 183050, 183068, 183104, 183150, 183192, 32700, 171856, 171912}};
-constexpr TextLayout kSecondGame = {
-    242938, 238500, 122, {266466, 266518, 266536, 266572, 266708, 266750, 40385, 249320, 249376}};
+constexpr TextLayout kFirstGame = {kHm1MessageTable,
+                                   {182998, 183050, 183068, 183104, 183150, 183192, 32700, 171856, 171912}};
+constexpr TextLayout kSecondGame = {kHm2MessageTable,
+                                    {266466, 266518, 266536, 266572, 266708, 266750, 40385, 249320, 249376}};
 
 struct TextState {
   std::vector<std::string> messages;
@@ -38,22 +36,20 @@ void GameText::Load(const std::vector<uint8_t>& exe, bool secondGame) {
   const TextLayout& layout = secondGame ? kSecondGame : kFirstGame;
   TextState& st = State();
   st.secondGame = secondGame;
-  st.messages.assign(static_cast<size_t>(layout.rows), std::string());
+  st.messages.assign(static_cast<size_t>(layout.messages.rows), std::string());
   st.fixed.assign(kFixedStringCount, std::string());
-  if (exe.size() < layout.tableOffset + uint64_t{10} * static_cast<uint64_t>(layout.rows)) return;
+  const std::vector<std::vector<uint64_t>> rows = ReadMessageLineOffsets(exe, layout.messages);
+  if (rows.empty()) return;
   for (int i = 0; i < kFixedStringCount; ++i)
     st.fixed[static_cast<size_t>(i)] = ReadCString(exe, layout.fixed[i]);
-  for (int j = 0; j < layout.rows; ++j) {
-    const size_t row = static_cast<size_t>(layout.tableOffset) + 10 * static_cast<size_t>(j);
-    const int lines = (exe[row] == 0 && exe[row + 1] == 2) ? 2 : 1;
+  for (size_t j = 0; j < rows.size(); ++j) {
+    // A line outside the file reads as empty; the message keeps its other line.
     std::string text;
-    for (int line = 0; line < lines; ++line) {
-      const uint32_t p = ReadU32BEAt(exe, row + 2 + 4 * static_cast<size_t>(line));
-      if (p == 0) break;
+    for (size_t line = 0; line < rows[j].size(); ++line) {
       if (line > 0) text += "\n";
-      text += ReadCString(exe, layout.pointerBase + p);
+      text += ReadCString(exe, rows[j][line]);
     }
-    st.messages[static_cast<size_t>(j)] = std::move(text);
+    st.messages[j] = std::move(text);
   }
 }
 

@@ -43,7 +43,8 @@ LibPDirectory GameDataReader::ReadLibP(const std::vector<uint8_t>& lib) const {
 
 std::vector<uint8_t> GameDataReader::ReadLibPPackedData(const std::vector<uint8_t>& lib,
                                                         const BitmapEntry_t& entry, int count) const {
-  const int64_t start = int64_t{2} + int64_t{count} * 28 + int64_t{entry.offset};
+  const int64_t start =
+      int64_t{kLibPHeaderSize} + int64_t{count} * int64_t{kLibPEntrySize} + int64_t{entry.offset};
   const uint64_t size = entry.sizePacked;
   if (start < 0 || static_cast<uint64_t>(start) > lib.size() ||
       lib.size() - static_cast<uint64_t>(start) < size)

@@ -2,24 +2,17 @@
 
 #include <algorithm>
 
+#include "data/formats/mz_internal.h"
+
 namespace exepack {
 namespace {
 
 constexpr size_t kHeaderBytes = 28;
 constexpr size_t kPage = 512;
 
-uint16_t Word(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
 void PutWord(uint8_t* p, uint16_t value) {
   p[0] = static_cast<uint8_t>(value);
   p[1] = static_cast<uint8_t>(value >> 8);
-}
-
-bool Fail(std::string* error, const char* text) {
-  if (error != nullptr) *error = text;
-  return false;
 }
 
 std::nullopt_t NoExe(std::string* error, const char* text) {

@@ -311,7 +311,13 @@ TEST(AdfImage, DamagedChainsFailWithoutHangOrOverread) {
     EXPECT_TRUE(extract_fails(cut_table, "big"));
     EXPECT_TRUE(extract_fails(no_extension, "big"));
     EXPECT_TRUE(extract_fails(extension_to_self, "big"));
-    EXPECT_TRUE(extract_fails(huge_size, "big"));
+    {
+      // Outside the capture: a reader that trusted this size would hit the test program's cap on
+      // allocations and abort, and the report of it must reach the log.
+      bool found = true;
+      Extract(huge_size, "big", &found);
+      EXPECT_FALSE(found);
+    }
     EXPECT_TRUE(extract_fails(long_table, "big"));
     if (!ffs) {
       Bytes short_block = good;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "support/pure/amiga_exe_builder.h"
 
 namespace {
@@ -58,6 +61,7 @@ TEST(PointerImage, PicturesThatDoNotFitAreRefused) {
   const std::vector<uint8_t> exe(31400 + 4 * 16, 0);
   std::vector<uint8_t> rgba(16 * 17 * 4, 0xAA);
   EXPECT_TRUE(DecodePointerImage(exe.data(), exe.size(), 0, rgba.data()));
+  std::fill(rgba.begin(), rgba.end(), 0xAA);
   EXPECT_FALSE(DecodePointerImage(exe.data(), exe.size() - 1, 0, rgba.data()));
   EXPECT_FALSE(DecodePointerImage(exe.data(), exe.size(), 1, rgba.data()));
   EXPECT_FALSE(DecodePointerImage(exe.data(), exe.size(), 6, rgba.data()));
@@ -68,7 +72,7 @@ TEST(PointerImage, PicturesThatDoNotFitAreRefused) {
   EXPECT_FALSE(DecodeAmigaPointer(exe.data(), exe.size(), 0, colors, 17, 1, rgba.data()));
   EXPECT_FALSE(DecodeAmigaPointer(exe.data(), exe.size(), 0, colors, 16, 0, rgba.data()));
   // A refused picture leaves the buffer alone.
-  EXPECT_EQ(rgba[16 * 16 * 4], 0xAA);
+  EXPECT_EQ(rgba, std::vector<uint8_t>(rgba.size(), 0xAA));
 }
 
 }  // namespace

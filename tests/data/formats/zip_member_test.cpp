@@ -149,6 +149,10 @@ TEST_F(ZipMember, DamagedMembersAreRefused) {
     } cases[] = {
         {"declared shorter", WithDeclaredSize(archive, 4000)},
         {"declared longer", WithDeclaredSize(archive, 6000)},
+        // The test program runs with allocations above the limit forbidden, so a reader that
+        // trusted these two sizes would abort here rather than fail quietly on the short data.
+        {"declared just above the limit",
+         WithDeclaredSize(archive, static_cast<uint32_t>(kZipMemberSizeLimit + 1))},
         {"declared beyond any game file", WithDeclaredSize(archive, 0xFFFFFFF0u)},
         {"data changed", corrupt},
     };
