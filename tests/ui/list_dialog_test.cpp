@@ -191,10 +191,24 @@ TEST_F(ListDialogTest, NumberEntryTakesDigitsUpToItsLimit) {
   big.Show();
   big.HandleEvent(uitest::Text("999999999999"));
   EXPECT_EQ(big.GetValue(), 2147483647);
-  big.Draw();
-  big.Draw();
-  EXPECT_EQ(PixelAt(40, 60).b, 0);  // tinted yellow
   big.Hide();
+}
+
+TEST_F(ListDialogTest, NumberEntryInksTheFieldInItsColour) {
+  // An empty field shows only the cursor '_', whose ink is the bottom row of the glyph at (40..44, 66).
+  for (SDL_Color color : {Rgb(255, 255, 0), Rgb(255, 255, 255)}) {
+    NumberEntryDialog dialog(Config(), "", {40, 60, 200, 10}, 5, color);
+    dialog.Show();
+    // Over white and over black alike, so the pixel read is ink and not the screen behind.
+    for (uint8_t ground : {uint8_t{255}, uint8_t{0}}) {
+      ClearTo(ground, ground, ground);
+      dialog.Draw();
+      dialog.Draw();  // the field written in one draw shows in the next
+      EXPECT_EQ(PixelAt(42, 66), color) << int{ground};
+      EXPECT_EQ(PixelAt(42, 64), Rgb(ground, ground, ground));
+    }
+    dialog.Hide();
+  }
 }
 
 }  // namespace
