@@ -8,6 +8,7 @@
 #include "gfx/debug_overlay.h"
 #include "race/sim/sprite_animation_info.h"
 #include "support/gfx_render_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -89,6 +90,21 @@ TEST_F(BitmapTest, ColoursWithBlackAsTheColourKey) {
   const unsigned char garbage[8] = {0x89, 'P', 'N', 'G', 0, 0, 0, 0};
   EXPECT_EQ(LoadImageFromMemory(garbage, sizeof garbage), nullptr);
   EXPECT_EQ(LoadImageFromMemory(nullptr, 0), nullptr);
+}
+
+TEST_F(BitmapTest, LoadersLogWhenNoTextureCanBeMade) {
+  const std::vector<HmLibColor> colors(4, HmLibColor{255, 0, 0, 255});
+  Bitmap source(2, 2, 32);
+  for (SDL_Renderer* renderer : {renderer_, static_cast<SDL_Renderer*>(nullptr)}) {
+    gRenderer = renderer;
+    LogCapture log;
+    Bitmap b;
+    b.LoadFromColors(colors, 2, 2, true, false, false);
+    b.LoadFromSurface(source.GetSurface());
+    EXPECT_EQ(b.UpdateTexture(), renderer != nullptr);
+    EXPECT_EQ(log.Count("Could not create SDL texture"), renderer ? 0 : 2);
+  }
+  gRenderer = renderer_;
 }
 
 TEST_F(BitmapTest, MaskKeepsOnlyMaskColouredPixels) {
