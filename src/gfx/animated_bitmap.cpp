@@ -1,6 +1,7 @@
 #include "gfx/animated_bitmap.h"
 
 #include "core/sdl_globals.h"
+#include "race/sim/sprite_animation_info.h"
 
 AnimatedBitmap::AnimatedBitmap(const Bitmap& b, const SDL_Rect& r) : Bitmap(b) {
   SetPosition(r.x, r.y);
@@ -32,6 +33,20 @@ void AnimatedBitmap::SetFramesFromGrid(int frameW, int frameH, int columns, int 
       frames_.push_back({column * frameW, row * frameH, frameW, frameH});
     }
   }
+  if (frameCount_ > 0) SetSourceRect(frames_[0]);
+}
+
+void AnimatedBitmap::SetAnimation(const SpriteAnimationInfo* info) {
+  if (!info) return;
+  frames_.clear();
+  for (uint8_t i = 0; i < info->frameCount; ++i) {
+    const SpriteAnimationFrame& f = info->frames[i];
+    frames_.push_back({f.x, f.y, f.w, f.h});
+  }
+  frameCount_ = info->frameCount;
+  loop_ = info->loop != 0;
+  currentFrame_ = 0;
+  frameTime_ = static_cast<float>(info->frameTimeMs) / 1000.0f;
   if (frameCount_ > 0) SetSourceRect(frames_[0]);
 }
 

@@ -6,6 +6,8 @@
 
 #include "gfx/bitmap.h"
 
+struct SpriteAnimationInfo;
+
 // A bitmap whose texture is a strip or sheet of frames: it draws one frame rectangle at a time and
 // steps through them by elapsed time, or shows one cell of a grid. Stopped after construction.
 class AnimatedBitmap : public Bitmap {
@@ -35,6 +37,9 @@ class AnimatedBitmap : public Bitmap {
   void SetFrames(const std::vector<SDL_Rect>& frames);
   // columns x rows cells of frameW x frameH, row by row; shows the first.
   void SetFramesFromGrid(int frameW, int frameH, int columns, int rows);
+  // Frames, count, loop flag and frame time of a game sprite's record; shows the first frame.
+  // Whether it plays is left as it was. NULL is ignored.
+  void SetAnimation(const SpriteAnimationInfo* info);
   // Advances at most one frame per call once dt seconds add up to the frame time.
   void Update(float dt);
 

@@ -143,7 +143,9 @@ void Bitmap::LoadFromSurface(SDL_Surface* src) {
   surface_ = copy;
   rect_ = {0, 0, copy->w, copy->h};
   srcRect_ = rect_;
-  RemakeTextureOrLog();
+  if (!UpdateTexture()) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not create SDL texture: %s", SDL_GetError());
+  }
 }
 
 void Bitmap::LoadFromColors(const std::vector<HmLibColor>& colors, int w, int h, bool opaque,
@@ -181,7 +183,9 @@ void Bitmap::LoadFromColors(const std::vector<HmLibColor>& colors, int w, int h,
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = s;
   srcRect_ = {0, 0, w, h};
-  RemakeTextureOrLog();
+  if (!UpdateTexture()) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not create SDL texture: %s", SDL_GetError());
+  }
 }
 
 void Bitmap::SetSurface(SDL_Surface* s) {
@@ -190,22 +194,14 @@ void Bitmap::SetSurface(SDL_Surface* s) {
   UpdateTexture();
 }
 
-void Bitmap::UpdateTexture() {
+bool Bitmap::UpdateTexture() {
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
-  if (!surface_ || !gRenderer) return;
+  if (!surface_ || !gRenderer) return false;
   texture_ = SDL_CreateTextureFromSurface(gRenderer, surface_);
-  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-}
-
-void Bitmap::RemakeTextureOrLog() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = gRenderer ? SDL_CreateTextureFromSurface(gRenderer, surface_) : nullptr;
-  if (!texture_) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not create SDL texture: %s", SDL_GetError());
-    return;
-  }
+  if (!texture_) return false;
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 void Bitmap::DrawRegion(const SDL_Rect& src, const SDL_Rect* dst) {

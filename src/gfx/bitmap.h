@@ -56,8 +56,9 @@ class Bitmap : public IDrawable {
                       bool useAlpha);
   // Takes ownership of s (the old surface is freed unless it is s), then remakes the texture.
   void SetSurface(SDL_Surface* s);
-  // Remakes the texture from the surface, alpha-blended.
-  void UpdateTexture();
+  // Remakes the texture from the surface, alpha-blended; false when none could be made (no surface,
+  // no renderer, or SDL refused).
+  bool UpdateTexture();
 
   // Copies src of the texture to dst (NULL = whole target) whether visible or not.
   void DrawRegion(const SDL_Rect& src, const SDL_Rect* dst);
@@ -84,8 +85,6 @@ class Bitmap : public IDrawable {
  private:
   void Release();
   void CopyPictureOf(const Bitmap& other);
-  // A new texture from the surface; logs "Could not create SDL texture" when none can be made.
-  void RemakeTextureOrLog();
 };
 
 // Copies part of src (NULL = all of it) to dst's top-left corner, replacing dst's pixels, alpha

@@ -2,6 +2,7 @@
 
 #include <lodepng.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -189,4 +190,33 @@ const uint8_t* BuiltinGlyphRows(char c) {
   const int i = static_cast<unsigned char>(c) - 33;
   if (i < 0 || i >= kGlyphCount) return nullptr;
   return kGlyphs[i];
+}
+
+SFont_Font* MakeProportionalFont(const std::function<const uint8_t*(char)>& glyphRows, int inkRows,
+                                 int height) {
+  if (inkRows < 0 || inkRows > height) return nullptr;
+  constexpr int kColumns = 5;
+  const int stride = kGlyphCount * kColumns;
+  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height, 0);
+  std::vector<int> srcX(kGlyphCount), srcWidth(kGlyphCount), cellWidth(kGlyphCount);
+  for (int k = 0; k < kGlyphCount; ++k) {
+    const uint8_t* rows = glyphRows(static_cast<char>(33 + k));
+    int first = kColumns;
+    int last = -1;
+    for (int r = 0; rows && r < inkRows; ++r) {
+      for (int c = 0; c < kColumns; ++c) {
+        if (!((rows[r] >> (kColumns - 1 - c)) & 1)) continue;
+        pixels[static_cast<size_t>(r) * stride + k * kColumns + c] = 1;
+        first = std::min(first, c);
+        last = std::max(last, c);
+      }
+    }
+    // A glyph without ink still takes one column and its spacing.
+    if (last < first) first = last = 0;
+    srcX[k] = k * kColumns + first;
+    srcWidth[k] = last - first + 1;
+    cellWidth[k] = srcWidth[k] + 1;
+  }
+  return SFont_InitFontDirect(pixels.data(), stride, srcX.data(), srcWidth.data(), cellWidth.data(), 33,
+                              kGlyphCount, height, 255, 255, 255);
 }

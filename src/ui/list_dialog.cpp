@@ -24,9 +24,8 @@ ListDialog::ListDialog(const DialogConfig& cfg, const ListDialogConfig& listConf
     b.fillColor = config.fillColor;
     b.outlineColor = config.outlineColor;
     b.onClick = [this, action] { (this->*action)(); };
-    auto* button = new Button(b);
-    buttons.push_back(button);
-    return button;
+    AddButton(b);
+    return buttons.back();
   };
   topButton_ = make("\\", listConfig_.topButtonRect, &ListDialog::ScrollToTop);
   upButton_ = make("[", listConfig_.upButtonRect, &ListDialog::ScrollUp);

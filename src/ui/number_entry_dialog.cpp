@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
-#include "audio/audio_manager.h"
-#include "core/state.h"
 #include "gfx/sfont.h"
+#include "ui/ui_services.h"
 
 namespace {
 
@@ -12,8 +11,7 @@ namespace {
 constexpr int kRefusalSound = 22;
 
 void PlayRefusal() {
-  if (AudioManager* audio = GetState().GetAssetManager().GetAudioManager())
-    audio->PlaySound(kRefusalSound, 0, 1.0f);
+  UiPlaySound(kRefusalSound);
 }
 
 }  // namespace

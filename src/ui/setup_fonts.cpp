@@ -1,6 +1,5 @@
 #include "ui/setup_fonts.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -64,32 +63,6 @@ constexpr uint8_t kGlyphRows[kGlyphs][kRows] = {
     {0x08, 0x04, 0x04, 0x02, 0x04, 0x04, 0x08, 0x00}, {0x00, 0x00, 0x08, 0x15, 0x02, 0x00, 0x00, 0x00},
 };
 
-// Proportional: each glyph keeps only its inked columns, followed by one blank column.
-SFont_Font* MakeTextFont() {
-  const int stride = kGlyphs * 5;
-  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * kRows, 0);
-  std::vector<int> srcX(kGlyphs), srcWidth(kGlyphs), cellWidth(kGlyphs);
-  for (int k = 0; k < kGlyphs; ++k) {
-    const uint8_t* rows = kGlyphRows[k];
-    int first = 5;
-    int last = -1;
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 0; c < 5; ++c) {
-        if (!((rows[r] >> (4 - c)) & 1)) continue;
-        pixels[static_cast<size_t>(r) * stride + k * 5 + c] = 1;
-        first = std::min(first, c);
-        last = std::max(last, c);
-      }
-    }
-    if (last < first) first = last = 0;
-    srcX[k] = k * 5 + first;
-    srcWidth[k] = last - first + 1;
-    cellWidth[k] = srcWidth[k] + 1;
-  }
-  return SFont_InitFontDirect(pixels.data(), stride, srcX.data(), srcWidth.data(), cellWidth.data(), 33,
-                              kGlyphs, kRows, 255, 255, 255);
-}
-
 }  // namespace
 
 SFont_Font* MakeSetupFont(SetupFontId id, std::string* failure) {
@@ -98,7 +71,12 @@ SFont_Font* MakeSetupFont(SetupFontId id, std::string* failure) {
     return nullptr;
   };
   if (id == SetupFontId::G1) {
-    SFont_Font* font = MakeTextFont();
+    SFont_Font* font = MakeProportionalFont(
+        [](char c) {
+          const int k = static_cast<unsigned char>(c) - 33;
+          return k >= 0 && k < kGlyphs ? kGlyphRows[k] : nullptr;
+        },
+        kRows, kRows);
     return font ? font : fail("failed to init g1-7x8 SFont");
   }
   // The title type is the newspaper's headline sheet.

@@ -276,7 +276,7 @@ class ConfigScreen {
     }
   }
 
-  void ActivateFocus() { buttons_[focus_ == 0 ? 0 : focus_ == 1 ? 1 : 2]->Click(); }
+  void ActivateFocus() { buttons_[focus_]->Click(); }
 
   void UseFolder(const fs::path& folder) {
     statuses_ = CheckZipPacks(folder);

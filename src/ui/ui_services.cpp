@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "audio/audio_manager.h"
 #include "core/state.h"
 #include "data/formats/art_source.h"
 
@@ -11,6 +12,7 @@ std::optional<SFont_Font*> gTestFont;
 std::optional<bool> gTestDos;
 bool gTestSecondGame = false;
 std::optional<int> gTestBankroll;
+std::vector<int>* gTestSounds = nullptr;
 
 }  // namespace
 
@@ -34,6 +36,14 @@ int UiBankroll() {
   return GetState().GetBankroll();
 }
 
+void UiPlaySound(int sound) {
+  if (gTestSounds) {
+    gTestSounds->push_back(sound);
+    return;
+  }
+  if (AudioManager* audio = GetState().GetAssetManager().GetAudioManager()) audio->PlaySound(sound, 0, 1.0f);
+}
+
 void SetUiMainFontForTest(SFont_Font* font) {
   gTestFont = font;
 }
@@ -47,9 +57,14 @@ void SetUiBankrollForTest(int bankroll) {
   gTestBankroll = bankroll;
 }
 
+void SetUiSoundsForTest(std::vector<int>* played) {
+  gTestSounds = played;
+}
+
 void ResetUiServicesForTest() {
   gTestFont.reset();
   gTestDos.reset();
   gTestSecondGame = false;
   gTestBankroll.reset();
+  gTestSounds = nullptr;
 }

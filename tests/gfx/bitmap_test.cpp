@@ -6,7 +6,9 @@
 
 #include "gfx/animated_bitmap.h"
 #include "gfx/debug_overlay.h"
+#include "race/sim/sprite_animation_info.h"
 #include "support/gfx_render_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -88,6 +90,21 @@ TEST_F(BitmapTest, ColoursWithBlackAsTheColourKey) {
   const unsigned char garbage[8] = {0x89, 'P', 'N', 'G', 0, 0, 0, 0};
   EXPECT_EQ(LoadImageFromMemory(garbage, sizeof garbage), nullptr);
   EXPECT_EQ(LoadImageFromMemory(nullptr, 0), nullptr);
+}
+
+TEST_F(BitmapTest, LoadersLogWhenNoTextureCanBeMade) {
+  const std::vector<HmLibColor> colors(4, HmLibColor{255, 0, 0, 255});
+  Bitmap source(2, 2, 32);
+  for (SDL_Renderer* renderer : {renderer_, static_cast<SDL_Renderer*>(nullptr)}) {
+    gRenderer = renderer;
+    LogCapture log;
+    Bitmap b;
+    b.LoadFromColors(colors, 2, 2, true, false, false);
+    b.LoadFromSurface(source.GetSurface());
+    EXPECT_EQ(b.UpdateTexture(), renderer != nullptr);
+    EXPECT_EQ(log.Count("Could not create SDL texture"), renderer ? 0 : 2);
+  }
+  gRenderer = renderer_;
 }
 
 TEST_F(BitmapTest, MaskKeepsOnlyMaskColouredPixels) {
@@ -212,6 +229,59 @@ TEST(AnimatedBitmap, StepsOneFramePerUpdateAndStopsOrLoops) {
   EXPECT_EQ(single.GetCurrentFrame(), 0);
   single.SetFrame(3);
   EXPECT_EQ(single.GetCurrentFrame(), 3);
+}
+
+TEST(AnimatedBitmap, TakesFramesTimeAndLoopFromASpriteRecord) {
+  SpriteAnimationInfo info;
+  info.frameCount = 4;
+  info.frameTimeMs = 100;
+  info.loop = 0;
+  for (uint16_t i = 0; i < 4; ++i) info.frames[i] = {static_cast<uint16_t>(8 * i), 3, 8, 6};
+  info.frames[4] = {99, 99, 99, 99};  // past the count: must not become a frame
+
+  AnimatedBitmap a;
+  a.SetLoop(true);
+  a.SetFrame(0);
+  a.SetAnimation(nullptr);  // ignored
+  EXPECT_EQ(a.GetFrameCount(), 1);
+
+  a.SetFrames({{0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 1, 1}});
+  a.SetFrame(2);
+  a.SetAnimation(&info);
+  EXPECT_EQ(a.GetFrameCount(), 4);
+  EXPECT_EQ(a.GetCurrentFrame(), 0);
+  EXPECT_FALSE(a.IsPlaying());  // a new record does not start it
+  const SDL_Rect first = a.GetSourceRect();
+  EXPECT_EQ(first.x, 0);
+  EXPECT_EQ(first.y, 3);
+  EXPECT_EQ(first.w, 8);
+  EXPECT_EQ(first.h, 6);
+
+  // 100 ms per frame: 0.09 s is not enough, another 0.02 s is; the loop flag 0 stops on the last.
+  a.Play();
+  a.Update(0.09f);
+  EXPECT_EQ(a.GetCurrentFrame(), 0);
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    a.Update(i == 0 ? 0.02f : 0.1f);
+    seen.push_back(a.GetCurrentFrame());
+    EXPECT_EQ(a.GetCurrentFrameRect().x, 8 * seen.back());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 3}));
+  EXPECT_FALSE(a.IsPlaying());
+
+  // Any non-zero loop byte loops; playing is left as it was.
+  info.loop = 2;
+  a.Play();
+  a.SetAnimation(&info);
+  EXPECT_TRUE(a.IsPlaying());
+  for (int i = 0; i < 4; ++i) a.Update(0.1f);
+  EXPECT_EQ(a.GetCurrentFrame(), 0);
+
+  info.frameCount = 0;
+  a.SetAnimation(&info);
+  EXPECT_EQ(a.GetFrameCount(), 0);
+  EXPECT_EQ(a.GetCurrentFrameRect().w, 0);
 }
 
 TEST_F(BitmapTest, AnimatedGridCellsWrapAround) {

@@ -48,29 +48,7 @@ inline SFont_Font* MakeBlockFont(const std::vector<int>& srcWidth, const std::ve
 // A proportional white font in the manner of the game's own: the built-in 5x7 glyphs, each as wide
 // as its ink plus one column of spacing, 8 rows high.
 inline SFont_Font* MakeTextFont() {
-  constexpr int kCount = 94;
-  std::vector<int> srcX(kCount), srcWidth(kCount), cellWidth(kCount);
-  const int stride = kCount * 5;
-  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * 8, 0);
-  for (int k = 0; k < kCount; ++k) {
-    const uint8_t* rows = BuiltinGlyphRows(static_cast<char>(33 + k));
-    int left = 5, right = -1;
-    for (int row = 0; row < 7; ++row) {
-      for (int c = 0; c < 5; ++c) {
-        if ((rows[row] >> (4 - c)) & 1) {
-          left = std::min(left, c);
-          right = std::max(right, c);
-          pixels[static_cast<size_t>(row) * stride + k * 5 + c] = 1;
-        }
-      }
-    }
-    if (right < 0) left = right = 0;
-    srcX[k] = k * 5 + left;
-    srcWidth[k] = right - left + 1;
-    cellWidth[k] = srcWidth[k] + 1;
-  }
-  return SFont_InitFontDirect(pixels.data(), stride, srcX.data(), srcWidth.data(), cellWidth.data(), 33,
-                              kCount, 8, 255, 255, 255);
+  return MakeProportionalFont(BuiltinGlyphRows, 7, 8);
 }
 
 // RGBA bytes of an image in R, G, B, A order.

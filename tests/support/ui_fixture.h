@@ -1,9 +1,11 @@
 #pragma once
 
 // Widget tests: the drawing fixture plus fixed answers for the main font, the DOS pictures and the
-// bankroll, which the widgets otherwise take from the running game.
+// bankroll, which the widgets otherwise take from the running game, and a record of the sounds played.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "support/gfx_render_fixture.h"
 #include "ui/ui_services.h"
@@ -54,6 +56,7 @@ class UiTest : public gfxtest::RenderTest {
     SetUiMainFontForTest(font_);
     SetUiDosArtForTest(false, false);
     SetUiBankrollForTest(0);
+    SetUiSoundsForTest(&sounds_);
   }
 
   void TearDown() override {
@@ -63,6 +66,8 @@ class UiTest : public gfxtest::RenderTest {
   }
 
   SFont_Font* font_ = nullptr;
+  // Sound effects in the order the widgets asked for them.
+  std::vector<int> sounds_;
 };
 
 }  // namespace uitest

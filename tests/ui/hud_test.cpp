@@ -11,6 +11,9 @@ namespace {
 
 using gfxtest::Rgb;
 
+// The palette's text colour: not white, so untinted (white) glyphs do not pass for it.
+const SDL_Color kInk = Rgb(255, 255, 85);
+
 class HudTest : public uitest::UiTest {
  protected:
   // Rightmost inked column of the bar left of x = 100 (the bankroll's end).
@@ -19,7 +22,7 @@ class HudTest : public uitest::UiTest {
     int end = -1;
     for (int y = 191; y < 200; ++y) {
       for (int x = 0; x < 100; ++x) {
-        if (img.At(x, y) == Rgb(255, 255, 255)) end = std::max(end, x);
+        if (img.At(x, y) == kInk) end = std::max(end, x);
       }
     }
     return end;
@@ -28,13 +31,13 @@ class HudTest : public uitest::UiTest {
     const gfxtest::Image img = ReadBack();
     for (int x = from; x < 320; ++x) {
       for (int y = 191; y < 200; ++y) {
-        if (img.At(x, y) == Rgb(255, 255, 255)) return x;
+        if (img.At(x, y) == kInk) return x;
       }
     }
     return -1;
   }
 
-  std::vector<HmLibColor> palette_ = {{0, 0, 0, 255}, {0, 0, 170, 255}, {255, 255, 255, 255}};
+  std::vector<HmLibColor> palette_ = {{0, 0, 0, 255}, {0, 0, 170, 255}, {kInk.r, kInk.g, kInk.b, 255}};
 };
 
 TEST_F(HudTest, BankrollAndMessageAndTheirRewrite) {
@@ -87,15 +90,22 @@ TEST_F(HudTest, ColoursFromThePaletteOrTheDosDefaults) {
     int background, text;
     SDL_Color bar, ink;
   } cases[] = {
-      {false, 1, 2, Rgb(0, 0, 170), Rgb(255, 255, 255)},
+      {false, 1, 2, Rgb(0, 0, 170), kInk},
       {false, 59, 31, Rgb(0, 0, 0), Rgb(255, 255, 255)},  // outside the palette
       {true, 1, 2, Rgb(85, 85, 85), Rgb(255, 85, 85)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << &c - cases);
     SetUiDosArtForTest(c.dos, false);
     HUD hud(palette_, c.background, c.text);
     EXPECT_EQ(hud.GetBackgroundColor(), c.bar);
     EXPECT_EQ(hud.GetTextColor(), c.ink);
+    hud.SetVisible(true);
+    hud.SetMessage("Garage");
+    ClearTo(0, 128, 0);
+    hud.Draw();
+    EXPECT_EQ(PixelAt(0, 190), c.bar);
+    EXPECT_EQ(PixelAt(2, 193), c.ink);  // the stem of "Bankroll"'s B
   }
 }
 

@@ -155,27 +155,33 @@ TEST_F(ListDialogTest, DrawsRowsIconsAndSelectionOutline) {
 }
 
 TEST_F(ListDialogTest, NumberEntryTakesDigitsUpToItsLimit) {
+  constexpr int kRefusal = 22;
   struct Case {
     std::vector<const char*> typed;
     int backspaces;
     std::string digits;
     int value;
+    int refusals;
   } cases[] = {
-      {{"123456"}, 0, "12345", 12345},
-      {{"1", "2", "3", "4", "5", "6"}, 0, "12345", 12345},
-      {{"1a2"}, 0, "12", 12},
-      {{"007"}, 0, "007", 7},
-      {{}, 1, "", 0},
-      {{"98"}, 1, "9", 9},
+      {{"123456"}, 0, "12345", 12345, 1},
+      {{"1", "2", "3", "4", "5", "6"}, 0, "12345", 12345, 1},
+      {{"1234567"}, 0, "12345", 12345, 2},
+      {{"1a2"}, 0, "12", 12, 1},
+      {{"007"}, 0, "007", 7, 0},
+      {{}, 1, "", 0, 0},
+      {{"98"}, 1, "9", 9, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << &c - cases);
+    sounds_.clear();
     NumberEntryDialog dialog(Config(), "Price: $", {40, 60, 200, 10}, 5, Rgb(255, 255, 0));
-    EXPECT_FALSE(dialog.HandleEvent(uitest::Text("1")));
+    EXPECT_FALSE(dialog.HandleEvent(uitest::Text("x")));  // hidden: not even refused
     dialog.Show();
     for (const char* t : c.typed) EXPECT_TRUE(dialog.HandleEvent(uitest::Text(t)));
     for (int i = 0; i < c.backspaces; ++i) EXPECT_TRUE(dialog.HandleEvent(Key(SDLK_BACKSPACE)));
     EXPECT_EQ(dialog.GetDigits(), c.digits);
     EXPECT_EQ(dialog.GetValue(), c.value);
+    EXPECT_EQ(sounds_, std::vector<int>(c.refusals, kRefusal));
     dialog.Hide();
     dialog.Show();
     EXPECT_EQ(dialog.GetDigits(), c.digits);
@@ -185,10 +191,24 @@ TEST_F(ListDialogTest, NumberEntryTakesDigitsUpToItsLimit) {
   big.Show();
   big.HandleEvent(uitest::Text("999999999999"));
   EXPECT_EQ(big.GetValue(), 2147483647);
-  big.Draw();
-  big.Draw();
-  EXPECT_EQ(PixelAt(40, 60).b, 0);  // tinted yellow
   big.Hide();
+}
+
+TEST_F(ListDialogTest, NumberEntryInksTheFieldInItsColour) {
+  // An empty field shows only the cursor '_', whose ink is the bottom row of the glyph at (40..44, 66).
+  for (SDL_Color color : {Rgb(255, 255, 0), Rgb(255, 255, 255)}) {
+    NumberEntryDialog dialog(Config(), "", {40, 60, 200, 10}, 5, color);
+    dialog.Show();
+    // Over white and over black alike, so the pixel read is ink and not the screen behind.
+    for (uint8_t ground : {uint8_t{255}, uint8_t{0}}) {
+      ClearTo(ground, ground, ground);
+      dialog.Draw();
+      dialog.Draw();  // the field written in one draw shows in the next
+      EXPECT_EQ(PixelAt(42, 66), color) << int{ground};
+      EXPECT_EQ(PixelAt(42, 64), Rgb(ground, ground, ground));
+    }
+    dialog.Hide();
+  }
 }
 
 }  // namespace
