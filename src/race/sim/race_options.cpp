@@ -9,6 +9,10 @@ bool gHm2FixBugs = false;
 int gRaceSpeed = 12;
 }  // namespace
 
+RaceOptions SnapshotRaceOptions() {
+  return RaceOptions{gUncapTopSpeed, gHm2FixBugs, gRaceSpeed};
+}
+
 void SetUncapTopSpeed(bool on) {
   gUncapTopSpeed = on;
 }

@@ -1,7 +1,18 @@
 #pragma once
 
-// Process-wide options of the race simulation, set from the settings and read by the next race.
+// Process-wide options of the race simulation, set from the settings. A race takes a snapshot of
+// them when it is set up and reads only that snapshot while it runs, so a setting changed mid-race
+// applies to the next race.
 namespace hmrace {
+
+struct RaceOptions {
+  bool uncapTopSpeed = false;
+  bool hm2FixBugs = false;
+  int raceSpeed = 12;  // 6..15
+};
+
+// The options as they are now.
+RaceOptions SnapshotRaceOptions();
 
 void SetUncapTopSpeed(bool on);
 bool IsUncapTopSpeed();
