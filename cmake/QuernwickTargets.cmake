@@ -19,11 +19,12 @@ function(qw_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# qw_test(NAME DIR DEPS ... [ENV ...]): one GoogleTest executable of every *_test.cpp in DIR.
-# ENV entries change the tests' environment in the form of ENVIRONMENT_MODIFICATION
-# (NAME=op:value, e.g. string_append), so that options the caller already set survive.
+# qw_test(NAME DIR DEPS ... [ENV ...] [NEEDS_PROGRAM]): one GoogleTest executable of every *_test.cpp
+# in DIR. ENV entries change the tests' environment in the form of ENVIRONMENT_MODIFICATION
+# (NAME=op:value, e.g. string_append), so that options the caller already set survive. Only a test
+# that starts the real program says NEEDS_PROGRAM, so the others build without waiting for it.
 function(qw_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_PROGRAM" "" "DEPS;ENV" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(NOT srcs)
     return()
@@ -34,8 +35,11 @@ function(qw_test name dir)
     QW_REFDATA_DIR="${QW_REFDATA_DIR}"
     QW_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
     QW_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}/tests"
-    QW_QUERNWICK_BIN="$<TARGET_FILE:quernwick>")
-  add_dependencies(${name} quernwick)
+    QW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(ARG_NEEDS_PROGRAM)
+    target_compile_definitions(${name} PRIVATE QW_QUERNWICK_BIN="$<TARGET_FILE:quernwick>")
+    add_dependencies(${name} quernwick)
+  endif()
   # Each value is passed quoted so that its list stays one property value.
   set(sdl_env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
   if(ARG_ENV)

@@ -2,15 +2,23 @@
 
 #include <algorithm>
 
+#include "audio/sound_service.h"
+#include "audio/sound_sources.h"
+
 // The sound facade. Only what the application core and the settings call exists so far; the sound
 // back-ends come later. No instance is made yet, so every caller sees a run without sound. The
 // settings below are plain stored values until the players exist.
-class AudioManager {
+class AudioManager : public SoundService {
  public:
-  enum MusicSource { MUSIC_NONE = 0, MUSIC_PC_SPEAKER = 1, MUSIC_AMIGA = 2, MUSIC_ADLIB = 3, MUSIC_C64 = 4 };
+  using MusicSource = ::MusicSource;
+  static constexpr MusicSource MUSIC_NONE = ::MUSIC_NONE;
+  static constexpr MusicSource MUSIC_PC_SPEAKER = ::MUSIC_PC_SPEAKER;
+  static constexpr MusicSource MUSIC_AMIGA = ::MUSIC_AMIGA;
+  static constexpr MusicSource MUSIC_ADLIB = ::MUSIC_ADLIB;
+  static constexpr MusicSource MUSIC_C64 = ::MUSIC_C64;
 
   AudioManager() = default;
-  virtual ~AudioManager() = default;
+  ~AudioManager() override = default;
 
   // Once a frame while the game runs: starts another song when the current one has ended.
   void Update() {}
@@ -18,7 +26,7 @@ class AudioManager {
   void PauseAll() {}
   void ResumeAll() {}
   // Plays sound effect id at the given sample rate (0 = its own) and volume (0..1).
-  void PlaySound(int id, int rate, float volume) { (void)id, (void)rate, (void)volume; }
+  void PlaySound(int id, int rate, float volume) override { (void)id, (void)rate, (void)volume; }
 
   // Volumes 0..10 (clamped), 8 at start.
   void SetSfxVolume(int v) { sfxVolume_ = std::clamp(v, 0, 10); }

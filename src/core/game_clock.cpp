@@ -1,9 +1,5 @@
 #include "core/game_clock.h"
 
-#include "audio/audio_manager.h"
-#include "core/state.h"
-#include "data/asset_manager.h"
-
 namespace {
 bool gPaused = false;
 uint64_t gPauseStart = 0;
@@ -31,13 +27,6 @@ void SetPaused(bool on) {
     gPauseStart = GetRealTicks();
   } else {
     gPausedTotal += GetRealTicks() - gPauseStart;
-  }
-  if (AudioManager* audio = GetState().GetAssetManager().GetAudioManager()) {
-    if (on) {
-      audio->PauseAll();
-    } else {
-      audio->ResumeAll();
-    }
   }
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Pause: %s", on ? "ON" : "OFF");
 }

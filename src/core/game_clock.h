@@ -9,8 +9,8 @@
 // so every scene timer (fades, animations, bubbles) stops with it.
 uint64_t GetGameTicks();
 
-// Pausing stores the moment, resuming adds the paused time to the total; both tell the sound
-// facade (when there is one). Setting the current state again does nothing.
+// Pausing stores the moment, resuming adds the paused time to the total. Setting the current state
+// again does nothing. The clock alone stops: pausing the sound is the caller's business.
 void SetPaused(bool on);
 bool IsPaused();
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/sdl_globals.h"
 #include "gfx/bitmap.h"
+#include "gfx/sdl_globals.h"
 
 namespace {
 

@@ -7,13 +7,12 @@
 #include <functional>
 #include <typeinfo>
 
-#include "core/game_clock.h"
 #include "core/game_cursor.h"
-#include "core/sdl_globals.h"
 #include "core/state.h"
 #include "data/formats/game_data_reader.h"
 #include "gfx/bitmap.h"
 #include "gfx/debug_overlay.h"
+#include "gfx/sdl_globals.h"
 #include "ui/bubble.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
@@ -42,15 +41,26 @@ Scene::Scene() : Scene(Asset{0, 1, 0, 0}, 0) {}
 
 Scene::~Scene() = default;
 
+void Scene::Init(const SceneContext& context, bool debug) {
+  context_ = context;
+  hasContext_ = true;
+  Init(debug);
+}
+
 void Scene::Init(bool debug) {
-  AssetManager& assets = GetState().GetAssetManager();
+  if (!hasContext_) {
+    context_ = GetState().MakeSceneContext();
+    hasContext_ = true;
+  }
+  AssetManager* assets = context_.assets;
   debugDraw = debug;
   debugAllowed = debug;
-  if (debug) debugOverlay = std::make_unique<DebugOverlay>(gRenderer, assets.GetDebugFont());
+  if (debug)
+    debugOverlay = std::make_unique<DebugOverlay>(gRenderer, assets ? assets->GetDebugFont() : nullptr);
 
   backgroundBitmap = nullptr;
-  if (background.id != 0) {
-    backgroundBitmap = assets.GetBitmap(background);
+  if (background.id != 0 && assets) {
+    backgroundBitmap = assets->GetBitmap(background);
     if (backgroundBitmap) backgroundBitmap->SetVisible(true);
   }
   fadeState = FADE_SHOWN;
@@ -65,8 +75,8 @@ void Scene::Init(bool debug) {
   if (surface && gRenderer) sceneTexture.reset(SDL_CreateTextureFromSurface(gRenderer, surface.get()));
   destRect = {0, 0, kWidth, kHeight};
 
-  if (background.game == 1) {
-    hud = std::make_unique<HUD>(GameDataReader().MakeAmigaPalette(assets.GetAssetColors(background), true),
+  if (background.game == 1 && assets) {
+    hud = std::make_unique<HUD>(GameDataReader().MakeAmigaPalette(assets->GetAssetColors(background), true),
                                 20, 3);
   } else {
     hud = std::make_unique<HUD>(hudStyle, 20, hudStyle == 1 ? 31 : 59);
@@ -87,7 +97,8 @@ void Scene::ToggleDebug() {
   debugDraw = !debugDraw;
   if (debugDraw) {
     if (!debugOverlay) {
-      debugOverlay = std::make_unique<DebugOverlay>(gRenderer, GetState().GetAssetManager().GetMainFont());
+      debugOverlay = std::make_unique<DebugOverlay>(
+          gRenderer, context_.assets ? context_.assets->GetMainFont() : nullptr);
     }
   } else {
     debugLines.clear();
@@ -95,7 +106,7 @@ void Scene::ToggleDebug() {
 }
 
 void Scene::DrawZoneOverlays() {
-  if (!debugDraw || !GetState().GetAssetManager().debug_show_zone_overlays || !gRenderer) return;
+  if (!debugDraw || !context_.assets || !context_.assets->debug_show_zone_overlays || !gRenderer) return;
   SDL_Surface* overlay = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
   if (!overlay) return;
   SDL_FillRect(overlay, nullptr, SDL_MapRGBA(overlay->format, 0, 0, 0, 0));
@@ -111,7 +122,7 @@ void Scene::DrawZoneOverlays() {
 
 void Scene::StartFadeOut() {
   fadeLevel = 15;
-  fadeStartMs = GetGameTicks();
+  fadeStartMs = context_.Now();
   fadeState = FADE_OUT;
 }
 
@@ -126,7 +137,7 @@ void Scene::Update(uint64_t) {
 
 void Scene::StartFadeIn() {
   fadeLevel = 0;
-  fadeStartMs = GetGameTicks();
+  fadeStartMs = context_.Now();
   fadeState = FADE_IN;
   GameCursor::SetVisible(ShowsCursor());
   GameCursor::SetType(GetCursorType());
@@ -134,7 +145,7 @@ void Scene::StartFadeIn() {
 
 void Scene::UpdateFade() {
   if (fadeState != FADE_IN && fadeState != FADE_OUT) return;
-  const uint64_t now = GetGameTicks();
+  const uint64_t now = context_.Now();
   const uint64_t steps = now >= fadeStartMs ? (now - fadeStartMs) / kFadeStepMs : 0;
   if (fadeState == FADE_IN) {
     fadeLevel = static_cast<uint8_t>(std::min<uint64_t>(steps, 15));
@@ -261,7 +272,8 @@ std::vector<DebugPanel> Scene::GetDebugPanels() {
   panel.title = "Scene";
   panel.lines = debugLines;
   panel.rows = debugRows;
-  panel.toggles.push_back({"Show zone overlays", &GetState().GetAssetManager().debug_show_zone_overlays});
+  if (context_.assets)
+    panel.toggles.push_back({"Show zone overlays", &context_.assets->debug_show_zone_overlays});
   return {panel};
 }
 

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "core/debug_panel.h"
-#include "core/zone.h"
+#include "core/scene_context.h"
 #include "data/asset_manager.h"
+#include "ui/zone.h"
 
 class Bitmap;
 class Bubble;
@@ -49,8 +50,12 @@ class Scene {
   virtual void ToggleDebug();
   // Debug drawing with the zone-outline option: every zone's rectangle in translucent yellow.
   virtual void DrawZoneOverlays();
-  // Builds the pictures, textures and status bar on the program's renderer, then fades in.
+  // Builds the pictures, textures and status bar on the program's renderer, then fades in. Without a
+  // context of its own the scene works with the running game's (State::MakeSceneContext).
   virtual void Init(bool debug);
+  // Keeps the context, then Init(debug).
+  void Init(const SceneContext& context, bool debug);
+  const SceneContext& GetContext() const { return context_; }
   virtual int GetCursorType() { return cursorType; }
   virtual void StartFadeOut();
   // Runs at the end of every fade, after fadeState has become FADE_SHOWN or FADE_HIDDEN.
@@ -141,4 +146,8 @@ class Scene {
   uint8_t fadeLevel = 0;
   uint32_t lastClickMs = 0;
   uint64_t fadeStartMs = 0;
+
+ private:
+  SceneContext context_;
+  bool hasContext_ = false;
 };

@@ -18,3 +18,6 @@ enum SceneId {
   SCENE_GRUDGE_NIGHT = 13,
   SCENE_SFX_DEBUG = 14,
 };
+
+// One more than the largest id.
+inline constexpr int kSceneIdCount = 15;

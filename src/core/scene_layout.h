@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/zone.h"
+#include "ui/zone.h"
 
 // Reader of the built-in zone layouts: a TOML text with one array of tables `zones`, each with `id`,
 // `text` and `rect` = [x, y, w, h].

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <initializer_list>
+#include <utility>
 
-#include "car/calendar.h"
+#include "audio/audio_manager.h"
+#include "core/game_clock.h"
+#include "core/random_engine.h"
 #include "game/ending.h"
 #include "game/game_over_menu.h"
 #include "game/hm2_ending.h"
@@ -20,6 +22,42 @@
 #include "town/gas_station.h"
 #include "town/grudge_night.h"
 #include "town/newspaper.h"
+#include "ui/ui_services.h"
+
+namespace {
+
+// Every scene of the game, in the order they are made and initialised; adding a scene means adding a
+// row here. The ending is the running game's own.
+struct SceneSlot {
+  SceneId id;
+  std::unique_ptr<Scene> (*make)(int game);
+};
+
+template <typename T>
+std::unique_ptr<Scene> Make(int) {
+  return std::make_unique<T>();
+}
+
+std::unique_ptr<Scene> MakeEnding(int game) {
+  if (game == 1) return std::make_unique<Hm2Ending>();
+  return std::make_unique<Ending>();
+}
+
+constexpr SceneSlot kScenes[] = {
+    {SCENE_GARAGE, Make<Garage>},
+    {SCENE_DINER, Make<Diner>},
+    {SCENE_GAS_STATION, Make<GasStation>},
+    {SCENE_NEWSPAPER, Make<Newspaper>},
+    {SCENE_DRIVING, Make<Driving>},
+    {SCENE_NAME_ENTRY, Make<NameEntry>},
+    {SCENE_SAVE_LOAD, Make<SaveLoadScene>},
+    {SCENE_GAME_OVER_MENU, Make<GameOverMenu>},
+    {SCENE_ENDING, MakeEnding},
+    {SCENE_INTRO, Make<Intro>},
+    {SCENE_GRUDGE_NIGHT, Make<GrudgeNight>},
+};
+
+}  // namespace
 
 State::State() : assets_(std::make_unique<AssetManager>()) {}
 
@@ -30,6 +68,7 @@ void State::Init(bool debug, const std::filesystem::path& dataDir, bool mute, in
     debug_ = debug;
     assets_->Init(dataDir, mute, game, dos);
     assets_->ReadAssets();
+    InstallUiServices();
     CreateScenes();
   } catch (const std::exception& e) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize game state: %s", e.what());
@@ -37,46 +76,67 @@ void State::Init(bool debug, const std::filesystem::path& dataDir, bool mute, in
   }
 }
 
+void State::InstallUiServices() {
+  UiServices services;
+  services.mainFont = assets_->GetMainFont();
+  services.bankroll = [this] { return career_.GetBankroll(); };
+  services.clock = &GetGameTicks;
+  services.assets = assets_.get();
+  services.sound = assets_->GetAudioManager();
+  SetUiServices(std::move(services));
+}
+
+SceneContext State::MakeSceneContext() {
+  SceneContext context;
+  context.assets = assets_.get();
+  context.clock = &GetGameTicks;
+  context.random = &GetRandomEngine();
+  context.sound = assets_->GetAudioManager();
+  context.artSource = &GetArtSource;
+  context.career = &career_;
+  return context;
+}
+
 void State::CreateScenes() {
   // The scenes made by an earlier call go now; none of them may stay current.
   currentScene_ = nullptr;
-  garage_ = std::make_unique<Garage>();
-  diner_ = std::make_unique<Diner>();
-  gasStation_ = std::make_unique<GasStation>();
-  driving_ = std::make_unique<Driving>();
-  newspaper_ = std::make_unique<Newspaper>();
-  nameEntry_ = std::make_unique<NameEntry>();
-  saveLoad_ = std::make_unique<SaveLoadScene>();
-  gameOverMenu_ = std::make_unique<GameOverMenu>();
-  ending_ = std::make_unique<Ending>();
-  hm2Ending_ = std::make_unique<Hm2Ending>();
-  intro_ = std::make_unique<Intro>();
-  grudgeNight_ = std::make_unique<GrudgeNight>();
-  for (Scene* scene :
-       std::initializer_list<Scene*>{garage_.get(), diner_.get(), gasStation_.get(), newspaper_.get(),
-                                     driving_.get(), nameEntry_.get(), saveLoad_.get(), gameOverMenu_.get(),
-                                     ending_.get(), hm2Ending_.get(), intro_.get(), grudgeNight_.get()}) {
-    scene->Init(debug_);
-  }
+  for (std::unique_ptr<Scene>& scene : scenes_) scene.reset();
+  for (const SceneSlot& slot : kScenes) scenes_[slot.id] = slot.make(assets_->GetGame());
+  for (const SceneSlot& slot : kScenes) scenes_[slot.id]->Init(MakeSceneContext(), debug_);
 }
 
 void State::Shutdown() {
   currentScene_ = nullptr;
-  grudgeNight_.reset();
-  intro_.reset();
-  hm2Ending_.reset();
-  ending_.reset();
-  gameOverMenu_.reset();
-  saveLoad_.reset();
-  nameEntry_.reset();
   retiredKingOfCounty_.reset();
-  kingOfCounty_.reset();
-  newspaper_.reset();
-  driving_.reset();
-  gasStation_.reset();
-  diner_.reset();
-  garage_.reset();
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) it->reset();
+  SetUiServices({});
   assets_ = std::make_unique<AssetManager>();
+}
+
+Scene* State::GetSceneById(int id) const {
+  if (id == SCENE_CRUISE) id = SCENE_DRIVING;
+  if (id < 0 || id >= kSceneIdCount) return nullptr;
+  return scenes_[id].get();
+}
+
+Driving* State::GetDriving() const {
+  return static_cast<Driving*>(scenes_[SCENE_DRIVING].get());
+}
+
+Newspaper* State::GetNewspaper() const {
+  return static_cast<Newspaper*>(scenes_[SCENE_NEWSPAPER].get());
+}
+
+GrudgeNight* State::GetGrudgeNight() const {
+  return static_cast<GrudgeNight*>(scenes_[SCENE_GRUDGE_NIGHT].get());
+}
+
+SaveLoadScene* State::GetSaveLoadScene() const {
+  return static_cast<SaveLoadScene*>(scenes_[SCENE_SAVE_LOAD].get());
+}
+
+KingOfCounty* State::GetKingOfCounty() const {
+  return static_cast<KingOfCounty*>(scenes_[SCENE_KING_OF_COUNTY].get());
 }
 
 void State::Update(uint64_t dtMs) {
@@ -96,10 +156,7 @@ void State::Update(uint64_t dtMs) {
     default:
       return;
   }
-  // One tick every 120 ms (Amiga) or 100 ms (DOS).
-  tickAccumulator_ += dtMs * (dos ? 30 : 25);
-  elapsed_ticks_ += static_cast<uint32_t>(tickAccumulator_ / 3000);
-  tickAccumulator_ %= 3000;
+  career_.AdvanceClock(dtMs, dos);
 }
 
 bool State::UsesCar(int id) {
@@ -127,50 +184,12 @@ void State::SetScene(int id) {
   const bool forced = forceScene_;
   forceScene_ = false;
 
-  const bool detour = !forced && driving_ && id != old && IsCruiseDestination(old) && IsCruiseDestination(id);
+  const bool detour =
+      !forced && GetDriving() && id != old && IsCruiseDestination(old) && IsCruiseDestination(id);
   const int target = detour ? static_cast<int>(SCENE_CRUISE) : id;
   const bool debugOnly = target == SCENE_CAR_DEBUG || target == SCENE_SFX_DEBUG;
 
-  Scene* next = nullptr;
-  switch (target) {
-    case SCENE_GARAGE:
-      next = garage_.get();
-      break;
-    case SCENE_DINER:
-      next = diner_.get();
-      break;
-    case SCENE_GAS_STATION:
-      next = gasStation_.get();
-      break;
-    case SCENE_CRUISE:
-    case SCENE_DRIVING:
-      next = driving_.get();
-      break;
-    case SCENE_NEWSPAPER:
-      next = newspaper_.get();
-      break;
-    case SCENE_NAME_ENTRY:
-      next = nameEntry_.get();
-      break;
-    case SCENE_SAVE_LOAD:
-      next = saveLoad_.get();
-      break;
-    case SCENE_GAME_OVER_MENU:
-      next = gameOverMenu_.get();
-      break;
-    case SCENE_ENDING:
-      next = assets_->GetGame() == 1 ? static_cast<Scene*>(hm2Ending_.get())
-                                     : static_cast<Scene*>(ending_.get());
-      break;
-    case SCENE_INTRO:
-      next = intro_.get();
-      break;
-    case SCENE_GRUDGE_NIGHT:
-      next = grudgeNight_.get();
-      break;
-    default:
-      break;
-  }
+  Scene* next = target == SCENE_KING_OF_COUNTY ? nullptr : GetSceneById(target);
   // The hall of fame is made on the way in; the other ids must already have their scene.
   if (!next && target != SCENE_KING_OF_COUNTY && !debugOnly) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "State::SetScene - no scene for id %d", target);
@@ -192,12 +211,12 @@ void State::SetScene(int id) {
     sceneId_ = old;
     return;
   }
-  if (target == SCENE_NEWSPAPER) newspaper_->ChooseIssue();
+  if (target == SCENE_NEWSPAPER) GetNewspaper()->ChooseIssue();
   if (target == SCENE_KING_OF_COUNTY) {
-    retiredKingOfCounty_ = std::move(kingOfCounty_);
-    kingOfCounty_ = std::make_unique<KingOfCounty>(!jailed_);
-    kingOfCounty_->Init(debug_);
-    next = kingOfCounty_.get();
+    retiredKingOfCounty_ = std::move(scenes_[SCENE_KING_OF_COUNTY]);
+    scenes_[SCENE_KING_OF_COUNTY] = std::make_unique<KingOfCounty>(!career_.IsJailed());
+    next = scenes_[SCENE_KING_OF_COUNTY].get();
+    next->Init(MakeSceneContext(), debug_);
   }
 
   currentScene_ = next;
@@ -205,121 +224,8 @@ void State::SetScene(int id) {
   currentScene_->StartFadeIn();
 }
 
-void State::SetPlayerName(const std::string& name) {
-  name_ = name.empty() ? "Player" : name;
-}
-
-void State::SetPendingRace(RaceType type, int bet, bool pinkSlip) {
-  pendingRaceType_ = type;
-  pendingBet_ = bet;
-  pendingPinkSlip_ = pinkSlip;
-}
-
-int State::GetHours() const {
-  return ClockToHalfHours(static_cast<int>(elapsed_ticks_));
-}
-
 std::string State::GetDateText() {
-  return FormatDate(static_cast<int>(elapsed_ticks_), assets_->GetGame() == 1 ? 1969 : 1963);
-}
-
-void State::SetTrackVariant(int v) {
-  track_variant_ = ((v % 10) + 10) % 10;
-}
-
-void State::RemoveOwnedCar(const std::shared_ptr<Car>& car) {
-  auto it = std::find(ownedCars_.begin(), ownedCars_.end(), car);
-  if (it != ownedCars_.end()) ownedCars_.erase(it);
-}
-
-int State::GetCarValue(const Car* car) {
-  return car ? car->GetValue() : 0;
-}
-
-int State::GetCarBodyValue(const Car* car) {
-  return car ? car->GetBodyValue() : 0;
-}
-
-void State::BurnFuel(int tenths) {
-  if (!currentCar_) return;
-  currentCar_->SetFuelTenths(std::max(0, currentCar_->GetFuelTenths() - tenths));
-}
-
-bool State::IsBroke() const {
-  return !currentCar_ && ownedCars_.empty() && tires_.empty() && transmissions_.empty() &&
-         manifolds_.empty() && carburetors_.empty() && engines_.empty() && bankroll_ < 400;
-}
-
-std::vector<Part>& State::GetSpareList(PartCategory c) {
-  if (c == PART_MUFFLER) return mufflers_;
-  if (c == PART_DIFFERENTIAL) return differentials_;
-  return exhausts_;
-}
-
-namespace {
-
-template <typename T, typename Key>
-bool EraseFirst(std::vector<T>& list, Key key) {
-  auto it = std::find_if(list.begin(), list.end(), key);
-  if (it == list.end()) return false;
-  list.erase(it);
-  return true;
-}
-
-template <typename T>
-bool EraseAt(std::vector<T>& list, size_t i) {
-  if (i >= list.size()) return false;
-  list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-  return true;
-}
-
-}  // namespace
-
-bool State::RemoveSpareTransmission(int kind) {
-  return EraseFirst(transmissions_, [kind](const Part& p) { return p.kind == kind; });
-}
-
-bool State::RemoveSpareManifold(int kind) {
-  return EraseFirst(manifolds_, [kind](const Part& p) { return p.kind == kind; });
-}
-
-bool State::RemoveSpareCarburetor(int kind) {
-  return EraseFirst(carburetors_, [kind](const Part& p) { return p.kind == kind; });
-}
-
-bool State::RemoveSpareEngine(int type) {
-  return EraseFirst(engines_, [type](const EnginePart& p) { return p.type == type; });
-}
-
-bool State::RemoveSparePart(PartCategory c, size_t i) {
-  switch (c) {
-    case PART_ENGINE:
-      return EraseAt(engines_, i);
-    case PART_TRANSMISSION:
-      return EraseAt(transmissions_, i);
-    case PART_CARBURETOR:
-      return EraseAt(carburetors_, i);
-    case PART_MANIFOLD:
-      return EraseAt(manifolds_, i);
-    case PART_TIRES:
-      return EraseAt(tires_, i);
-    case PART_EXHAUST:
-    case PART_MUFFLER:
-    case PART_DIFFERENTIAL:
-      return EraseAt(GetSpareList(c), i);
-  }
-  return false;
-}
-
-void State::ClearSpareParts() {
-  tires_.clear();
-  transmissions_.clear();
-  manifolds_.clear();
-  carburetors_.clear();
-  engines_.clear();
-  exhausts_.clear();
-  mufflers_.clear();
-  differentials_.clear();
+  return career_.GetDateText(assets_->GetGame() == 1 ? 1969 : 1963);
 }
 
 State& GetState() {

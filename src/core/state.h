@@ -1,43 +1,23 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "car/car.h"
-#include "car/car_model_registry.h"
-#include "car/car_spec_records.h"
-#include "car/opponent_roster.h"
-#include "car/part.h"
-#include "car/racer_pool.h"
-#include "core/reputation.h"
+#include "career/career.h"
 #include "core/scene.h"
+#include "core/scene_context.h"
 #include "core/scene_ids.h"
 #include "data/asset_manager.h"
 
-class Diner;
 class Driving;
-class Ending;
-class GameOverMenu;
-class Garage;
-class GasStation;
 class GrudgeNight;
-class Hm2Ending;
-class Intro;
 class KingOfCounty;
-class NameEntry;
 class Newspaper;
 class SaveLoadScene;
-
-// The kind of a race: 0 drag, 1 road, 2 the Aqueduct, 3 Vodada Divad.
-enum RaceType : int32_t {
-  RACE_DRAG = 0,
-  RACE_ROAD = 1,
-  RACE_AQUEDUCT = 2,
-  RACE_GRUDGE_NIGHT = 3,
-};
 
 // The one game object of a run: the career, the game clock, the scenes with the current one, the
 // loaded game data and the car models. Main thread only.
@@ -51,8 +31,10 @@ class State {
   // Starts the asset manager for the chosen game (0 first, 1 second) and version and creates the
   // scenes. An exception is logged as "Failed to initialize game state: %s" and thrown on.
   void Init(bool debug, const std::filesystem::path& dataDir, bool mute, int game, bool dos);
-  // Makes every scene but the hall of fame and initialises it with the debug flag.
+  // Makes every scene but the hall of fame and initialises it with the debug flag and its context.
   void CreateScenes();
+  // The services a scene of this run works with.
+  SceneContext MakeSceneContext();
   // Releases every scene and the loaded data (their textures) before the renderer goes; the career
   // stays.
   void Shutdown();
@@ -80,160 +62,122 @@ class State {
   AssetManager& GetAssetManager() { return *assets_; }
 
   // The scene in that slot; null before CreateScenes.
-  Driving* GetDriving() const { return driving_.get(); }
-  Newspaper* GetNewspaper() const { return newspaper_.get(); }
-  GrudgeNight* GetGrudgeNight() const { return grudgeNight_.get(); }
-  SaveLoadScene* GetSaveLoadScene() const { return saveLoad_.get(); }
-  KingOfCounty* GetKingOfCounty() const { return kingOfCounty_.get(); }
+  Driving* GetDriving() const;
+  Newspaper* GetNewspaper() const;
+  GrudgeNight* GetGrudgeNight() const;
+  SaveLoadScene* GetSaveLoadScene() const;
+  KingOfCounty* GetKingOfCounty() const;
+  // The scene that shows id (the cruise shares the driving scene); null when it has none.
+  Scene* GetSceneById(int id) const;
 
-  int GetBankroll() const { return bankroll_; }
-  void SetBankroll(int dollars) { bankroll_ = dollars; }
+  // The career: what saves write and the career rules work on. The accessors below forward to it.
+  Career& GetCareer() { return career_; }
+  const Career& GetCareer() const { return career_; }
+
+  int GetBankroll() const { return career_.GetBankroll(); }
+  void SetBankroll(int dollars) { career_.SetBankroll(dollars); }
   bool IsDebug() const { return debug_; }
-  std::string GetPlayerName() const { return name_; }
+  std::string GetPlayerName() const { return career_.GetPlayerName(); }
   // An empty name stores "Player".
-  void SetPlayerName(const std::string& name);
+  void SetPlayerName(const std::string& name) { career_.SetPlayerName(name); }
   // The save name, or the player name while none is set.
-  std::string GetSaveName() const { return save_name_.empty() ? name_ : save_name_; }
-  void SetSaveName(const std::string& name) { save_name_ = name; }
-  bool IsJailed() const { return jailed_; }
-  void SetJailed(bool on) { jailed_ = on; }
-  Reputation& GetReputation() { return reputation_; }
-  bool IsKingQualified() const { return king_qualified_; }
+  std::string GetSaveName() const { return career_.GetSaveName(); }
+  void SetSaveName(const std::string& name) { career_.SetSaveName(name); }
+  bool IsJailed() const { return career_.IsJailed(); }
+  void SetJailed(bool on) { career_.SetJailed(on); }
+  Reputation& GetReputation() { return career_.GetReputation(); }
+  bool IsKingQualified() const { return career_.IsKingQualified(); }
   // Refreshed by the diner from the reputation standing.
-  bool IsKingReady() const { return kingReady_; }
-  void SetKingReady(bool on) { kingReady_ = on; }
+  bool IsKingReady() const { return career_.IsKingReady(); }
+  void SetKingReady(bool on) { career_.SetKingReady(on); }
   // 0..20 a racer-pool index, 21 the King, -1 none.
-  int GetLastChallenger() const { return last_challenger_; }
+  int GetLastChallenger() const { return career_.GetLastChallenger(); }
 
-  void SetPendingRace(RaceType type, int bet, bool pinkSlip);
-  RaceType GetPendingRaceType() const { return pendingRaceType_; }
-  int GetPendingBet() const { return pendingBet_; }
-  bool IsPinkSlipRace() const { return pendingPinkSlip_; }
+  void SetPendingRace(RaceType type, int bet, bool pinkSlip) { career_.SetPendingRace(type, bet, pinkSlip); }
+  RaceType GetPendingRaceType() const { return career_.GetPendingRaceType(); }
+  int GetPendingBet() const { return career_.GetPendingBet(); }
+  bool IsPinkSlipRace() const { return career_.IsPinkSlipRace(); }
 
   // The career clock: 3600 ticks a game day, day 0 is June 16.
-  uint32_t GetElapsedTicks() const { return elapsed_ticks_; }
-  void SetElapsedTicks(int ticks) { elapsed_ticks_ = static_cast<uint32_t>(ticks); }
-  void AddElapsedTicks(int n) { elapsed_ticks_ += static_cast<uint32_t>(n); }
+  uint32_t GetElapsedTicks() const { return career_.GetElapsedTicks(); }
+  void SetElapsedTicks(int ticks) { career_.SetElapsedTicks(ticks); }
+  void AddElapsedTicks(int n) { career_.AddElapsedTicks(n); }
   // Elapsed time in half-hour steps.
-  int GetHours() const;
+  int GetHours() const { return career_.GetHours(); }
   int GetHallOfFameScore() const { return GetHours(); }
   // "June 16, 1963": the game day, in 1969 in the second game.
   std::string GetDateText();
-  int GetTrackVariant() const { return track_variant_; }
+  int GetTrackVariant() const { return career_.GetTrackVariant(); }
   // Any int maps to 0..9.
-  void SetTrackVariant(int v);
-  uint32_t GetRandomSeed() const { return randomSeed_; }
+  void SetTrackVariant(int v) { career_.SetTrackVariant(v); }
+  uint32_t GetRandomSeed() const { return career_.GetRandomSeed(); }
 
-  Car* GetCurrentCar() const { return currentCar_.get(); }
-  std::shared_ptr<Car>& GetCurrentCarRef() { return currentCar_; }
-  void SetCurrentCar(std::shared_ptr<Car> car) { currentCar_ = std::move(car); }
-  std::vector<std::shared_ptr<Car>>& GetOwnedCars() { return ownedCars_; }
-  void AddOwnedCar(std::shared_ptr<Car> car) { ownedCars_.push_back(std::move(car)); }
+  Car* GetCurrentCar() const { return career_.GetCurrentCar(); }
+  std::shared_ptr<Car>& GetCurrentCarRef() { return career_.GetCurrentCarRef(); }
+  void SetCurrentCar(std::shared_ptr<Car> car) { career_.SetCurrentCar(std::move(car)); }
+  std::vector<std::shared_ptr<Car>>& GetOwnedCars() { return career_.GetOwnedCars(); }
+  void AddOwnedCar(std::shared_ptr<Car> car) { career_.AddOwnedCar(std::move(car)); }
   // Erases the first element that is that same car, if any.
-  void RemoveOwnedCar(const std::shared_ptr<Car>& car);
-  std::vector<std::shared_ptr<Car>>& GetClassifiedCars() { return classifiedCars_; }
-  int GetClassifiedGeneration() const { return classifiedGeneration_; }
-  std::vector<int32_t>& GetCarModelIds() { return carModelIds_; }
+  void RemoveOwnedCar(const std::shared_ptr<Car>& car) { career_.RemoveOwnedCar(car); }
+  std::vector<std::shared_ptr<Car>>& GetClassifiedCars() { return career_.GetClassifiedCars(); }
+  int GetClassifiedGeneration() const { return career_.GetClassifiedGeneration(); }
+  std::vector<int32_t>& GetCarModelIds() { return career_.GetCarModelIds(); }
   // 0 for null.
-  static int GetCarValue(const Car* car);
-  static int GetCarBodyValue(const Car* car);
+  static int GetCarValue(const Car* car) { return car ? car->GetValue() : 0; }
+  static int GetCarBodyValue(const Car* car) { return car ? car->GetBodyValue() : 0; }
   // Current car's fuel minus tenths, not below 0; nothing without a current car.
-  void BurnFuel(int tenths);
+  void BurnFuel(int tenths) { career_.BurnFuel(tenths); }
   // No car at all, no spare tire, transmission, manifold, carburettor or engine, and under $400.
-  bool IsBroke() const;
+  bool IsBroke() const { return career_.IsBroke(); }
 
-  std::vector<Part>& GetSpareTires() { return tires_; }
-  std::vector<Part>& GetSpareTransmissions() { return transmissions_; }
-  std::vector<Part>& GetSpareManifolds() { return manifolds_; }
-  std::vector<Part>& GetSpareCarburetors() { return carburetors_; }
-  std::vector<EnginePart>& GetSpareEngines() { return engines_; }
+  std::vector<Part>& GetSpareTires() { return career_.GetSpareTires(); }
+  std::vector<Part>& GetSpareTransmissions() { return career_.GetSpareTransmissions(); }
+  std::vector<Part>& GetSpareManifolds() { return career_.GetSpareManifolds(); }
+  std::vector<Part>& GetSpareCarburetors() { return career_.GetSpareCarburetors(); }
+  std::vector<EnginePart>& GetSpareEngines() { return career_.GetSpareEngines(); }
   // Mufflers for PART_MUFFLER, differentials for PART_DIFFERENTIAL, exhausts for any other value.
-  std::vector<Part>& GetSpareList(PartCategory c);
-  void AddSpareTires(const Part& p) { tires_.push_back(p); }
-  void AddSpareTransmission(const Part& p) { transmissions_.push_back(p); }
-  void AddSpareManifold(const Part& p) { manifolds_.push_back(p); }
-  void AddSpareCarburetor(const Part& p) { carburetors_.push_back(p); }
-  void AddSpareEngine(const EnginePart& p) { engines_.push_back(p); }
+  std::vector<Part>& GetSpareList(PartCategory c) { return career_.GetSpareList(c); }
+  void AddSpareTires(const Part& p) { career_.AddSpareTires(p); }
+  void AddSpareTransmission(const Part& p) { career_.AddSpareTransmission(p); }
+  void AddSpareManifold(const Part& p) { career_.AddSpareManifold(p); }
+  void AddSpareCarburetor(const Part& p) { career_.AddSpareCarburetor(p); }
+  void AddSpareEngine(const EnginePart& p) { career_.AddSpareEngine(p); }
   // Each erases the first part of that kind (engines: type); false when there is none.
-  bool RemoveSpareTransmission(int kind);
-  bool RemoveSpareManifold(int kind);
-  bool RemoveSpareCarburetor(int kind);
-  bool RemoveSpareEngine(int type);
+  bool RemoveSpareTransmission(int kind) { return career_.RemoveSpareTransmission(kind); }
+  bool RemoveSpareManifold(int kind) { return career_.RemoveSpareManifold(kind); }
+  bool RemoveSpareCarburetor(int kind) { return career_.RemoveSpareCarburetor(kind); }
+  bool RemoveSpareEngine(int type) { return career_.RemoveSpareEngine(type); }
   // Erases element i of the category's list; false for an index or category out of range.
-  bool RemoveSparePart(PartCategory c, size_t i);
-  void ClearSpareParts();
+  bool RemoveSparePart(PartCategory c, size_t i) { return career_.RemoveSparePart(c, i); }
+  void ClearSpareParts() { career_.ClearSpareParts(); }
 
-  RacerPool& GetRacerPool() { return racerPool_; }
-  OpponentRoster& GetRoster() { return roster_; }
-  CarModelRegistry& GetCarModelRegistry() { return carModels_; }
-  bool IsKing(const Opponent* op) const { return roster_.IsKing(op); }
+  RacerPool& GetRacerPool() { return career_.GetRacerPool(); }
+  OpponentRoster& GetRoster() { return career_.GetRoster(); }
+  CarModelRegistry& GetCarModelRegistry() { return career_.GetCarModelRegistry(); }
+  bool IsKing(const Opponent* op) const { return career_.GetRoster().IsKing(op); }
 
  private:
-  // Career.
-  int32_t bankroll_ = 5750;
+  // Hands the widgets the running game's font, bankroll, clock, pictures and sound.
+  void InstallUiServices();
+
   bool debug_ = false;
-  std::string name_ = "Player";
-  std::string save_name_;
-  bool jailed_ = false;
-  Reputation reputation_;
-  RacerPool racerPool_;
-  std::vector<HmDriverData> drivers_;
-  std::vector<std::string> driverNames_;
-  std::vector<int32_t> driverCarSets_;
-  std::vector<HmCarSpecEntry> ownCarSpecs_;
-  std::vector<HmCarSpecEntry> mergedCarSpecs_;
-  std::vector<int32_t> carModelIds_;
-  int32_t last_challenger_ = -1;
-  bool king_qualified_ = false;
-  bool kingReady_ = false;
-  RaceType pendingRaceType_ = RACE_ROAD;
-  int32_t pendingBet_ = 50;
-  bool pendingPinkSlip_ = false;
-  std::vector<std::shared_ptr<Car>> ownedCars_;
-  std::vector<std::shared_ptr<Car>> classifiedCars_;
-  int32_t classifiedGeneration_ = 0;
-  std::shared_ptr<Car> currentCar_;
-  std::vector<Part> tires_;
-  std::vector<Part> transmissions_;
-  std::vector<Part> manifolds_;
-  std::vector<Part> carburetors_;
-  std::vector<EnginePart> engines_;
-  std::vector<Part> exhausts_;
-  std::vector<Part> mufflers_;
-  std::vector<Part> differentials_;
-  OpponentRoster roster_;
+  Career career_;
 
   // Scenes and time.
   int32_t sceneId_ = 0;
   Scene* currentScene_ = nullptr;
   uint64_t frameDelta_ = 0;
-  uint32_t elapsed_ticks_ = 0;
-  // Sub-tick remainder of the clock, in 1/3000 tick.
-  uint64_t tickAccumulator_ = 0;
-  int32_t track_variant_ = 0;
-  uint32_t randomSeed_ = 0;
   // Held through a pointer so that Shutdown can release the loaded data before the renderer goes.
   std::unique_ptr<AssetManager> assets_;
-  std::unique_ptr<Garage> garage_;
-  std::unique_ptr<Diner> diner_;
-  std::unique_ptr<GasStation> gasStation_;
-  std::unique_ptr<Driving> driving_;
-  std::unique_ptr<Newspaper> newspaper_;
-  std::unique_ptr<KingOfCounty> kingOfCounty_;
-  std::unique_ptr<NameEntry> nameEntry_;
-  std::unique_ptr<SaveLoadScene> saveLoad_;
-  std::unique_ptr<GameOverMenu> gameOverMenu_;
-  std::unique_ptr<Ending> ending_;
-  std::unique_ptr<Hm2Ending> hm2Ending_;
-  std::unique_ptr<Intro> intro_;
-  std::unique_ptr<GrudgeNight> grudgeNight_;
+  // One slot per scene id, filled by CreateScenes from the one list of scenes; the hall of fame's is
+  // filled anew on every visit, the cruise's stays empty (it is the driving scene).
+  std::array<std::unique_ptr<Scene>, kSceneIdCount> scenes_;
   // The hall of fame replaced by the last visit: kept until the next replacement, because the switch
   // may come from inside that scene's own event handling.
-  std::unique_ptr<KingOfCounty> retiredKingOfCounty_;
+  std::unique_ptr<Scene> retiredKingOfCounty_;
   bool pendingDestinationSet_ = false;
   int32_t pendingDestination_ = 1;
   bool forceScene_ = false;
-  CarModelRegistry carModels_;
 };
 
 // The global instance; it exists from first use to the end of the process.

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/sdl_globals.h"
 #include "data/asset_manager.h"
+#include "gfx/sdl_globals.h"
 
 namespace {
 int gScale = 4;

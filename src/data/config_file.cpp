@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "audio/audio_manager.h"
-#include "car/car_set_def.h"
+#include "career/car_set_def.h"
 #include "data/asset_manager.h"
 #include "data/sound_source_settings.h"
 #include "race/sim/race_options.h"

@@ -1,5 +1,7 @@
 #include "data/sound_source_settings.h"
 
+#include "audio/audio_manager.h"
+
 std::string AudioSourceKey(int game, bool dos, const char* name) {
   return std::string(game == 1 ? "hm2" : "hm1") + (dos ? "_dos." : "_amiga.") + name;
 }
@@ -19,7 +21,7 @@ void ApplyAudioSources(AudioManager* audio, const std::map<std::string, std::str
   audio->SetSfxSource(ParseEffectsSource(sfx.empty() ? fallback : sfx));
 }
 
-AudioManager::MusicSource ParseMusicSource(const std::string& text, AudioManager* audio, int game, bool dos) {
+MusicSource ParseMusicSource(const std::string& text, AudioManager* audio, int game, bool dos) {
   if (audio) {
     if (text == "amiga" && audio->HasAmigaMusic()) return AudioManager::MUSIC_AMIGA;
     if (text == "dos" && audio->HasPcSpeakerMusic()) return AudioManager::MUSIC_PC_SPEAKER;
@@ -84,7 +86,7 @@ std::string EffectsSourceName(int source) {
   }
 }
 
-AudioManager::MusicSource DefaultMusicSource(AudioManager* audio, int game, bool dos) {
+MusicSource DefaultMusicSource(AudioManager* audio, int game, bool dos) {
   if (!audio) return AudioManager::MUSIC_NONE;
   if (dos && game == 1 && audio->HasAdlibMusic()) return AudioManager::MUSIC_ADLIB;
   if (dos && audio->HasPcSpeakerMusic()) return AudioManager::MUSIC_PC_SPEAKER;

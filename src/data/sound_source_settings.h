@@ -3,7 +3,9 @@
 #include <map>
 #include <string>
 
-#include "audio/audio_manager.h"
+#include "audio/sound_sources.h"
+
+class AudioManager;
 
 // The three sound sources (music, engine, effects) of each game version, as configuration texts.
 // Every version keeps its own keys: "hm1_amiga.music_source", "hm2_dos.sfx_source" and so on.
@@ -17,7 +19,7 @@ void ApplyAudioSources(AudioManager* audio, const std::map<std::string, std::str
                        bool dos, bool startMusic);
 
 // The named music player when it exists, else DefaultMusicSource.
-AudioManager::MusicSource ParseMusicSource(const std::string& text, AudioManager* audio, int game, bool dos);
+MusicSource ParseMusicSource(const std::string& text, AudioManager* audio, int game, bool dos);
 // "adlib" 1, "pcspeaker" 2, "c64" 3, anything else 0 (amiga).
 int ParseEngineSource(const std::string& text);
 // "pcspeaker" 1, "adlib" 2, "c64" 3, anything else 0 (amiga).
@@ -26,7 +28,7 @@ std::string MusicSourceName(int source);
 std::string EngineSourceName(int source);
 std::string EffectsSourceName(int source);
 // The version's own music when its player exists, else any player that has songs, else none.
-AudioManager::MusicSource DefaultMusicSource(AudioManager* audio, int game, bool dos);
+MusicSource DefaultMusicSource(AudioManager* audio, int game, bool dos);
 // "amiga" in the Amiga versions; "adlib" in the second game's DOS version with its instrument bank,
 // else "pcspeaker".
 std::string DefaultSoundSourceName(AudioManager* audio, int game, bool dos);

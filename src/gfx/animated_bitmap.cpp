@@ -1,7 +1,7 @@
 #include "gfx/animated_bitmap.h"
 
-#include "core/sdl_globals.h"
-#include "race/sim/sprite_animation_info.h"
+#include "data/formats/sprite_animation_info.h"
+#include "gfx/sdl_globals.h"
 
 AnimatedBitmap::AnimatedBitmap(const Bitmap& b, const SDL_Rect& r) : Bitmap(b) {
   SetPosition(r.x, r.y);

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/sdl_globals.h"
+#include "gfx/sdl_globals.h"
 
 namespace {
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "core/sdl_globals.h"
+#include "gfx/sdl_globals.h"
 
-DebugOverlay::DebugOverlay(SDL_Renderer* renderer, SFont_Font* font) : font_(font) {
-  if (renderer) gRenderer = renderer;
+DebugOverlay::DebugOverlay(SDL_Renderer* renderer, SFont_Font* font) : renderer_(renderer), font_(font) {}
+
+SDL_Renderer* DebugOverlay::Target() const {
+  return renderer_ ? renderer_ : gRenderer;
 }
 
 void DebugOverlay::Clear() {
@@ -47,7 +49,9 @@ void DebugOverlay::Rebuild() {
     SFont_Write(surface_, font_, margin_, y, line.c_str());
     y += lineHeight;
   }
-  UpdateTexture();
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = Target() ? SDL_CreateTextureFromSurface(Target(), surface_) : nullptr;
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   rect_ = {320 - panelW, margin_, panelW, panelH};
   dirty_ = false;
 }
@@ -55,5 +59,5 @@ void DebugOverlay::Rebuild() {
 void DebugOverlay::Draw() {
   if (lines_.empty()) return;
   if (dirty_) Rebuild();
-  if (visible_ && texture_ && gRenderer) SDL_RenderCopy(gRenderer, texture_, nullptr, &rect_);
+  if (visible_ && texture_ && Target()) SDL_RenderCopy(Target(), texture_, nullptr, &rect_);
 }

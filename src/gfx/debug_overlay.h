@@ -12,7 +12,7 @@
 // only when its lines changed, and keeps its width while the lines change slightly.
 class DebugOverlay : public Bitmap {
  public:
-  // Also makes renderer the program's drawing renderer when one is given.
+  // Draws on renderer; null means the program's renderer.
   DebugOverlay(SDL_Renderer* renderer, SFont_Font* font);
   ~DebugOverlay() override = default;
 
@@ -25,6 +25,9 @@ class DebugOverlay : public Bitmap {
   bool IsDirty() const { return dirty_; }
 
  private:
+  SDL_Renderer* Target() const;
+
+  SDL_Renderer* renderer_;
   SFont_Font* font_;
   std::vector<std::string> lines_;
   int margin_ = 5;

@@ -1,4 +1,4 @@
-#include "core/app.h"
+#include "main/app.h"
 
 int main(int argc, char** argv) {
   return RunQuernwick(argc, argv);

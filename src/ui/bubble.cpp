@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/game_clock.h"
-#include "core/sdl_globals.h"
-#include "core/state.h"
+#include "data/asset_manager.h"
+#include "gfx/sdl_globals.h"
 #include "gfx/sfont.h"
 #include "ui/ui_services.h"
 
@@ -35,7 +34,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 Bubble::Bubble(const std::string& text, int style, bool visible) : visible_(visible) {
   SetStyle(style);
   RenderText(text);
-  if (visible) shownAtMs_ = GetGameTicks();
+  if (visible) shownAtMs_ = UiGameTicks();
 }
 
 Bubble::~Bubble() {
@@ -60,7 +59,8 @@ void Bubble::SetStyle(int style) {
   key.id = picture;
   key.game = 0;
   // A missing balloon picture leaves the text alone at the balloon's place.
-  balloon_ = GetState().GetAssetManager().GetBitmap(key);
+  AssetManager* assets = GetUiServices().assets;
+  balloon_ = assets ? assets->GetBitmap(key) : nullptr;
   if (balloon_) {
     balloon_->SetVisible(true);
     balloon_->SetPosition(balloonPos_.x, balloonPos_.y);
@@ -94,12 +94,12 @@ void Bubble::RenderText(const std::string& text) {
 }
 
 void Bubble::SetVisible(bool visible) {
-  if (!visible_ && visible) shownAtMs_ = GetGameTicks();
+  if (!visible_ && visible) shownAtMs_ = UiGameTicks();
   visible_ = visible;
 }
 
 void Bubble::Draw() {
-  const uint64_t now = GetGameTicks();
+  const uint64_t now = UiGameTicks();
   if (visible_ && now >= shownAtMs_ && now - shownAtMs_ > kShowMs) SetVisible(false);
   if (!visible_) return;
   if (balloon_) balloon_->Draw();

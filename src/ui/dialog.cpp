@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/sdl_globals.h"
 #include "gfx/animated_bitmap.h"
+#include "gfx/sdl_globals.h"
 #include "gfx/sfont.h"
 #include "ui/game_palette_color.h"
 #include "ui/ui_services.h"

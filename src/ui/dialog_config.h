@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/zone.h"
 #include "gfx/drawable.h"
 #include "gfx/sfont.h"
+#include "ui/zone.h"
 
 class Bitmap;
 class Button;

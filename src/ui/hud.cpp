@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/state.h"
+#include "data/asset_manager.h"
 #include "gfx/sfont.h"
 #include "ui/ui_services.h"
 
@@ -17,7 +17,8 @@ SDL_Color PaletteEntry(const std::vector<HmLibColor>& palette, int index, SDL_Co
 }  // namespace
 
 std::vector<HmLibColor> UiStockPalette(int stockPalette) {
-  return GetState().GetAssetManager().GetStockPalette(stockPalette);
+  AssetManager* assets = GetUiServices().assets;
+  return assets ? assets->GetStockPalette(stockPalette) : std::vector<HmLibColor>{};
 }
 
 HUD::HUD(const std::vector<HmLibColor>& palette, int backgroundIndex, int textIndex) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/sdl_globals.h"
+#include "gfx/sdl_globals.h"
 #include "gfx/sfont.h"
 #include "ui/ui_services.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/sdl_globals.h"
 #include "gfx/bitmap.h"
+#include "gfx/sdl_globals.h"
 #include "ui/ui_services.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/rectangle.h"
 
-#include "core/sdl_globals.h"
+#include "gfx/sdl_globals.h"
 
 Rectangle::Rectangle(RectangleConfig config) : config_(config) {
   Fill();

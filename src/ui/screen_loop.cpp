@@ -2,14 +2,20 @@
 
 #include <utility>
 
-#include "core/gamepad.h"
-
 namespace {
 std::function<void(int)>& Hook() {
   static std::function<void(int)> hook;
   return hook;
 }
+std::function<void(const SDL_Event&)>& DeviceHandler() {
+  static std::function<void(const SDL_Event&)> handler;
+  return handler;
+}
 }  // namespace
+
+void SetScreenDeviceHandler(std::function<void(const SDL_Event&)> handler) {
+  DeviceHandler() = std::move(handler);
+}
 
 void SetScreenFrameHook(std::function<void(int frame)> hook) {
   Hook() = std::move(hook);
@@ -20,7 +26,7 @@ bool PollScreenEvents(int frame, const std::function<void(const SDL_Event&)>& ha
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) return false;
-    Gamepad::HandleDeviceEvent(e);
+    if (DeviceHandler()) DeviceHandler()(e);
     handle(e);
     // A dropped name is the receiver's to free; the handlers only read it.
     if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);

@@ -12,9 +12,13 @@
 // Unset in the program.
 void SetScreenFrameHook(std::function<void(int frame)> hook);
 
-// Runs the frame hook, then hands every pending event to handle (after the controller hot-plug
-// handling); a dropped file name is freed after handle returns. False, with the remaining events
-// left queued, when the window is closed.
+// Start-up hands the controller's hot-plug handling to the screens here; every event goes to it
+// before the screen's own handler.
+void SetScreenDeviceHandler(std::function<void(const SDL_Event&)> handler);
+
+// Runs the frame hook, then hands every pending event to handle (after the device handler); a dropped file
+// name is freed after handle returns. False, with the remaining events left queued, when the window is
+// closed.
 bool PollScreenEvents(int frame, const std::function<void(const SDL_Event&)>& handle);
 // Clears the target and copies the whole 320x200 picture onto it.
 void CopyScreenSurface(SDL_Renderer* renderer, SDL_Surface* surface);

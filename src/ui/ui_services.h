@@ -1,26 +1,36 @@
 #pragma once
 
-#include <vector>
+#include <cstdint>
+#include <functional>
 
+class AssetManager;
+class SoundService;
 struct SFont_Font;
 
-// What the widgets ask of the running game, asked in one place so that a test may fix the answers.
+// What the widgets ask of the running game, handed to them in one record: the game installs it once
+// its data is loaded and clears it before the data goes; a test installs its own. Every member may be
+// empty, and then the widgets do without (no text, bankroll 0, clock 0, no sound, no game pictures).
+struct UiServices {
+  // The game's main font.
+  SFont_Font* mainFont = nullptr;
+  // The player's bankroll in dollars.
+  std::function<int()> bankroll;
+  // The game clock in ms (it stands still while paused).
+  std::function<uint64_t()> clock;
+  // The loaded game: its pictures and stock palettes.
+  AssetManager* assets = nullptr;
+  SoundService* sound = nullptr;
+};
 
-// The game's main font (may be null: text is then not drawn).
+void SetUiServices(UiServices services);
+const UiServices& GetUiServices();
+
+// Shorthands over the installed record.
 SFont_Font* UiMainFont();
-// Whether the game shows its DOS pictures.
-bool UiDosArt();
-// Whether those are the second game's DOS pictures.
-bool UiSecondGameDosArt();
-// The player's bankroll in dollars.
 int UiBankroll();
+uint64_t UiGameTicks();
 // Plays one of the game's sound effects at full volume; nothing without sound.
 void UiPlaySound(int sound);
-
-// Test seams; the reset restores the running game's answers.
-void SetUiMainFontForTest(SFont_Font* font);
-void SetUiDosArtForTest(bool dos, bool secondGame);
-void SetUiBankrollForTest(int bankroll);
-// Sounds are appended to played (the caller's) instead of being heard.
-void SetUiSoundsForTest(std::vector<int>* played);
-void ResetUiServicesForTest();
+// Whether the game shows its DOS pictures, and whether those are the second game's.
+bool UiDosArt();
+bool UiSecondGameDosArt();

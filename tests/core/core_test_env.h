@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/game_clock.h"
-#include "core/sdl_globals.h"
+#include "gfx/sdl_globals.h"
 #include "support/log_capture.h"
 
 // A software renderer on a 320x200 surface as the program's renderer, and a game clock the test

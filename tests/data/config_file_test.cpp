@@ -11,56 +11,18 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
-#include "car/car_set_def.h"
-#include "core/window.h"
 #include "data/asset_manager.h"
-#include "race/sim/race_options.h"
+#include "support/config_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteText(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::vector<std::string> Keys(const std::map<std::string, std::string>& config) {
-  std::vector<std::string> keys;
-  for (const auto& entry : config) keys.push_back(entry.first);
-  return keys;
-}
-
-int CarSetIndex(const char* key) {
-  const std::vector<CarSetDef>& defs = GetCarSetDefs();
-  for (size_t i = 0; i < defs.size(); ++i) {
-    if (defs[i].key == key) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-class ConfigTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    file_ = AssetManager::GetConfigFilePath();
-    ASSERT_FALSE(file_.empty());
-    fs::remove_all(file_);
-    hmrace::SetRaceSpeed(12);
-    hmrace::SetUncapTopSpeed(false);
-    hmrace::SetHm2FixBugs(false);
-    ResetWindowSettingsForTest();
-  }
-  void TearDown() override { fs::remove_all(file_); }
-
-  fs::path file_;
-};
+using configtest::CarSetIndex;
+using configtest::Keys;
+using configtest::ReadText;
+using configtest::WriteText;
+using ConfigTest = configtest::ConfigFileTest;
 
 TEST_F(ConfigTest, FolderFollowsTheDataHome) {
   const fs::path expected = fs::path(std::getenv("XDG_DATA_HOME")) / "Tessvold" / "quernwick";
@@ -80,23 +42,10 @@ TEST_F(ConfigTest, LinesSurviveARewriteExactly) {
   EXPECT_EQ(config.at("mixed"), "2");
   EXPECT_EQ(config.count("window_scale"), 0u);
 
-  EXPECT_EQ(GetConfiguredWindowScale(), 0);  // the key with a blank is another key
-  EXPECT_FALSE(GetConfiguredFullscreen());   // only the exact text "1" counts
-
   AssetManager::SetConfigValue("game_path", "/games/hm");
   EXPECT_EQ(ReadText(file_),
             "a=b=c\nfullscreen=1\r\ngame_path=/games/hm\nmixed=2\nwindow_scale =3\nzeta=last\n");
   EXPECT_EQ(AssetManager::GetConfigValue("absent"), "");
-}
-
-TEST_F(ConfigTest, WindowSettingsComeFromTheFile) {
-  WriteText(file_, "window_scale=3\nfullscreen=1\naspect_ratio_4_3_dos=1\n");
-  EXPECT_EQ(GetConfiguredWindowScale(), 3);
-  EXPECT_TRUE(GetConfiguredFullscreen());
-  LoadAspectSetting(true);
-  EXPECT_TRUE(IsAspect43());
-  LoadAspectSetting(false);
-  EXPECT_FALSE(IsAspect43());
 }
 
 TEST_F(ConfigTest, LoadSettingsReadsFlagsAndClampsValues) {
@@ -150,54 +99,6 @@ TEST_F(ConfigTest, BadValueSkipsOnlyItsOwnKey) {
   EXPECT_EQ(saved.at("car_set_hmse"), "1");
   EXPECT_EQ(saved.at("extra_animations"), "1");
   EXPECT_EQ(saved.at("music_volume"), "4");
-}
-
-TEST_F(ConfigTest, SaveWritesTheKeysOfTheRunningVersion) {
-  // What the file holds after the setup screen, one window change and a save in the first game's
-  // Amiga version with sound.
-  AssetManager::SaveGamePath("/games/hm");
-  SaveWindowSettings();
-  AssetManager assets;
-  assets.SetUpForTest(0, false, new AudioManager());
-  assets.LoadSettings();
-  assets.SaveSettings();
-  const std::vector<std::string> expected = {"analog_steering",
-                                             "aspect_ratio_4_3_amiga",
-                                             "better_clickboxes",
-                                             "car_set_hm2amiga",
-                                             "car_set_hmse",
-                                             "debug_show_zone_overlays",
-                                             "extra_animations",
-                                             "fullscreen",
-                                             "game_path",
-                                             "hill_occlusion",
-                                             "hm1_amiga.engine_source",
-                                             "hm1_amiga.music_source",
-                                             "hm1_amiga.sfx_source",
-                                             "hm2_fix_bugs",
-                                             "music_muted",
-                                             "music_volume",
-                                             "race_speed",
-                                             "sfx_volume",
-                                             "skip_intro",
-                                             "smooth_racing",
-                                             "uncap_top_speed",
-                                             "window_scale"};
-  EXPECT_EQ(Keys(AssetManager::ReadConfigFile()), expected);
-  EXPECT_EQ(AssetManager::GetConfigValue("hm1_amiga.music_source"), "none");
-  EXPECT_EQ(AssetManager::GetConfigValue("hm1_amiga.engine_source"), "amiga");
-
-  // The second game keeps the first game's sets and its own sources; no sound, no sound keys.
-  fs::remove(file_);
-  AssetManager second;
-  second.SetUpForTest(1, true, nullptr);
-  second.SaveSettings();
-  const std::map<std::string, std::string> config = AssetManager::ReadConfigFile();
-  EXPECT_EQ(config.count("car_set_amiga"), 1u);
-  EXPECT_EQ(config.count("car_set_hmse"), 1u);
-  EXPECT_EQ(config.count("car_set_hm2amiga"), 0u);
-  EXPECT_EQ(config.count("sfx_volume"), 0u);
-  EXPECT_EQ(config.count("hm2_dos.music_source"), 0u);
 }
 
 TEST_F(ConfigTest, SoundSourcesPerVersionAndOldKeysDropped) {

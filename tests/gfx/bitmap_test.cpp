@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "data/formats/sprite_animation_info.h"
 #include "gfx/animated_bitmap.h"
 #include "gfx/debug_overlay.h"
-#include "race/sim/sprite_animation_info.h"
 #include "support/gfx_render_fixture.h"
 #include "support/log_capture.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/sdl_globals.h"
 #include "gfx/builtin_fonts.h"
+#include "gfx/sdl_globals.h"
 #include "gfx/sfont.h"
 
 // Found by argument lookup for SDL's own colour record, which lives in the global namespace.

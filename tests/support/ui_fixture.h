@@ -1,13 +1,16 @@
 #pragma once
 
-// Widget tests: the drawing fixture plus fixed answers for the main font, the DOS pictures and the
-// bankroll, which the widgets otherwise take from the running game, and a record of the sounds played.
+// Widget tests: the drawing fixture plus the widgets' services with fixed answers (main font,
+// bankroll, game clock), the Amiga pictures unless a test picks the DOS ones, and a record of the
+// sounds played.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "data/formats/art_source.h"
 #include "support/gfx_render_fixture.h"
+#include "support/recording_sound.h"
 #include "ui/ui_services.h"
 
 namespace uitest {
@@ -53,21 +56,32 @@ class UiTest : public gfxtest::RenderTest {
   void SetUp() override {
     gfxtest::RenderTest::SetUp();
     font_ = gfxtest::MakeTextFont();
-    SetUiMainFontForTest(font_);
-    SetUiDosArtForTest(false, false);
-    SetUiBankrollForTest(0);
-    SetUiSoundsForTest(&sounds_);
+    UiServices services;
+    services.mainFont = font_;
+    services.bankroll = [this] { return bankroll_; };
+    services.clock = [this] { return now_; };
+    services.sound = &sound_;
+    SetUiServices(services);
+    SetArtSource(ART_AMIGA);
   }
 
   void TearDown() override {
-    ResetUiServicesForTest();
+    SetUiServices({});
+    SetArtSource(ART_AMIGA);
     SFont_FreeFont(font_);
     gfxtest::RenderTest::TearDown();
   }
 
+  // The DOS pictures of the first or the second game, or (dos false) the Amiga pictures.
+  static void SetDosArt(bool dos, bool secondGame) {
+    SetArtSource(!dos ? ART_AMIGA : secondGame ? ART_DOS_SECOND : ART_DOS_FIRST);
+  }
+
   SFont_Font* font_ = nullptr;
-  // Sound effects in the order the widgets asked for them.
-  std::vector<int> sounds_;
+  int bankroll_ = 0;
+  // The game clock in ms.
+  uint64_t now_ = 1000;
+  RecordingSound sound_;
 };
 
 }  // namespace uitest

@@ -47,7 +47,7 @@ TEST_F(ButtonTest, OutlineAndFillFollowDefaultAndDosColours) {
       {true, true, Rgb(30, 60, 90), Rgb(30, 60, 90), Rgb(255, 255, 255)},
   };
   for (const Case& c : cases) {
-    SetUiDosArtForTest(c.dos, false);
+    SetDosArt(c.dos, false);
     ButtonConfig config;
     config.rect = {20, 20, 40, 16};
     config.fillColor = c.fill;

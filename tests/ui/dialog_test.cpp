@@ -115,7 +115,7 @@ TEST_F(DialogTest, ZonesReportClicksAndHover) {
 
 TEST_F(DialogTest, BoxesAndTextsTakeTheDosPaletteOnlyInsideBoxes) {
   for (bool dos : {false, true}) {
-    SetUiDosArtForTest(dos, false);
+    SetDosArt(dos, false);
     DialogConfig config;
     config.font = gfxtest::MakeBlockFont({4}, {4});
     config.rect = {0, 0, 320, 200};

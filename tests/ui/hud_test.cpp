@@ -43,7 +43,7 @@ class HudTest : public uitest::UiTest {
 TEST_F(HudTest, BankrollAndMessageAndTheirRewrite) {
   HUD hud(palette_, 1, 2);
   hud.SetVisible(true);
-  SetUiBankrollForTest(5);
+  bankroll_ = 5;
   hud.SetMessage("Garage");
   hud.Draw();
   EXPECT_EQ(PixelAt(0, 190), Rgb(0, 0, 170));
@@ -53,7 +53,7 @@ TEST_F(HudTest, BankrollAndMessageAndTheirRewrite) {
   EXPECT_EQ(FirstInkFrom(0), 2);
   EXPECT_EQ(FirstInkFrom(98), 100);
   const int shortEnd = BankrollEnd();
-  SetUiBankrollForTest(-12345);
+  bankroll_ = -12345;
   hud.Draw();
   EXPECT_GT(BankrollEnd(), shortEnd);
   EXPECT_EQ(FirstInkFrom(98), 100);
@@ -62,7 +62,7 @@ TEST_F(HudTest, BankrollAndMessageAndTheirRewrite) {
   hud.SetText("Cruising in town...");
   hud.Draw();
   const int textOnly = BankrollEnd();
-  SetUiBankrollForTest(7);
+  bankroll_ = 7;
   hud.Draw();
   EXPECT_EQ(BankrollEnd(), textOnly);
   hud.SetMessage(hud.GetMessage().c_str());
@@ -96,7 +96,7 @@ TEST_F(HudTest, ColoursFromThePaletteOrTheDosDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case " << &c - cases);
-    SetUiDosArtForTest(c.dos, false);
+    SetDosArt(c.dos, false);
     HUD hud(palette_, c.background, c.text);
     EXPECT_EQ(hud.GetBackgroundColor(), c.bar);
     EXPECT_EQ(hud.GetTextColor(), c.ink);
@@ -109,7 +109,7 @@ TEST_F(HudTest, ColoursFromThePaletteOrTheDosDefaults) {
   }
 }
 
-TEST(GamePaletteColor, FirstGameTableAndSecondGameEgaColours) {
+TEST_F(HudTest, GamePaletteColorFirstGameTableAndSecondGameEgaColours) {
   struct Case {
     int index;
     SDL_Color first, second;
@@ -127,12 +127,12 @@ TEST(GamePaletteColor, FirstGameTableAndSecondGameEgaColours) {
       {16, Rgb(0, 0, 0), Rgb(0, 0, 0)},
   };
   for (const Case& c : cases) {
-    SetUiDosArtForTest(true, false);
+    SetDosArt(true, false);
     EXPECT_EQ(GamePaletteColor(c.index), c.first) << c.index;
-    SetUiDosArtForTest(true, true);
+    SetDosArt(true, true);
     EXPECT_EQ(GamePaletteColor(c.index), c.second) << c.index;
   }
-  ResetUiServicesForTest();
+  SetDosArt(false, false);
 }
 
 }  // namespace

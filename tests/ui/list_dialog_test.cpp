@@ -173,7 +173,7 @@ TEST_F(ListDialogTest, NumberEntryTakesDigitsUpToItsLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case " << &c - cases);
-    sounds_.clear();
+    sound_.played.clear();
     NumberEntryDialog dialog(Config(), "Price: $", {40, 60, 200, 10}, 5, Rgb(255, 255, 0));
     EXPECT_FALSE(dialog.HandleEvent(uitest::Text("x")));  // hidden: not even refused
     dialog.Show();
@@ -181,7 +181,7 @@ TEST_F(ListDialogTest, NumberEntryTakesDigitsUpToItsLimit) {
     for (int i = 0; i < c.backspaces; ++i) EXPECT_TRUE(dialog.HandleEvent(Key(SDLK_BACKSPACE)));
     EXPECT_EQ(dialog.GetDigits(), c.digits);
     EXPECT_EQ(dialog.GetValue(), c.value);
-    EXPECT_EQ(sounds_, std::vector<int>(c.refusals, kRefusal));
+    EXPECT_EQ(sound_.played, std::vector<int>(c.refusals, kRefusal));
     dialog.Hide();
     dialog.Show();
     EXPECT_EQ(dialog.GetDigits(), c.digits);

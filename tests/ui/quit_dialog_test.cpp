@@ -103,7 +103,7 @@ TEST_F(QuitDialogTest, RendersAsTheGoldenPicture) {
 }
 
 TEST_F(QuitDialogTest, DosPicturesRecolourTheDialog) {
-  SetUiDosArtForTest(true, false);
+  SetDosArt(true, false);
   Dialog* dialog = QuitConfirmDialog(&dialogOpen_, &quit_);
   dialog->Show();
   dialog->Draw();

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/sdl_globals.h"
+#include "gfx/sdl_globals.h"
 #include "ui/screen_loop.h"
 
 class ScreenTest : public ::testing::Test {

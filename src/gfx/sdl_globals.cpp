@@ -1,4 +1,4 @@
-#include "core/sdl_globals.h"
+#include "gfx/sdl_globals.h"
 
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;

@@ -1,4 +1,4 @@
-#include "core/zone.h"
+#include "ui/zone.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "core/app_icon.h"
+#include "main/app_icon.h"
 
 #include <lodepng.h>
 

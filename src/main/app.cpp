@@ -1,4 +1,4 @@
-#include "core/app.h"
+#include "main/app.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,31 +10,45 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
-#include "core/app_icon.h"
 #include "core/aspect_presenter.h"
 #include "core/capture.h"
 #include "core/debug_ui.h"
 #include "core/game_clock.h"
 #include "core/game_cursor.h"
 #include "core/gamepad.h"
-#include "core/options.h"
 #include "core/scene_ids.h"
-#include "core/sdl_globals.h"
 #include "core/state.h"
-#include "core/steam_deck.h"
 #include "core/window.h"
 #include "data/asset_manager.h"
 #include "data/game_files.h"
 #include "game/save_self_test.h"
 #include "gfx/bitmap.h"
+#include "gfx/sdl_globals.h"
+#include "main/app_icon.h"
+#include "main/options.h"
+#include "main/steam_deck.h"
 #include "ui/dialog.h"
 #include "ui/game_picker.h"
 #include "ui/on_screen_keyboard.h"
 #include "ui/pause_banner.h"
 #include "ui/quit_dialog.h"
+#include "ui/screen_loop.h"
 #include "ui/setup_screen.h"
 
 namespace {
+
+// The game clock stops and every playing sound device pauses with it; resuming undoes both.
+void TogglePause() {
+  const bool on = !IsPaused();
+  SetPaused(on);
+  if (AudioManager* audio = GetState().GetAssetManager().GetAudioManager()) {
+    if (on) {
+      audio->PauseAll();
+    } else {
+      audio->ResumeAll();
+    }
+  }
+}
 
 void SetWindowIcon(SDL_Window* window) {
   const std::vector<uint8_t> png = MakeAppIconPng();
@@ -53,6 +67,7 @@ void ShutdownSdl(bool audioOpen) {
   ReleasePauseBanner();
   GameCursor::FreeTextures();
   GetState().Shutdown();
+  SetScreenDeviceHandler(nullptr);
   Gamepad::Close();
   if (gRenderer) SDL_DestroyRenderer(gRenderer);
   gRenderer = nullptr;
@@ -101,7 +116,7 @@ void RunMainLoop(AspectPresenter& presenter) {
       Gamepad::HandleDeviceEvent(e);
       if (IsPauseToggleEvent(e)) {
         const bool keyPress = e.type == SDL_KEYDOWN && !e.key.repeat;
-        if (keyPress || e.type == SDL_CONTROLLERBUTTONDOWN) SetPaused(!IsPaused());
+        if (keyPress || e.type == SDL_CONTROLLERBUTTONDOWN) TogglePause();
         continue;
       }
       if (IsPaused() && e.type != SDL_QUIT) continue;
@@ -232,6 +247,7 @@ int RunQuernwick(int argc, char** argv) {
   }
 
   Gamepad::Open();
+  SetScreenDeviceHandler([](const SDL_Event& e) { Gamepad::HandleDeviceEvent(e); });
   SDL_StopTextInput();
   if (IsSteamDeck()) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Steam Deck detected - optimizing for handheld experience");

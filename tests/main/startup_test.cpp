@@ -2,10 +2,10 @@
 // takes the game's pictures and the first scene shows the game's own art and font.
 #include <gtest/gtest.h>
 
+#include "core/core_test_env.h"
 #include "core/game_cursor.h"
 #include "core/scene_ids.h"
 #include "core/state.h"
-#include "core_test_env.h"
 #include "gfx/bitmap.h"
 #include "support/synthetic_game_data.h"
 

@@ -1,4 +1,4 @@
-#include "core/steam_deck.h"
+#include "main/steam_deck.h"
 
 #include <SDL.h>
 

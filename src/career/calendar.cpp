@@ -1,4 +1,4 @@
-#include "car/calendar.h"
+#include "career/calendar.h"
 
 #include <algorithm>
 

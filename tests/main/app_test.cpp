@@ -1,4 +1,4 @@
-#include "core/app.h"
+#include "main/app.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "car/car_set_def.h"
+#include "career/car_set_def.h"
 
 #include "data/game_files.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "car/part.h"
+#include "career/part.h"
 
 // A car of the career, always held through shared ownership. Stand-in: only what the game state
 // reads and writes so far.

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "career/car.h"
+#include "career/car_model_registry.h"
+#include "career/car_spec_records.h"
+#include "career/opponent_roster.h"
+#include "career/part.h"
+#include "career/race_type.h"
+#include "career/racer_pool.h"
+#include "career/reputation.h"
+
+// What a career is made of: the player's money, name and standing, the cars and spare parts, the
+// opponents, the car models, the pending race and the career clock. Plain data and rules: it draws
+// nothing, reads no file and knows no scene, so saves can write it and tests can build one directly.
+class Career {
+ public:
+  int GetBankroll() const { return bankroll_; }
+  void SetBankroll(int dollars) { bankroll_ = dollars; }
+  std::string GetPlayerName() const { return name_; }
+  // An empty name stores "Player".
+  void SetPlayerName(const std::string& name);
+  // The save name, or the player name while none is set.
+  std::string GetSaveName() const { return save_name_.empty() ? name_ : save_name_; }
+  void SetSaveName(const std::string& name) { save_name_ = name; }
+  bool IsJailed() const { return jailed_; }
+  void SetJailed(bool on) { jailed_ = on; }
+  Reputation& GetReputation() { return reputation_; }
+  bool IsKingQualified() const { return king_qualified_; }
+  bool IsKingReady() const { return kingReady_; }
+  void SetKingReady(bool on) { kingReady_ = on; }
+  // 0..20 a racer-pool index, 21 the King, -1 none.
+  int GetLastChallenger() const { return last_challenger_; }
+
+  void SetPendingRace(RaceType type, int bet, bool pinkSlip);
+  RaceType GetPendingRaceType() const { return pendingRaceType_; }
+  int GetPendingBet() const { return pendingBet_; }
+  bool IsPinkSlipRace() const { return pendingPinkSlip_; }
+
+  // The career clock: 3600 ticks a game day, day 0 is June 16.
+  uint32_t GetElapsedTicks() const { return elapsed_ticks_; }
+  void SetElapsedTicks(int ticks) { elapsed_ticks_ = static_cast<uint32_t>(ticks); }
+  void AddElapsedTicks(int n) { elapsed_ticks_ += static_cast<uint32_t>(n); }
+  // Runs the clock on by dtMs of play: one tick every 120 ms (Amiga) or 100 ms (DOS), the remainder
+  // carried to the next call.
+  void AdvanceClock(uint64_t dtMs, bool dos);
+  // Elapsed time in half-hour steps.
+  int GetHours() const;
+  // "June 16, 1963": the game day in the given year.
+  std::string GetDateText(int year) const;
+  int GetTrackVariant() const { return track_variant_; }
+  // Any int maps to 0..9.
+  void SetTrackVariant(int v);
+  uint32_t GetRandomSeed() const { return randomSeed_; }
+
+  Car* GetCurrentCar() const { return currentCar_.get(); }
+  std::shared_ptr<Car>& GetCurrentCarRef() { return currentCar_; }
+  void SetCurrentCar(std::shared_ptr<Car> car) { currentCar_ = std::move(car); }
+  std::vector<std::shared_ptr<Car>>& GetOwnedCars() { return ownedCars_; }
+  void AddOwnedCar(std::shared_ptr<Car> car) { ownedCars_.push_back(std::move(car)); }
+  // Erases the first element that is that same car, if any.
+  void RemoveOwnedCar(const std::shared_ptr<Car>& car);
+  std::vector<std::shared_ptr<Car>>& GetClassifiedCars() { return classifiedCars_; }
+  int GetClassifiedGeneration() const { return classifiedGeneration_; }
+  std::vector<int32_t>& GetCarModelIds() { return carModelIds_; }
+  // Current car's fuel minus tenths, not below 0; nothing without a current car.
+  void BurnFuel(int tenths);
+  // No car at all, no spare tire, transmission, manifold, carburettor or engine, and under $400.
+  bool IsBroke() const;
+
+  std::vector<Part>& GetSpareTires() { return tires_; }
+  std::vector<Part>& GetSpareTransmissions() { return transmissions_; }
+  std::vector<Part>& GetSpareManifolds() { return manifolds_; }
+  std::vector<Part>& GetSpareCarburetors() { return carburetors_; }
+  std::vector<EnginePart>& GetSpareEngines() { return engines_; }
+  // Mufflers for PART_MUFFLER, differentials for PART_DIFFERENTIAL, exhausts for any other value.
+  std::vector<Part>& GetSpareList(PartCategory c);
+  void AddSpareTires(const Part& p) { tires_.push_back(p); }
+  void AddSpareTransmission(const Part& p) { transmissions_.push_back(p); }
+  void AddSpareManifold(const Part& p) { manifolds_.push_back(p); }
+  void AddSpareCarburetor(const Part& p) { carburetors_.push_back(p); }
+  void AddSpareEngine(const EnginePart& p) { engines_.push_back(p); }
+  // Each erases the first part of that kind (engines: type); false when there is none.
+  bool RemoveSpareTransmission(int kind);
+  bool RemoveSpareManifold(int kind);
+  bool RemoveSpareCarburetor(int kind);
+  bool RemoveSpareEngine(int type);
+  // Erases element i of the category's list; false for an index or category out of range.
+  bool RemoveSparePart(PartCategory c, size_t i);
+  void ClearSpareParts();
+
+  RacerPool& GetRacerPool() { return racerPool_; }
+  OpponentRoster& GetRoster() { return roster_; }
+  const OpponentRoster& GetRoster() const { return roster_; }
+  CarModelRegistry& GetCarModelRegistry() { return carModels_; }
+
+ private:
+  int32_t bankroll_ = 5750;
+  std::string name_ = "Player";
+  std::string save_name_;
+  bool jailed_ = false;
+  Reputation reputation_;
+  RacerPool racerPool_;
+  std::vector<HmDriverData> drivers_;
+  std::vector<std::string> driverNames_;
+  std::vector<int32_t> driverCarSets_;
+  std::vector<HmCarSpecEntry> ownCarSpecs_;
+  std::vector<HmCarSpecEntry> mergedCarSpecs_;
+  std::vector<int32_t> carModelIds_;
+  int32_t last_challenger_ = -1;
+  bool king_qualified_ = false;
+  bool kingReady_ = false;
+  RaceType pendingRaceType_ = RACE_ROAD;
+  int32_t pendingBet_ = 50;
+  bool pendingPinkSlip_ = false;
+  std::vector<std::shared_ptr<Car>> ownedCars_;
+  std::vector<std::shared_ptr<Car>> classifiedCars_;
+  int32_t classifiedGeneration_ = 0;
+  std::shared_ptr<Car> currentCar_;
+  std::vector<Part> tires_;
+  std::vector<Part> transmissions_;
+  std::vector<Part> manifolds_;
+  std::vector<Part> carburetors_;
+  std::vector<EnginePart> engines_;
+  std::vector<Part> exhausts_;
+  std::vector<Part> mufflers_;
+  std::vector<Part> differentials_;
+  OpponentRoster roster_;
+  CarModelRegistry carModels_;
+
+  uint32_t elapsed_ticks_ = 0;
+  // Sub-tick remainder of the clock, in 1/3000 tick.
+  uint64_t tickAccumulator_ = 0;
+  int32_t track_variant_ = 0;
+  uint32_t randomSeed_ = 0;
+};

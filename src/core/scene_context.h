@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+
+#include "data/formats/art_source.h"
+
+class AssetManager;
+class Career;
+class SoundService;
+
+// What a scene works with, handed to it at Init: the loaded game, the game clock, the shared random
+// engine, the sound system, which pictures the game shows, and the career. The State hands every
+// scene its own; a test hands a scene one of fakes. A member left empty is done without (no game
+// pictures, clock 0, no sound).
+struct SceneContext {
+  AssetManager* assets = nullptr;
+  // The game clock in ms; it stands still while the game is paused.
+  std::function<uint64_t()> clock;
+  std::mt19937* random = nullptr;
+  SoundService* sound = nullptr;
+  std::function<ArtSource()> artSource;
+  Career* career = nullptr;
+
+  uint64_t Now() const { return clock ? clock() : 0; }
+  ArtSource Art() const { return artSource ? artSource() : ART_AMIGA; }
+};
