@@ -27,7 +27,7 @@ TEST_F(GamePickerTest, TabWrapsAndEnterPicks) {
   EXPECT_TRUE(RunGamePicker(renderer_, kAll, &choice));
   EXPECT_EQ(choice.game, 0);
   EXPECT_FALSE(choice.dos);
-  ExpectGolden("picker_all_versions", first);
+  ExpectGolden("game_picker", "all_versions", first);
   EXPECT_TRUE(Selected(first, 164, 153));  // the preselected second game's DOS version
   EXPECT_TRUE(Selected(wrapped, 20, 87));
 }
@@ -58,7 +58,7 @@ TEST_F(GamePickerTest, MissingPreselectionStartsAtTheFirstAndStickStepsOnce) {
   EXPECT_EQ(choice.game, 0);
   EXPECT_TRUE(choice.dos);
   // "Hollowmere 2" shows one button, at the left.
-  ExpectGolden("picker_three_versions", first);
+  ExpectGolden("game_picker", "three_versions", first);
   EXPECT_TRUE(Selected(first, 20, 87));
 }
 

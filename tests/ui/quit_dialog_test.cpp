@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "gfx/bitmap.h"
+#include "support/golden.h"
 #include "support/ui_fixture.h"
 #include "ui/pause_banner.h"
 
@@ -16,8 +16,6 @@ namespace {
 using gfxtest::Rgb;
 using uitest::Key;
 using uitest::Mouse;
-
-const std::string kGolden = std::string(QW_TEST_SOURCE_DIR) + "/ui/golden/quit_dialog.png";
 
 class QuitDialogTest : public uitest::UiTest {
  protected:
@@ -86,20 +84,7 @@ TEST_F(QuitDialogTest, RendersAsTheGoldenPicture) {
   EXPECT_EQ(frame.At(89, 102), Rgb(255, 255, 255));
   EXPECT_EQ(frame.At(167, 102), Rgb(0, 0, 0));
   EXPECT_EQ(frame.At(79, 77), frame.At(79, 60));
-  ASSERT_TRUE(frame.SavePng(std::string(QW_TEST_BINARY_DIR) + "/quit_dialog.png"));
-  const char* update = std::getenv("QW_UPDATE_GOLDENS");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(frame.SavePng(kGolden)) << kGolden;
-    return;
-  }
-  const gfxtest::Image golden = gfxtest::Image::LoadPng(kGolden);
-  ASSERT_EQ(golden.width, 320u) << "no golden picture " << kGolden << "; run with QW_UPDATE_GOLDENS=1";
-  ASSERT_EQ(golden.height, 200u);
-  int differing = 0;
-  for (size_t i = 0; i < frame.rgba.size(); i += 4) {
-    if (std::memcmp(&frame.rgba[i], &golden.rgba[i], 4) != 0) ++differing;
-  }
-  EXPECT_EQ(differing, 0) << "pixels differ from " << kGolden;
+  golden::ExpectMatchesGolden("ui", "quit_dialog", "over_the_scene", frame.rgba, frame.width, frame.height);
 }
 
 TEST_F(QuitDialogTest, DosPicturesRecolourTheDialog) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gfx/sdl_globals.h"
+#include "support/golden.h"
 #include "ui/screen_loop.h"
 
 class ScreenTest : public ::testing::Test {
@@ -111,26 +112,10 @@ class ScreenTest : public ::testing::Test {
     return rgba;
   }
 
-  // Compares with tests/ui/golden/<name>.png; QW_UPDATE_GOLDENS=1 rewrites the golden instead. A
-  // mismatch leaves <name>-actual.png in the build folder to look at.
-  static void ExpectGolden(const std::string& name, const std::vector<unsigned char>& rgba) {
-    const std::filesystem::path golden =
-        std::filesystem::path(QW_TEST_SOURCE_DIR) / "ui" / "golden" / (name + ".png");
-    const char* update = std::getenv("QW_UPDATE_GOLDENS");
-    if (update && std::string(update) == "1") {
-      ASSERT_EQ(lodepng::encode(golden.string(), rgba, 320, 200), 0u);
-      return;
-    }
-    std::vector<unsigned char> expected;
-    unsigned w = 0;
-    unsigned h = 0;
-    ASSERT_EQ(lodepng::decode(expected, w, h, golden.string()), 0u)
-        << golden << " missing: run the test with QW_UPDATE_GOLDENS=1 and look at the picture";
-    if (expected != rgba || w != 320 || h != 200) {
-      const std::filesystem::path actual = std::filesystem::path(QW_TEST_BINARY_DIR) / (name + "-actual.png");
-      lodepng::encode(actual.string(), rgba, 320, 200);
-      ADD_FAILURE() << name << " differs from its golden picture; this run drew " << actual;
-    }
+  // Compares with tests/ui/golden/<screen>/<case>.png (see support/golden.h).
+  static void ExpectGolden(const std::string& screen, const std::string& name,
+                           const std::vector<unsigned char>& rgba) {
+    golden::ExpectMatchesGolden("ui", screen, name, rgba, 320, 200);
   }
 
   SDL_Window* window_ = nullptr;

@@ -62,7 +62,7 @@ TEST_F(SetupScreenTest, NoGameShowsWhatIsMissingAndQuits) {
             Key(SDL_SCANCODE_ESCAPE);
           }});
   EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
-  ExpectGolden("setup_no_game", first);
+  ExpectGolden("setup_screen", "no_game", first);
   EXPECT_TRUE(Focused(first, 15));
   EXPECT_TRUE(Is(At(first, 116, 179), 110, 110, 110));  // "Start game" outline in grey
   // Tab and Right skip the disabled "Start game".
@@ -81,7 +81,7 @@ TEST_F(SetupScreenTest, DroppedZipEnablesStartGame) {
             Key(SDL_SCANCODE_RETURN);
           }});
   EXPECT_EQ(RunConfigScreen(renderer_), fs::weakly_canonical(games));
-  ExpectGolden("setup_found", found);
+  ExpectGolden("setup_screen", "found", found);
   EXPECT_TRUE(Focused(found, 115));
   EXPECT_TRUE(Is(At(found, 116, 179), 255, 255, 255));
 }
@@ -118,7 +118,7 @@ TEST_F(SetupScreenTest, BrowserListsFoldersAndChoosesOne) {
           }});
   EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
   // Rows: "[ Use this folder ]", "..", Alpha, beta, "Gamma  *"; the mark note at the bottom.
-  ExpectGolden("setup_browser", browser);
+  ExpectGolden("setup_screen", "browser", browser);
   // One disk image marks the folder but is not a game: "Start game" stays grey.
   EXPECT_TRUE(Is(At(chosen, 116, 179), 110, 110, 110));
   EXPECT_TRUE(Focused(chosen, 15));

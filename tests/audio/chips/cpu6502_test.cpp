@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/pure/flat_memory_6502.h"
+#include "support/pure/refdata.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ class Cpu6502Test : public ::testing::Test {
 };
 
 TEST_F(Cpu6502Test, PassesTheFunctionalTest) {
-  const std::vector<uint8_t> image = cpu6502test::FunctionalTestImage(QW_REFDATA_DIR);
+  QW_REFDATA_OR_SKIP(dir, "6502");
+  const std::vector<uint8_t> image = cpu6502test::FunctionalTestImage(refdata::Dir().string());
   ASSERT_FALSE(image.empty());
   std::copy(image.begin(), image.end(), g_memory.begin());
   cpu.SetPC(cpu6502test::kFunctionalTestStart);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/pure/d64_writer.h"
+#include "support/pure/refdata.h"
 #include "support/pure/sha256.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
 }
 
 TEST(D64Reader, ExtractsEveryProgramOfTheReferenceImages) {
-  const std::filesystem::path dir = std::filesystem::path(QW_REFDATA_DIR) / "d64";
+  QW_REFDATA_OR_SKIP(dir, "d64");
   // 1    "TEST.PRG" prg   start 17/0 bytes 46 sha256 8233...
   const std::regex line(R"re(^\d+\s+"([^"]*)"\s+(\S+)\s+start \d+/\d+ bytes (\d+) sha256 ([0-9a-f]{64}))re");
   int images = 0;

@@ -13,6 +13,7 @@
 #include "data/formats/adf_layout.h"
 #include "support/pure/adf_writer.h"
 #include "support/pure/hash_forge.h"
+#include "support/pure/refdata.h"
 #include "support/pure/sha256.h"
 
 namespace {
@@ -74,7 +75,7 @@ std::pair<std::string, std::string> CollidingNames(const std::string& prefix, bo
 }
 
 TEST(AdfImage, ReferenceImagesListAndExtractEveryRootFile) {
-  const std::filesystem::path dir = std::filesystem::path(QW_REFDATA_DIR) / "adf";
+  QW_REFDATA_OR_SKIP(dir, "adf");
   for (const char* image_name : {"testofs", "testffs", "blank", "links"}) {
     SCOPED_TRACE(image_name);
     const Bytes image = ReadFile(dir / (std::string(image_name) + ".adf"));
@@ -108,7 +109,7 @@ TEST(AdfImage, ReferenceImagesListAndExtractEveryRootFile) {
 }
 
 TEST(AdfImage, ReferenceNamesCompareWithoutCase) {
-  const std::filesystem::path dir = std::filesystem::path(QW_REFDATA_DIR) / "adf";
+  QW_REFDATA_OR_SKIP(dir, "adf");
   const Bytes ofs = ReadFile(dir / "testofs.adf");
   bool found = false;
   EXPECT_EQ(Extract(ofs, "moon.gif", &found).size(), 173847u);

@@ -11,6 +11,7 @@
 
 #include "data/formats/mz_exe.h"
 #include "support/pure/exepack_packer.h"
+#include "support/pure/refdata.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ MzExe SampleProgram(size_t size, size_t shift = 0) {
 }
 
 TEST(Exepack, ReferenceFilesUnpackToTheOriginalProgram) {
-  const std::filesystem::path dir = std::filesystem::path(QW_REFDATA_DIR) / "exepack";
+  QW_REFDATA_OR_SKIP(dir, "exepack");
   const MzExe original = Parse(ReadFile(dir / "hello.exe"));
   ASSERT_EQ(original.body.size(), 374u);
   Bytes expected_body = original.body;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pure/refdata.h"
 #include "support/pure/zip_writer.h"
 
 namespace {
@@ -56,11 +57,11 @@ Bytes Text(const std::string& s) {
 }
 
 TEST_F(ZipMember, ReferenceArchivesGiveEveryListedMember) {
+  QW_REFDATA_OR_SKIP(dir, "zip");
   for (const char* name : {"stored", "deflated"}) {
     SCOPED_TRACE(name);
-    const fs::path zip = fs::path(QW_REFDATA_DIR) / "zip" / (std::string(name) + ".zip");
-    std::ifstream listing(fs::path(QW_REFDATA_DIR) / "zip" / "expected" /
-                          (std::string(name) + ".unzip-v.txt"));
+    const fs::path zip = dir / (std::string(name) + ".zip");
+    std::ifstream listing(dir / "expected" / (std::string(name) + ".unzip-v.txt"));
     ASSERT_TRUE(listing);
     // The member lines stand between the two rules of dashes.
     std::string line;
