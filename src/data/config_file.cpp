@@ -1,11 +1,6 @@
 #include <SDL.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -14,6 +9,7 @@
 #include "audio/audio_manager.h"
 #include "car/car_set_def.h"
 #include "data/asset_manager.h"
+#include "data/safe_write.h"
 #include "data/sound_source_settings.h"
 #include "race/sim/race_options.h"
 
@@ -45,21 +41,6 @@ void ReadFlag(const ConfigMap& config, const char* key, bool* flag) {
 
 const char* Bit(bool on) {
   return on ? "1" : "0";
-}
-
-// Writes all of text to fd; false on any short or failed write.
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -103,58 +84,19 @@ std::map<std::string, std::string> AssetManager::ReadConfigFile() {
 }
 
 bool AssetManager::WriteConfigFile(const std::map<std::string, std::string>& config) {
-  const fs::path link = GetConfigFilePath();
-  if (link.empty()) return true;
-  // A config.txt that is a link (kept in a dotfile folder, say) is updated where it points to, so the
-  // link survives the rename below.
-  std::error_code ec;  // a missing file is no error here
-  const bool isLink = fs::is_symlink(link, ec);
-  ec.clear();
-  const fs::path file = isLink ? fs::weakly_canonical(link, ec) : link;
-  if (ec) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", link.c_str(),
-                 ec.message().c_str());
-    return false;
-  }
-  // A file that is there but cannot be read was read as empty: writing now would replace the user's
-  // settings with defaults.
-  struct stat old {};
-  const bool exists = stat(file.c_str(), &old) == 0;
-  if (exists && !std::ifstream(file, std::ios::binary)) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", file.c_str(),
-                 "the existing file cannot be read");
-    return false;
-  }
-  mode_t mode = 0;
-  if (exists) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
+  const fs::path path = GetConfigFilePath();
+  if (path.empty()) return true;
   std::string text;
   for (const auto& [key, value] : config) text += key + "=" + value + "\n";
-
-  // The new content goes to a temporary file beside the old one, which is replaced only once the
-  // new file is completely on disk: a crash or a full disk never leaves a half-written config.
-  std::string tmp = file.string() + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  bool ok = fd >= 0;
-  int error = ok ? 0 : errno;
-  if (ok) {
-    ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    if (!ok) error = errno;
-    if (close(fd) != 0 && ok) ok = false, error = errno;
-    if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) ok = false, error = errno;
-    if (!ok) std::remove(tmp.c_str());
-  }
-  if (!ok) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", file.c_str(),
-                 std::strerror(error));
+  // A file that is there but cannot be read was read as empty: writing now would replace the user's
+  // settings with defaults.
+  const AtomicWriteResult written = WriteFileAtomically(path, text, UnreadableFile::kRefuse);
+  if (!written.ok) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", written.file.c_str(),
+                 written.error.c_str());
     return false;
   }
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Config saved to %s", file.c_str());
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Config saved to %s", written.file.c_str());
   return true;
 }
 
