@@ -193,16 +193,16 @@ bool AssetManager::LoadGame(int game, std::string* error) {
   if (files.disk1.empty() || files.disk2.empty()) return fail("could not read both disk images");
 
   try {
-    files.exe = ExtractFromAdf(files.disk1, "Hollowmere");
-    files.libStart = ExtractFromAdf(files.disk1, "libstart.p");
-    files.libP = ExtractFromAdf(files.disk2, "lib.p");
+    files.exe = ExtractFromAdf(files.disk1, kAmigaExeName);
+    files.libStart = ExtractFromAdf(files.disk1, kLibStartName);
+    files.libP = ExtractFromAdf(files.disk2, kLibPName);
     files.dataFile = ExtractFromAdf(files.disk2, def.dataFile);
   } catch (const AssetLoadError& e) {
     return fail(e.what());
   }
-  if (game == 1) {
+  if (def.ending) {
     try {
-      files.ending = ExtractFromAdf(files.disk1, "HM2_end");
+      files.ending = ExtractFromAdf(files.disk1, def.ending);
     } catch (const AssetLoadError& e) {
       SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: %s, no ending", def.title, e.what());
     }
@@ -211,7 +211,7 @@ bool AssetManager::LoadGame(int game, std::string* error) {
   try {
     files.libTable = reader_.ReadLibP(files.libP);
   } catch (const std::exception& e) {
-    return fail(std::string("lib.p: ") + e.what());
+    return fail(std::string(kLibPName) + ": " + e.what());
   }
   if (game == 1) {
     files.exePalettes = ReadHm2ExePalettes(files.exe);
@@ -220,7 +220,8 @@ bool AssetManager::LoadGame(int game, std::string* error) {
                   def.title);
     }
   }
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loaded %s: %d lib.p assets", def.title, files.libTable.count);
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loaded %s: %d %s assets", def.title, files.libTable.count,
+              kLibPName);
   games_[game] = std::move(files);
   return true;
 }
@@ -246,8 +247,8 @@ std::unique_ptr<Bitmap> AssetManager::DecodePicture(const std::vector<uint8_t>& 
                                                     bool plainOnly, const char* caller) {
   const LibPDirectory& table = GetLibTable(game);
   if (index < 0 || index >= static_cast<int>(table.entries.size())) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: index %d outside lib.p (%zu entries)", caller, index,
-                 table.entries.size());
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: index %d outside %s (%zu entries)", caller, index,
+                 kLibPName, table.entries.size());
     return nullptr;
   }
   if (failedPictures_.count({source, index, game})) return nullptr;
