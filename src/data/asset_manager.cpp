@@ -12,6 +12,7 @@
 #include "data/formats/adf_image.h"
 #include "data/formats/amiga_palette.h"
 #include "data/formats/art_source.h"
+#include "data/formats/decoded_picture.h"
 #include "data/formats/game_text.h"
 #include "data/formats/pointer_image.h"
 #include "data/formats/zip_member.h"
@@ -254,32 +255,21 @@ std::unique_ptr<Bitmap> AssetManager::DecodePicture(const std::vector<uint8_t>& 
   if (failedPictures_.count({source, index, game})) return nullptr;
   // A damaged picture must never end the program during play: it is reported once and stays missing.
   try {
-    const BitmapEntry_t& entry = table.entries[static_cast<size_t>(index)];
-    const std::vector<uint8_t> planar = reader_.DecodeLibPPicture(lib, index, table.count, entry);
-    const std::vector<uint16_t> words =
-        reader_.GetPictureColors(source, index, game, GetGameFiles(game).exePalettes);
-    const std::vector<HmLibColor> palette = reader_.MakeAmigaPalette(words, true);
-    const std::vector<HmLibColor> pixels =
-        reader_.PlanarToColors(planar, palette, paintPalette, index, entry, game);
-    const int kind = reader_.GetAssetKind(source, index, game);
-    const bool blackOpaque = reader_.IsOpaquePicture(source, index, game);
-    const int w = entry.width;
-    const int h = entry.height;
-    if (pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) || pixels.empty())
-      throw std::runtime_error("picture data does not decode");
-    std::unique_ptr<Bitmap> bitmap;
-    if (kind == 2 && !plainOnly) {
+    const DecodedPicture picture =
+        DecodeLibPicture(lib, table, index, source, game, GetGameFiles(game).exePalettes, paintPalette);
+    const int w = picture.width;
+    const int h = picture.height;
+    if (picture.kind == 2 && !plainOnly) {
       auto animated = std::make_unique<AnimatedBitmap>();
-      animated->LoadFromColors(pixels, w, h, true, true, false);
+      animated->LoadFromColors(picture.pixels, w, h, true, true, false);
       animated->SetSize(w, h);
-      const std::pair<int, int> grid = reader_.GetAnimationLayout(source, index, game);
-      if (grid.first > 0 && grid.second > 0) animated->SetGrid(grid.first, grid.second);
-      bitmap = std::move(animated);
-    } else {
-      bitmap = std::make_unique<Bitmap>();
-      bitmap->LoadFromColors(pixels, w, h, kind == 1, blackOpaque, false);
-      bitmap->SetSize(w, h);
+      if (picture.gridRows > 0 && picture.gridColumns > 0)
+        animated->SetGrid(picture.gridRows, picture.gridColumns);
+      return animated;
     }
+    auto bitmap = std::make_unique<Bitmap>();
+    bitmap->LoadFromColors(picture.pixels, w, h, picture.kind == 1, picture.blackOpaque, false);
+    bitmap->SetSize(w, h);
     return bitmap;
   } catch (const std::exception& e) {
     failedPictures_.insert({source, index, game});
@@ -382,25 +372,15 @@ std::vector<HmLibColor> AssetManager::GetStockPalette(int n) const {
 }
 
 void AssetManager::LoadCursors() {
-  const std::vector<uint8_t>& exe = GetCurrentExeData();
-  // The second game's executable holds the same pointer table further on.
-  const size_t shift = game_ == 1 ? kHm2PointerImageShift : 0;
-  const uint8_t* image = exe.size() > shift ? exe.data() + shift : nullptr;
-  const size_t imageSize = exe.size() > shift ? exe.size() - shift : 0;
   for (int pointer = 0; pointer < kPointerImageCount; ++pointer) {
-    const int entry = game_ == 1 && pointer == 2 ? 1 : pointer;
-    const PointerImageEntry& e = PointerImageTable[entry];
-    std::vector<uint8_t> rgba(size_t(e.width) * size_t(e.height) * 4);
-    if (!DecodePointerImage(image, imageSize, entry, rgba.data())) {
+    const DecodedPicture picture = DecodeGamePointer(GetCurrentExeData(), game_, pointer);
+    if (picture.pixels.empty()) {
       SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Mouse pointer %d is not in the executable", pointer);
       continue;
     }
-    std::vector<HmLibColor> colors(size_t(e.width) * size_t(e.height));
-    for (size_t i = 0; i < colors.size(); ++i)
-      colors[i] = HmLibColor{rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]};
     auto bitmap = std::make_unique<Bitmap>();
-    bitmap->LoadFromColors(colors, e.width, e.height, false, false, false);
-    bitmap->SetSize(e.width, e.height);
+    bitmap->LoadFromColors(picture.pixels, picture.width, picture.height, false, false, false);
+    bitmap->SetSize(picture.width, picture.height);
     cursorBitmaps_[pointer] = std::move(bitmap);
   }
 }
