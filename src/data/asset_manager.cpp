@@ -2,21 +2,13 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <exception>
-#include <fstream>
-#include <utility>
 
 #include "audio/audio_manager.h"
+#include "data/config_file.h"
 #include "data/exe_font.h"
-#include "data/formats/adf_image.h"
-#include "data/formats/amiga_palette.h"
-#include "data/formats/art_source.h"
 #include "data/formats/game_text.h"
-#include "data/formats/pointer_image.h"
 #include "data/formats/zip_member.h"
-#include "data/game_files.h"
-#include "gfx/animated_bitmap.h"
 #include "gfx/bitmap.h"
 #include "gfx/builtin_fonts.h"
 #include "gfx/sfont.h"
@@ -44,56 +36,6 @@ SFont_Font* MakeBuiltinFont(BuiltinFont which, const char* loadError, const char
 
 }  // namespace
 
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return {};
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
-}
-
-std::vector<uint8_t> ExtractFromAdf(const std::vector<uint8_t>& adf, const char* name) {
-  AdfFileData* file = extract_adf_file_from_buffer(adf.data(), adf.size(), name);
-  if (!file) throw AssetLoadError(std::string("Failed to extract ") + name + " from ADF");
-  std::vector<uint8_t> bytes(file->data, file->data + file->size);
-  free_adf_file(file);
-  return bytes;
-}
-
-uint32_t HashFile(const char* path) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return 0;
-  uint32_t h = 0;
-  unsigned char block[1024];
-  size_t n = 0;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-    for (size_t i = 0; i < n; ++i) h = h * 33u + block[i];
-  }
-  std::fclose(f);
-  return h;
-}
-
-int CheckFileSignature(const char* path, uint32_t expected) {
-  const uint32_t actual = HashFile(path);
-  if (actual == 0) {
-    std::printf("Error: Could not open file %s\n", path);
-    std::fflush(stdout);
-    return 2;
-  }
-  if (actual != expected) {
-    std::printf("Signature mismatch for %s\n", path);
-    std::printf("Expected: %08X\n", expected);
-    std::printf("Actual:   %08X\n", actual);
-    std::fflush(stdout);
-    return 1;
-  }
-  return 0;
-}
-
 AssetManager::AssetManager() {
   SetZipWarningSink(&LogZipWarning);
 }
@@ -112,8 +54,7 @@ void AssetManager::Init(const std::filesystem::path& dataDir, bool mute, int gam
   dos_ = dos;
   gDosVersion = dos;
   try {
-    dataDir_ = dataDir;
-    gameDir_ = dataDir;
+    files_.DataPath() = dataDir;
     LoadEmbeddedFonts();
     std::string error;
     if (!LoadGame(game, &error)) throw AssetLoadError(error);
@@ -140,268 +81,135 @@ void AssetManager::ReadAssets() {
   }
 }
 
+// --- Game files ---
+
+bool AssetManager::LoadGame(int game, std::string* error) {
+  return files_.Load(game, error);
+}
+
 bool AssetManager::IsGameLoaded(int game) const {
-  const auto it = games_.find(game);
-  return it != games_.end() && !it->second.libP.empty();
+  return files_.IsLoaded(game);
 }
 
 AssetManager::GameFiles& AssetManager::GetGameFiles(int game) {
-  return games_[game];
+  return files_.Get(game);
 }
 
 const AssetManager::GameFiles& AssetManager::FindGameFiles(int game) const {
-  static const GameFiles kEmpty;
-  const auto it = games_.find(game);
-  return it == games_.end() ? kEmpty : it->second;
+  return files_.Find(game);
 }
 
-bool AssetManager::LoadGame(int game, std::string* error) {
-  if (IsGameLoaded(game)) return true;
-  const GameDef& def = GetGameDef(game);
-  const char* disk1Name = kDiskImageNames[def.disk1];
-  const char* disk2Name = kDiskImageNames[def.disk2];
-  const std::filesystem::path disk1Path = dataDir_ / disk1Name;
-  const std::filesystem::path disk2Path = dataDir_ / disk2Name;
-  const std::filesystem::path zipPath = dataDir_ / def.zip;
+// --- Pictures ---
 
-  auto fail = [&](const std::string& reason) {
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", def.title, reason.c_str());
-    if (error) *error = std::string(def.title) + ": " + reason;
-    return false;
-  };
-
-  GameFiles files;
-  std::error_code ec;
-  if (std::filesystem::exists(disk1Path, ec) && std::filesystem::exists(disk2Path, ec)) {
-    for (const auto& [path, index] : {std::pair{disk1Path, def.disk1}, std::pair{disk2Path, def.disk2}}) {
-      if (CheckFileSignature(path.string().c_str(), kDiskImageChecksums[index]) != 0)
-        return fail(std::string(kDiskImageNames[index]) + " is corrupted (checksum mismatch)");
-    }
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from ADF files in %s", def.title,
-                dataDir_.string().c_str());
-    files.disk1 = ReadWholeFile(disk1Path);
-    files.disk2 = ReadWholeFile(disk2Path);
-  } else if (std::filesystem::exists(zipPath, ec)) {
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from %s in %s", def.title, def.zip,
-                dataDir_.string().c_str());
-    files.disk1 = ZipExtractToMemory(zipPath, disk1Name);
-    files.disk2 = ZipExtractToMemory(zipPath, disk2Name);
-  } else {
-    return fail(std::string("no ") + disk1Name + " / " + disk2Name + " and no " + def.zip + " in " +
-                dataDir_.string());
-  }
-  if (files.disk1.empty() || files.disk2.empty()) return fail("could not read both disk images");
-
-  try {
-    files.exe = ExtractFromAdf(files.disk1, "Hollowmere");
-    files.libStart = ExtractFromAdf(files.disk1, "libstart.p");
-    files.libP = ExtractFromAdf(files.disk2, "lib.p");
-    files.dataFile = ExtractFromAdf(files.disk2, def.dataFile);
-  } catch (const AssetLoadError& e) {
-    return fail(e.what());
-  }
-  if (game == 1) {
-    try {
-      files.ending = ExtractFromAdf(files.disk1, "HM2_end");
-    } catch (const AssetLoadError& e) {
-      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: %s, no ending", def.title, e.what());
-    }
-  }
-  // A damaged directory must not throw out of a load made during play (the other game's pictures).
-  try {
-    files.libTable = reader_.ReadLibP(files.libP);
-  } catch (const std::exception& e) {
-    return fail(std::string("lib.p: ") + e.what());
-  }
-  if (game == 1) {
-    files.exePalettes = ReadHm2ExePalettes(files.exe);
-    if (files.exePalettes.empty()) {
-      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: no palette table in the executable, using Hollowmere's",
-                  def.title);
-    }
-  }
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loaded %s: %d lib.p assets", def.title, files.libTable.count);
-  games_[game] = std::move(files);
-  return true;
+Bitmap* AssetManager::GetBitmap(const Asset& asset) {
+  return pictures_.GetBitmap(asset);
 }
 
-// --- Bitmap cache ---
-
-Bitmap* AssetManager::FindCached(const Asset& key) const {
-  for (const auto& entry : bitmapCache_)
-    if (entry.first == key) return entry.second.get();
-  return nullptr;
-}
-
-bool AssetManager::HasCachedPicture(int source, int id, int game) const {
-  for (const auto& entry : bitmapCache_) {
-    const Asset& k = entry.first;
-    if (k.source == source && k.id == id && k.game == game) return true;
-  }
-  return false;
-}
-
-std::unique_ptr<Bitmap> AssetManager::DecodePicture(const std::vector<uint8_t>& lib, int index, int source,
-                                                    const std::vector<HmLibColor>& paintPalette, int game,
-                                                    bool plainOnly, const char* caller) {
-  const LibPDirectory& table = GetLibTable(game);
-  if (index < 0 || index >= static_cast<int>(table.entries.size())) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: index %d outside lib.p (%zu entries)", caller, index,
-                 table.entries.size());
-    return nullptr;
-  }
-  if (failedPictures_.count({source, index, game})) return nullptr;
-  // A damaged picture must never end the program during play: it is reported once and stays missing.
-  try {
-    const BitmapEntry_t& entry = table.entries[static_cast<size_t>(index)];
-    const std::vector<uint8_t> planar = reader_.DecodeLibPPicture(lib, index, table.count, entry);
-    const std::vector<uint16_t> words =
-        reader_.GetPictureColors(source, index, game, GetGameFiles(game).exePalettes);
-    const std::vector<HmLibColor> palette = reader_.MakeAmigaPalette(words, true);
-    const std::vector<HmLibColor> pixels =
-        reader_.PlanarToColors(planar, palette, paintPalette, index, entry, game);
-    const int kind = reader_.GetAssetKind(source, index, game);
-    const bool blackOpaque = reader_.IsOpaquePicture(source, index, game);
-    const int w = entry.width;
-    const int h = entry.height;
-    if (pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) || pixels.empty())
-      throw std::runtime_error("picture data does not decode");
-    std::unique_ptr<Bitmap> bitmap;
-    if (kind == 2 && !plainOnly) {
-      auto animated = std::make_unique<AnimatedBitmap>();
-      animated->LoadFromColors(pixels, w, h, true, true, false);
-      animated->SetSize(w, h);
-      const std::pair<int, int> grid = reader_.GetAnimationLayout(source, index, game);
-      if (grid.first > 0 && grid.second > 0) animated->SetGrid(grid.first, grid.second);
-      bitmap = std::move(animated);
-    } else {
-      bitmap = std::make_unique<Bitmap>();
-      bitmap->LoadFromColors(pixels, w, h, kind == 1, blackOpaque, false);
-      bitmap->SetSize(w, h);
-    }
-    return bitmap;
-  } catch (const std::exception& e) {
-    failedPictures_.insert({source, index, game});
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: picture %d of game %d cannot be decoded: %s", caller,
-                 index, game, e.what());
-    return nullptr;
-  }
+void AssetManager::CacheLibPicture(const std::vector<uint8_t>& lib, int index, int game) {
+  pictures_.UpdateAsset(lib, index, {}, game);
 }
 
 void AssetManager::UpdateAsset(const std::vector<uint8_t>& lib, int index,
                                const std::vector<HmLibColor>& paintPalette, int game) {
-  std::unique_ptr<Bitmap> bitmap = DecodePicture(lib, index, 1, paintPalette, game, false, "UpdateAsset");
-  if (!bitmap) return;
-  const Asset key{reader_.GetAssetKind(1, index, game), 1, index, game};
-  bitmapCache_.emplace_back(key, std::move(bitmap));
-}
-
-void AssetManager::CacheLibPicture(const std::vector<uint8_t>& lib, int index, int game) {
-  UpdateAsset(lib, index, {}, game);
-}
-
-void AssetManager::LogDosFallback(const Asset& key, const char* what) const {
-  if (!IsDosArt() || key.source != 1) return;
-  static std::set<std::pair<int, int>> reported;
-  if (reported.insert({key.game, key.id}).second) {
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "DOS mode, Amiga picture: game %d id %d (%s)", key.game, key.id,
-                what);
-  }
-}
-
-Bitmap* AssetManager::GetBitmap(const Asset& key) {
-  // The DOS pictures standing in for Amiga ones come with the DOS art.
-  LogDosFallback(key, "plain");
-  if (Bitmap* found = FindCached(key)) return found;
-  // Decoded only when no entry of the picture exists yet: a request of the wrong kind must not add a
-  // copy on every call.
-  if (key.source == 1 && IsGameLoaded(key.game) && !HasCachedPicture(key.source, key.id, key.game)) {
-    CacheLibPicture(GetLibP(key.game), key.id, key.game);
-    if (Bitmap* found = FindCached(key)) return found;
-  }
-  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Warning: Asset not found (wrong type of asset?): %d", key.id);
-  return nullptr;
-}
-
-size_t AssetManager::HashPaintRamp(const std::vector<uint16_t>& ramp) {
-  uint64_t seed = 0;
-  for (uint16_t v : ramp) seed ^= uint64_t{v} + 0x9e3779b9u + (seed << 6) + (seed >> 2);
-  return static_cast<size_t>(seed);
+  pictures_.UpdateAsset(lib, index, paintPalette, game);
 }
 
 Bitmap* AssetManager::GetPaletteVariant(const std::vector<uint8_t>& lib, const Asset& asset,
                                         const std::vector<uint16_t>& ramp) {
-  const VariantKey key{asset.id, HashPaintRamp(ramp), asset.game};
-  auto it = paletteVariants_.find(key);
-  if (it != paletteVariants_.end()) return it->second.get();
-  LogDosFallback(asset, "car paint");
-  CreateAndCachePaletteVariant(lib, asset, ramp, key);
-  it = paletteVariants_.find(key);
-  return it == paletteVariants_.end() ? nullptr : it->second.get();
+  return pictures_.GetPaletteVariant(lib, asset, ramp);
 }
 
-void AssetManager::CreateAndCachePaletteVariant(const std::vector<uint8_t>& lib, const Asset& asset,
-                                                const std::vector<uint16_t>& ramp, const VariantKey& key) {
-  std::unique_ptr<Bitmap> bitmap = DecodePicture(lib, asset.id, asset.source, reader_.MakePaintPalette(ramp),
-                                                 asset.game, true, "CreateAndCachePaletteVariant");
-  if (bitmap) paletteVariants_[key] = std::move(bitmap);
+size_t AssetManager::HashPaintRamp(const std::vector<uint16_t>& ramp) {
+  return PictureCache::HashPaintRamp(ramp);
 }
 
 std::vector<uint16_t> AssetManager::GetAssetColors(const Asset& asset) {
-  return reader_.GetPictureColors(asset.source, asset.id, asset.game, GetGameFiles(asset.game).exePalettes);
+  return pictures_.GetAssetColors(asset);
 }
 
 void AssetManager::LoadCarDecals() {
-  if (game_ != 0) return;
-  if (!decalSource_) {
-    const ArtSource previous = GetArtSource();
-    SetArtSource(ART_AMIGA);
-    Bitmap* sheet = GetBitmap(Asset{2, 1, 280, 0});
-    SetArtSource(previous);
-    if (!sheet) throw AssetLoadError("Failed to load car decals");
-    sheet->Crop(SDL_Rect{4, 9, 222, 51});
-    decalSource_ = sheet;
-  }
-  decalSheet_ = decalSource_;
+  pictures_.LoadCarDecals(game_);
 }
 
 void AssetManager::LoadStockPalettes() {
-  for (int n : {0, 1, 4}) stockPalettes_[n] = reader_.MakeAmigaPalette(GetStockAmigaColors(n), true);
+  pictures_.LoadStockPalettes();
 }
 
 std::vector<HmLibColor> AssetManager::GetStockPalette(int n) const {
-  if (stockPalettes_.empty()) return {};
-  auto it = stockPalettes_.find(n);
-  if (it == stockPalettes_.end()) {
-    SDL_LogError(SDL_LOG_CATEGORY_ERROR, "GetStockPalette: palette %d not found", n);
-    it = stockPalettes_.find(0);
-    if (it == stockPalettes_.end()) return {};
-  }
-  return it->second;
+  return pictures_.GetStockPalette(n);
 }
 
 void AssetManager::LoadCursors() {
-  const std::vector<uint8_t>& exe = GetCurrentExeData();
-  // The second game's executable holds the same pointer table further on.
-  const size_t shift = game_ == 1 ? kHm2PointerImageShift : 0;
-  const uint8_t* image = exe.size() > shift ? exe.data() + shift : nullptr;
-  const size_t imageSize = exe.size() > shift ? exe.size() - shift : 0;
-  for (int pointer = 0; pointer < kPointerImageCount; ++pointer) {
-    const int entry = game_ == 1 && pointer == 2 ? 1 : pointer;
-    const PointerImageEntry& e = PointerImageTable[entry];
-    std::vector<uint8_t> rgba(size_t(e.width) * size_t(e.height) * 4);
-    if (!DecodePointerImage(image, imageSize, entry, rgba.data())) {
-      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Mouse pointer %d is not in the executable", pointer);
-      continue;
-    }
-    std::vector<HmLibColor> colors(size_t(e.width) * size_t(e.height));
-    for (size_t i = 0; i < colors.size(); ++i)
-      colors[i] = HmLibColor{rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]};
-    auto bitmap = std::make_unique<Bitmap>();
-    bitmap->LoadFromColors(colors, e.width, e.height, false, false, false);
-    bitmap->SetSize(e.width, e.height);
-    cursorBitmaps_[pointer] = std::move(bitmap);
-  }
+  pictures_.LoadCursors(GetCurrentExeData(), game_);
+}
+
+// --- Settings ---
+
+std::filesystem::path AssetManager::GetConfigDirectory() {
+  return ConfigFile::GetDirectory();
+}
+
+std::filesystem::path AssetManager::GetConfigFilePath() {
+  return ConfigFile::GetFilePath();
+}
+
+std::filesystem::path AssetManager::GetSavesDirectory() {
+  return ConfigFile::GetSavesDirectory();
+}
+
+std::map<std::string, std::string> AssetManager::ReadConfigFile() {
+  return ConfigFile::Read();
+}
+
+bool AssetManager::WriteConfigFile(const std::map<std::string, std::string>& config) {
+  return ConfigFile::Write(config);
+}
+
+std::string AssetManager::GetConfigValue(const std::string& key) {
+  return ConfigFile::GetValue(key);
+}
+
+void AssetManager::SetConfigValue(const std::string& key, const std::string& value) {
+  ConfigFile::SetValue(key, value);
+}
+
+std::filesystem::path AssetManager::LoadSavedGamePath() {
+  return GameSettings::LoadSavedGamePath();
+}
+
+void AssetManager::SaveGamePath(const std::filesystem::path& dir) {
+  GameSettings::SaveGamePath(dir);
+}
+
+void AssetManager::LoadSettings() {
+  settings_.Load(game_, dos_, audio_);
+}
+
+void AssetManager::SaveSettings() {
+  settings_.Save(game_, dos_, audio_);
+}
+
+int AssetManager::GetRaceSpeed() const {
+  return settings_.GetRaceSpeed();
+}
+
+void AssetManager::SetRaceSpeed(int speed) {
+  settings_.SetRaceSpeed(speed);
+}
+
+bool AssetManager::IsCarSetEnabled(int index) const {
+  return settings_.IsCarSetEnabled(index);
+}
+
+void AssetManager::SetCarSetEnabled(int index, bool on) {
+  settings_.SetCarSetEnabled(index, on);
+}
+
+void AssetManager::SetUpForTest(int game, bool dos, AudioManager* audio) {
+  game_ = game;
+  dos_ = dos;
+  delete audio_;
+  audio_ = audio;
 }
 
 // --- Fonts ---

@@ -5,65 +5,36 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "data/formats/asset_load_error.h"
-#include "data/formats/game_data_reader.h"
 #include "data/formats/lib_p.h"
+#include "data/game_files_loader.h"
+#include "data/game_settings.h"
+#include "data/picture_cache.h"
 #include "gfx/lib_color.h"
 
 class AudioManager;
 class Bitmap;
 struct SFont_Font;
 
-// The key of a cached picture: kind (0 plain, 1 opaque, 2 animated strip), source (1 the game's
-// sprite library), picture id and game. Equal only when all four are.
-struct Asset {
-  int kind = 0;
-  int source = 1;
-  int id = 0;
-  int game = 0;
-  bool operator==(const Asset& o) const {
-    return kind == o.kind && source == o.source && id == o.id && game == o.game;
-  }
-};
-
 // Whether the game runs in its DOS version; mirrors AssetManager::IsDos for code without one at hand.
 extern bool gDosVersion;
 
-// The whole file; empty when it cannot be opened.
-std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path);
-// The named file of an in-memory Amiga disk image. Throws AssetLoadError
-// "Failed to extract <name> from ADF" when the file cannot be extracted.
-std::vector<uint8_t> ExtractFromAdf(const std::vector<uint8_t>& adf, const char* name);
-// The disk-image checksum: from h = 0, h = h * 33 + byte over the file (wrapping); 0 when the file
-// cannot be opened.
-uint32_t HashFile(const char* path);
-// 0 when the file's hash is `expected`; 1 on a mismatch and 2 when the hash is 0 (unreadable or
-// empty), each after printing its reason on standard output.
-int CheckFileSignature(const char* path, uint32_t expected);
-
 // The loaded data of the chosen game: the files of each game loaded so far, the decoded pictures
-// with their palette variants, the fonts, the mouse pointers and the sound system. Main thread only.
-// Pointers it hands out stay valid until it is destroyed.
+// with their palette variants, the fonts, the mouse pointers, the settings and the sound system.
+// Main thread only. Pointers it hands out stay valid until it is destroyed. Inside, the game files,
+// the pictures and the settings are pieces of their own; this class forwards to them.
 class AssetManager {
+ private:
+  // Declared first: the option flags below refer into the settings.
+  GameFilesLoader files_;
+  PictureCache pictures_{files_};
+  GameSettings settings_;
+
  public:
-  // The Amiga files of one game. Loaded when its lib.p is not empty.
-  struct GameFiles {
-    std::vector<uint8_t> disk1;
-    std::vector<uint8_t> disk2;
-    std::vector<uint8_t> exe;
-    std::vector<uint8_t> libStart;
-    std::vector<uint8_t> libP;
-    std::vector<uint8_t> dataFile;
-    std::vector<uint8_t> ending;  // second game only; empty when its disk lacks it
-    LibPDirectory libTable;
-    std::vector<std::vector<uint16_t>> exePalettes;  // second game only
-  };
+  using GameFiles = GameFilesLoader::GameFiles;
 
   AssetManager();
   ~AssetManager();
@@ -135,37 +106,30 @@ class AssetManager {
   std::vector<std::vector<uint16_t>>& GetCurrentExePalettes() { return GetGameFiles(game_).exePalettes; }
   const std::vector<uint8_t>& GetCurrentDisk2Image() const { return FindGameFiles(game_).disk2; }
 
-  // The cached picture of the key, decoding a picture of a loaded game on first request; null (with a
-  // warning) when the key matches no picture, also when its kind is not the picture's own.
+  // The pictures of the loaded games, kept by the picture cache (PictureCache says what each promises).
   Bitmap* GetBitmap(const Asset& asset);
-  // Entries of the lib.p bitmap cache.
-  size_t GetCachedPictureCount() const { return bitmapCache_.size(); }
+  size_t GetCachedPictureCount() const { return pictures_.GetCachedPictureCount(); }
   // Decode lib.p picture `index` of `game` and append it under its own key. A picture that cannot
   // be decoded is logged once and never tried again.
   void CacheLibPicture(const std::vector<uint8_t>& lib, int index, int game);
   void UpdateAsset(const std::vector<uint8_t>& lib, int index, const std::vector<HmLibColor>& paintPalette,
                    int game);
-  // The picture recoloured with a paint ramp (nine 12-bit shades), built once per ramp; null when the
-  // picture cannot be decoded.
   Bitmap* GetPaletteVariant(const std::vector<uint8_t>& lib, const Asset& asset,
                             const std::vector<uint16_t>& ramp);
   static size_t HashPaintRamp(const std::vector<uint16_t>& ramp);
-  // The 32 twelve-bit colours the picture is drawn with.
   std::vector<uint16_t> GetAssetColors(const Asset& asset);
 
   // The first game's decal sheet (a crop of its picture 280); null before ReadAssets and in the
   // second game. LoadCarDecals throws AssetLoadError("Failed to load car decals") without it.
   void LoadCarDecals();
-  Bitmap* GetCarDecals() const { return decalSheet_; }
+  Bitmap* GetCarDecals() const { return pictures_.GetCarDecals(); }
 
-  // Stock palettes 0, 1 and 4: 32 colours and their half-bright copies.
   void LoadStockPalettes();
-  // A copy of stock palette n; palette 0 (with an error line) for any other n.
   std::vector<HmLibColor> GetStockPalette(int n) const;
 
   // The six mouse pointers (0..5) from the running game's executable.
   void LoadCursors();
-  std::map<int, std::unique_ptr<Bitmap>>& GetCursorBitmaps() { return cursorBitmaps_; }
+  std::map<int, std::unique_ptr<Bitmap>>& GetCursorBitmaps() { return pictures_.GetCursorBitmaps(); }
 
   // Built-in newspaper and debug fonts; throws AssetLoadError when either cannot be made.
   void LoadEmbeddedFonts();
@@ -187,9 +151,9 @@ class AssetManager {
   int GetRaceSpeed() const;
   // Clamped to 6..15 by the race code.
   void SetRaceSpeed(int speed);
-  int GetRecordScale() const { return recordScale_; }
+  int GetRecordScale() const { return settings_.GetRecordScale(); }
   // Car sets by index into GetCarSetDefs(); out-of-range indices read as off and are not stored.
-  int GetCarSetCount() const { return static_cast<int>(carSets_.size()); }
+  int GetCarSetCount() const { return settings_.GetCarSetCount(); }
   bool IsCarSetEnabled(int index) const;
   void SetCarSetEnabled(int index, bool on);
   // Test seam: what Init sets for the settings (game, version, sound). Takes ownership of audio.
@@ -197,72 +161,28 @@ class AssetManager {
 
   // Option flags, changed through references by the settings dialog; their configuration keys bear
   // the same names.
-  bool debug_show_zone_overlays = false;
-  bool hill_occlusion = false;
-  bool extra_animations = false;
-  bool better_clickboxes = false;
-  bool analog_steering = false;
-  bool uncap_top_speed = false;
-  bool hm2_fix_bugs = false;
-  bool smooth_racing = false;
-  bool SkipIntro() const { return skipIntro_; }
+  bool& debug_show_zone_overlays = settings_.debug_show_zone_overlays;
+  bool& hill_occlusion = settings_.hill_occlusion;
+  bool& extra_animations = settings_.extra_animations;
+  bool& better_clickboxes = settings_.better_clickboxes;
+  bool& analog_steering = settings_.analog_steering;
+  bool& uncap_top_speed = settings_.uncap_top_speed;
+  bool& hm2_fix_bugs = settings_.hm2_fix_bugs;
+  bool& smooth_racing = settings_.smooth_racing;
+  bool SkipIntro() const { return settings_.SkipIntro(); }
 
   AudioManager* GetAudioManager() const { return audio_; }
-  std::filesystem::path& GetDataPath() { return dataDir_; }
+  std::filesystem::path& GetDataPath() { return files_.DataPath(); }
 
   // The game being played: 0 first game, 1 second game.
   int GetGame() const { return game_; }
   bool IsDos() const { return dos_; }
 
  private:
-  // Picture id, paint-ramp hash, game; ordered by id, then game, then hash.
-  struct VariantKey {
-    int id;
-    size_t hash;
-    int game;
-    bool operator<(const VariantKey& o) const {
-      return std::tie(id, game, hash) < std::tie(o.id, o.game, o.hash);
-    }
-  };
-
-  // Decodes the picture with the ramp's paint palette into the variant cache under key; a plain
-  // picture even for an animated strip.
-  void CreateAndCachePaletteVariant(const std::vector<uint8_t>& lib, const Asset& asset,
-                                    const std::vector<uint16_t>& ramp, const VariantKey& key);
-  Bitmap* FindCached(const Asset& key) const;
-  bool HasCachedPicture(int source, int id, int game) const;
-  // Decodes one picture into a new bitmap (animated for kind 2 unless plainOnly); null when the
-  // index is outside lib.p or the decoder fails (logged once per picture).
-  std::unique_ptr<Bitmap> DecodePicture(const std::vector<uint8_t>& lib, int index, int source,
-                                        const std::vector<HmLibColor>& paintPalette, int game, bool plainOnly,
-                                        const char* caller);
-  void LogDosFallback(const Asset& key, const char* what) const;
-
-  // What a car set holds once loaded; for now only whether the player enabled it.
-  struct CarSetAssets {
-    bool enabled = false;
-  };
-  static size_t CarSetDefCount();
-
-  bool skipIntro_ = false;
   bool dos_ = false;
-  int recordScale_ = 2;
-  std::filesystem::path dataDir_;
   int game_ = 0;
-  std::filesystem::path gameDir_;
-  GameDataReader reader_;
-  std::vector<std::pair<Asset, std::unique_ptr<Bitmap>>> bitmapCache_;
-  std::map<VariantKey, std::unique_ptr<Bitmap>> paletteVariants_;
-  std::map<int, std::unique_ptr<Bitmap>> cursorBitmaps_;
-  Bitmap* decalSheet_ = nullptr;
   SFont_Font* mainFont_ = nullptr;
   SFont_Font* debugFont_ = nullptr;
   SFont_Font* newspaperFont_ = nullptr;
-  std::map<int, GameFiles> games_;
-  std::map<int, std::vector<HmLibColor>> stockPalettes_;
   AudioManager* audio_ = nullptr;
-  Bitmap* decalSource_ = nullptr;
-  std::vector<CarSetAssets> carSets_ = std::vector<CarSetAssets>(CarSetDefCount());
-  // Pictures (source, id, game) whose decoding failed: reported once, not retried.
-  std::set<std::tuple<int, int, int>> failedPictures_;
 };

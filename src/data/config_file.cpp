@@ -1,70 +1,15 @@
-#include <SDL.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "data/config_file.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <SDL.h>
+
 #include <fstream>
-#include <stdexcept>
-#include <string>
 #include <system_error>
 
-#include "audio/audio_manager.h"
-#include "career/car_set_def.h"
-#include "data/asset_manager.h"
-#include "data/sound_source_settings.h"
-#include "race/sim/race_options.h"
+#include "data/safe_write.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-using ConfigMap = std::map<std::string, std::string>;
-
-// std::stoi's reading (leading blanks, a sign, trailing text ignored), but a value it refuses skips
-// only its own key: the other settings still load, so the next save does not reset them.
-bool ReadInt(const ConfigMap& config, const char* key, int* out) {
-  const auto it = config.find(key);
-  if (it == config.end()) return false;
-  try {
-    *out = std::stoi(it->second);
-    return true;
-  } catch (const std::logic_error&) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Config: ignoring bad value for %s: '%s'", key,
-                it->second.c_str());
-    return false;
-  }
-}
-
-void ReadFlag(const ConfigMap& config, const char* key, bool* flag) {
-  int value = 0;
-  if (ReadInt(config, key, &value)) *flag = value != 0;
-}
-
-const char* Bit(bool on) {
-  return on ? "1" : "0";
-}
-
-// Writes all of text to fd; false on any short or failed write.
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
-fs::path AssetManager::GetConfigDirectory() {
+fs::path ConfigFile::GetDirectory() {
   if (char* base = SDL_GetBasePath()) {
     const fs::path baseDir = base;
     SDL_free(base);
@@ -79,19 +24,19 @@ fs::path AssetManager::GetConfigDirectory() {
   return {};
 }
 
-fs::path AssetManager::GetConfigFilePath() {
-  const fs::path dir = GetConfigDirectory();
+fs::path ConfigFile::GetFilePath() {
+  const fs::path dir = GetDirectory();
   return dir.empty() ? fs::path() : dir / "config.txt";
 }
 
-fs::path AssetManager::GetSavesDirectory() {
-  const fs::path dir = GetConfigDirectory();
+fs::path ConfigFile::GetSavesDirectory() {
+  const fs::path dir = GetDirectory();
   return dir.empty() ? fs::path() : dir / "saves";
 }
 
-std::map<std::string, std::string> AssetManager::ReadConfigFile() {
-  ConfigMap config;
-  const fs::path file = GetConfigFilePath();
+std::map<std::string, std::string> ConfigFile::Read() {
+  std::map<std::string, std::string> config;
+  const fs::path file = GetFilePath();
   if (file.empty()) return config;
   std::ifstream in(file, std::ios::binary);
   std::string line;
@@ -102,173 +47,31 @@ std::map<std::string, std::string> AssetManager::ReadConfigFile() {
   return config;
 }
 
-bool AssetManager::WriteConfigFile(const std::map<std::string, std::string>& config) {
-  const fs::path link = GetConfigFilePath();
-  if (link.empty()) return true;
-  // A config.txt that is a link (kept in a dotfile folder, say) is updated where it points to, so the
-  // link survives the rename below.
-  std::error_code ec;  // a missing file is no error here
-  const bool isLink = fs::is_symlink(link, ec);
-  ec.clear();
-  const fs::path file = isLink ? fs::weakly_canonical(link, ec) : link;
-  if (ec) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", link.c_str(),
-                 ec.message().c_str());
-    return false;
-  }
-  // A file that is there but cannot be read was read as empty: writing now would replace the user's
-  // settings with defaults.
-  struct stat old {};
-  const bool exists = stat(file.c_str(), &old) == 0;
-  if (exists && !std::ifstream(file, std::ios::binary)) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", file.c_str(),
-                 "the existing file cannot be read");
-    return false;
-  }
-  mode_t mode = 0;
-  if (exists) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
+bool ConfigFile::Write(const std::map<std::string, std::string>& config) {
+  const fs::path path = GetFilePath();
+  if (path.empty()) return true;
   std::string text;
   for (const auto& [key, value] : config) text += key + "=" + value + "\n";
-
-  // The new content goes to a temporary file beside the old one, which is replaced only once the
-  // new file is completely on disk: a crash or a full disk never leaves a half-written config.
-  std::string tmp = file.string() + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  bool ok = fd >= 0;
-  int error = ok ? 0 : errno;
-  if (ok) {
-    ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    if (!ok) error = errno;
-    if (close(fd) != 0 && ok) ok = false, error = errno;
-    if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) ok = false, error = errno;
-    if (!ok) std::remove(tmp.c_str());
-  }
-  if (!ok) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", file.c_str(),
-                 std::strerror(error));
+  // A file that is there but cannot be read was read as empty: writing now would replace the user's
+  // settings with defaults.
+  const AtomicWriteResult written = WriteFileAtomically(path, text, UnreadableFile::kRefuse);
+  if (!written.ok) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Config could not be saved to %s: %s", written.file.c_str(),
+                 written.error.c_str());
     return false;
   }
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Config saved to %s", file.c_str());
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Config saved to %s", written.file.c_str());
   return true;
 }
 
-std::string AssetManager::GetConfigValue(const std::string& key) {
-  const ConfigMap config = ReadConfigFile();
+std::string ConfigFile::GetValue(const std::string& key) {
+  const std::map<std::string, std::string> config = Read();
   const auto it = config.find(key);
   return it == config.end() ? std::string() : it->second;
 }
 
-void AssetManager::SetConfigValue(const std::string& key, const std::string& value) {
-  ConfigMap config = ReadConfigFile();
+void ConfigFile::SetValue(const std::string& key, const std::string& value) {
+  std::map<std::string, std::string> config = Read();
   config[key] = value;
-  WriteConfigFile(config);
-}
-
-fs::path AssetManager::LoadSavedGamePath() {
-  const std::string value = GetConfigValue("game_path");
-  if (value.empty()) return {};
-  std::error_code ec;
-  return fs::exists(value, ec) ? fs::path(value) : fs::path();
-}
-
-void AssetManager::SaveGamePath(const fs::path& dir) {
-  SetConfigValue("game_path", dir.string());
-}
-
-size_t AssetManager::CarSetDefCount() {
-  return GetCarSetDefs().size();
-}
-
-bool AssetManager::IsCarSetEnabled(int index) const {
-  return index >= 0 && index < GetCarSetCount() && carSets_[index].enabled;
-}
-
-void AssetManager::SetCarSetEnabled(int index, bool on) {
-  if (index >= 0 && index < GetCarSetCount()) carSets_[index].enabled = on;
-}
-
-void AssetManager::SetUpForTest(int game, bool dos, AudioManager* audio) {
-  game_ = game;
-  dos_ = dos;
-  delete audio_;
-  audio_ = audio;
-}
-
-int AssetManager::GetRaceSpeed() const {
-  return hmrace::GetRaceSpeed();
-}
-
-void AssetManager::SetRaceSpeed(int speed) {
-  hmrace::SetRaceSpeed(speed);
-}
-
-void AssetManager::LoadSettings() {
-  const ConfigMap config = ReadConfigFile();
-  if (config.empty()) {
-    ApplyAudioSources(audio_, config, game_, dos_, skipIntro_);
-    return;
-  }
-  ReadFlag(config, "debug_show_zone_overlays", &debug_show_zone_overlays);
-  ReadFlag(config, "hill_occlusion", &hill_occlusion);
-  ReadFlag(config, "skip_intro", &skipIntro_);
-  ReadFlag(config, "extra_animations", &extra_animations);
-  ReadFlag(config, "better_clickboxes", &better_clickboxes);
-  ReadFlag(config, "analog_steering", &analog_steering);
-  ReadFlag(config, "uncap_top_speed", &uncap_top_speed);
-  hmrace::SetUncapTopSpeed(uncap_top_speed);
-  ReadFlag(config, "hm2_fix_bugs", &hm2_fix_bugs);
-  hmrace::SetHm2FixBugs(hm2_fix_bugs);
-  ReadFlag(config, "smooth_racing", &smooth_racing);
-  int value = 0;
-  if (ReadInt(config, "record_scale", &value)) recordScale_ = std::clamp(value, 1, 4);
-  if (ReadInt(config, "race_speed", &value)) SetRaceSpeed(value);
-
-  const std::vector<CarSetDef>& defs = GetCarSetDefs();
-  for (int i = 0; i < static_cast<int>(defs.size()) && i < GetCarSetCount(); ++i) {
-    if (defs[i].IsBuiltInFor(game_)) continue;
-    if (ReadInt(config, ("car_set_" + defs[i].key).c_str(), &value)) carSets_[i].enabled = value != 0;
-  }
-
-  if (!audio_) return;
-  if (ReadInt(config, "sfx_volume", &value)) audio_->SetSfxVolume(value);
-  if (ReadInt(config, "music_volume", &value)) audio_->SetMusicVolume(value);
-  if (ReadInt(config, "music_muted", &value)) audio_->SetMusicMuted(value != 0);
-  ApplyAudioSources(audio_, config, game_, dos_, skipIntro_);
-}
-
-void AssetManager::SaveSettings() {
-  ConfigMap config = ReadConfigFile();
-  const std::vector<CarSetDef>& defs = GetCarSetDefs();
-  for (int i = 0; i < static_cast<int>(defs.size()) && i < GetCarSetCount(); ++i) {
-    if (!defs[i].IsBuiltInFor(game_)) config["car_set_" + defs[i].key] = Bit(carSets_[i].enabled);
-  }
-  if (audio_) {
-    config["sfx_volume"] = std::to_string(audio_->GetSfxVolume());
-    config["music_volume"] = std::to_string(audio_->GetMusicVolume());
-    config["music_muted"] = Bit(audio_->IsMusicMuted());
-    // Older versions kept one unprefixed set of sources for every game.
-    config.erase("music_source");
-    config.erase("engine_source");
-    config.erase("sfx_source");
-    config[AudioSourceKey(game_, dos_, "music_source")] = MusicSourceName(audio_->GetMusicSource());
-    config[AudioSourceKey(game_, dos_, "engine_source")] = EngineSourceName(audio_->GetEngineSource());
-    config[AudioSourceKey(game_, dos_, "sfx_source")] = EffectsSourceName(audio_->GetSfxSource());
-  }
-  config["debug_show_zone_overlays"] = Bit(debug_show_zone_overlays);
-  config["hill_occlusion"] = Bit(hill_occlusion);
-  config["extra_animations"] = Bit(extra_animations);
-  config["better_clickboxes"] = Bit(better_clickboxes);
-  config["skip_intro"] = Bit(skipIntro_);
-  config["analog_steering"] = Bit(analog_steering);
-  config["uncap_top_speed"] = Bit(uncap_top_speed);
-  config["hm2_fix_bugs"] = Bit(hm2_fix_bugs);
-  config["smooth_racing"] = Bit(smooth_racing);
-  config["race_speed"] = std::to_string(GetRaceSpeed());
-  WriteConfigFile(config);
+  Write(config);
 }

@@ -11,24 +11,32 @@ inline constexpr const char* kDiskImageNames[4] = {"HM1AMIGA_DISK1.adf", "HM1AMI
 // The checksum of the known good copy of each image, same index.
 inline constexpr uint32_t kDiskImageChecksums[4] = {0x53587B9F, 0xFF24276C, 0x5458C0BC, 0x135549EB};
 
-// One game: its disk images, the zip that may hold them, the data file inside disk 2 and its title.
+// One game: its disk images, the zip that may hold them, the data file inside disk 2, the ending
+// inside disk 1 (null when the game has none) and its title.
 struct GameDef {
   int disk1;
   int disk2;
   const char* zip;
   const char* dataFile;
+  const char* ending;
   const char* title;
 };
 
 inline constexpr GameDef kGameDefs[2] = {
-    {0, 1, "hm1amiga.zip", "HM_Data", "Hollowmere"},
-    {2, 3, "hm2amiga.zip", "HM2_data", "Hollowmere 2"},
+    {0, 1, "hm1amiga.zip", "HM_Data", nullptr, "Hollowmere"},
+    {2, 3, "hm2amiga.zip", "HM2_data", "HM2_end", "Hollowmere 2"},
 };
 
 // The row of game 0 or 1; any other id gives the first game's row.
 inline const GameDef& GetGameDef(int game) {
   return kGameDefs[game == 1 ? 1 : 0];
 }
+
+// The files both games keep on their Amiga disks: the executable and the start-up sprite library on
+// disk 1, the sprite library of every other picture on disk 2.
+inline constexpr char kAmigaExeName[] = "Hollowmere";
+inline constexpr char kLibStartName[] = "libstart.p";
+inline constexpr char kLibPName[] = "lib.p";
 
 // DOS files, loose in the game data directory or in the DOS zips. The first game's zip keeps them in
 // the folder "HM1/"; the second game's at its top level.

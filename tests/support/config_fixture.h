@@ -5,31 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "career/car_set_def.h"
 #include "data/asset_manager.h"
 #include "race/sim/race_options.h"
+#include "support/text_file.h"
 
 namespace configtest {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteText(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using ::ReadText;
+using ::WriteText;
 
 inline std::vector<std::string> Keys(const std::map<std::string, std::string>& config) {
   std::vector<std::string> keys;

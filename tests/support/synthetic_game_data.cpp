@@ -205,13 +205,13 @@ SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game) {
 }
 
 std::vector<SyntheticDiskFile> SyntheticDisk1Files(int game, const SyntheticAmigaFiles& files) {
-  std::vector<SyntheticDiskFile> out = {{"Hollowmere", files.exe}, {"libstart.p", files.libStart}};
-  if (game == 1) out.emplace_back("HM2_end", files.ending);
+  std::vector<SyntheticDiskFile> out = {{kAmigaExeName, files.exe}, {kLibStartName, files.libStart}};
+  if (const char* ending = GetGameDef(game).ending) out.emplace_back(ending, files.ending);
   return out;
 }
 
 std::vector<SyntheticDiskFile> SyntheticDisk2Files(int game, const SyntheticAmigaFiles& files) {
-  return {{"lib.p", files.libP}, {GetGameDef(game).dataFile, files.dataFile}};
+  return {{kLibPName, files.libP}, {GetGameDef(game).dataFile, files.dataFile}};
 }
 
 std::vector<uint8_t> BuildSyntheticDisk(const std::vector<SyntheticDiskFile>& files, uint32_t forgeTo) {

@@ -36,3 +36,23 @@ bool DecodePointerImage(const uint8_t* image, size_t imageSize, int entry, uint8
   const PointerImageEntry& e = PointerImageTable[entry];
   return DecodeAmigaPointer(image, imageSize, e.offset, e.colors, e.width, e.height, rgbaOut);
 }
+
+DecodedPicture DecodeGamePointer(const std::vector<uint8_t>& exe, int game, int pointer) {
+  DecodedPicture picture;
+  if (pointer < 0 || pointer >= kPointerImageCount) return picture;
+  // The second game's executable holds the same pointer table further on, and its pointer 2 is
+  // table entry 1.
+  const size_t shift = game == 1 ? kHm2PointerImageShift : 0;
+  const uint8_t* image = exe.size() > shift ? exe.data() + shift : nullptr;
+  const size_t imageSize = exe.size() > shift ? exe.size() - shift : 0;
+  const int entry = game == 1 && pointer == 2 ? 1 : pointer;
+  const PointerImageEntry& e = PointerImageTable[entry];
+  std::vector<uint8_t> rgba(size_t(e.width) * size_t(e.height) * 4);
+  if (!DecodePointerImage(image, imageSize, entry, rgba.data())) return picture;
+  picture.width = e.width;
+  picture.height = e.height;
+  picture.pixels.resize(size_t(e.width) * size_t(e.height));
+  for (size_t i = 0; i < picture.pixels.size(); ++i)
+    picture.pixels[i] = HmLibColor{rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]};
+  return picture;
+}

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "data/formats/decoded_picture.h"
 
 // The Amiga game's mouse pointers: two-bitplane hardware-sprite pictures in the executable.
 
@@ -26,3 +29,7 @@ bool DecodeAmigaPointer(const uint8_t* image, size_t imageSize, int offset, cons
 
 // DecodeAmigaPointer with table entry 0..5; false for any other entry.
 bool DecodePointerImage(const uint8_t* image, size_t imageSize, int entry, uint8_t* rgbaOut);
+
+// Mouse pointer 0..5 of a game's executable (game 0 first, 1 second) as a plain picture; no pixels
+// when it does not lie inside the executable or the pointer number is out of range.
+DecodedPicture DecodeGamePointer(const std::vector<uint8_t>& exe, int game, int pointer);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/formats/lib_p.h"
+
+// The whole file; empty when it cannot be opened.
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path);
+// The named file of an in-memory Amiga disk image. Throws AssetLoadError
+// "Failed to extract <name> from ADF" when the file cannot be extracted.
+std::vector<uint8_t> ExtractFromAdf(const std::vector<uint8_t>& adf, const char* name);
+// The disk-image checksum: from h = 0, h = h * 33 + byte over the file (wrapping); 0 when the file
+// cannot be opened.
+uint32_t HashFile(const char* path);
+// 0 when the file's hash is `expected`; 1 on a mismatch and 2 when the hash is 0 (unreadable or
+// empty), each after printing its reason on standard output.
+int CheckFileSignature(const char* path, uint32_t expected);
+
+// The Amiga files of each game loaded so far, read from the game data directory: the two disk images
+// (loose, checked against their checksums, or from the game's zip) and the files inside them.
+class GameFilesLoader {
+ public:
+  // The Amiga files of one game. Loaded when its lib.p is not empty.
+  struct GameFiles {
+    std::vector<uint8_t> disk1;
+    std::vector<uint8_t> disk2;
+    std::vector<uint8_t> exe;
+    std::vector<uint8_t> libStart;
+    std::vector<uint8_t> libP;
+    std::vector<uint8_t> dataFile;
+    std::vector<uint8_t> ending;  // second game only; empty when its disk lacks it
+    LibPDirectory libTable;
+    std::vector<std::vector<uint16_t>> exePalettes;  // second game only
+  };
+
+  // The game data directory the next Load reads from.
+  std::filesystem::path& DataPath() { return dataDir_; }
+
+  // Loads the game's (0 or 1) files once; true at once when already loaded. On failure false with
+  // "<title>: <reason>" in *error (when not null) and in the log; nothing of the attempt is kept.
+  bool Load(int game, std::string* error);
+  bool IsLoaded(int game) const;
+  // The record, inserted empty when absent.
+  GameFiles& Get(int game) { return games_[game]; }
+  // The record, or a shared empty one when absent; inserts nothing.
+  const GameFiles& Find(int game) const;
+
+ private:
+  std::filesystem::path dataDir_;
+  std::map<int, GameFiles> games_;
+};

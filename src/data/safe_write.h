@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// What to do when the file to be replaced exists but cannot be read. A caller that read the old file
+// first (to keep some of its content) refuses: it read an empty file and would write defaults over
+// the user's data.
+enum class UnreadableFile { kReplace, kRefuse };
+
+// The outcome of WriteFileAtomically.
+struct AtomicWriteResult {
+  bool ok = false;
+  // The file replaced or meant to be: a link's target, or the link itself when it cannot be followed.
+  std::filesystem::path file;
+  // Why the write failed (the system's error text, say); empty on success.
+  std::string error;
+};
+
+// Replaces the file at path with bytes so that it is never seen half-written: the bytes go to a
+// temporary file in the same folder, are flushed to disk, and the temporary file is renamed over the
+// old one. A link is followed: its target is replaced and the link stays. The old file's permission
+// bits are kept; a new file gets those the umask allows. On failure the old file is untouched and no
+// temporary file is left.
+AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                                      UnreadableFile unreadable = UnreadableFile::kReplace);
