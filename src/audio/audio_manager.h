@@ -5,9 +5,9 @@
 #include "audio/sound_service.h"
 #include "audio/sound_sources.h"
 
-// The sound facade. Only what the application core and the settings call exists so far; the sound
-// back-ends come later. No instance is made yet, so every caller sees a run without sound. The
-// settings below are plain stored values until the players exist.
+// The sound facade. Stand-in: what the application core and the settings call, with the settings as
+// plain stored values; it plays nothing, and no instance is made, so every caller sees a run without
+// sound.
 class AudioManager : public SoundService {
  public:
   using MusicSource = ::MusicSource;
@@ -36,7 +36,7 @@ class AudioManager : public SoundService {
   void SetMusicMuted(bool muted) { musicMuted_ = muted; }
   bool IsMusicMuted() const { return musicMuted_; }
 
-  // Stops the music and stores the source; play starts it (nothing plays yet).
+  // Stops the music and stores the source; play starts it.
   void SetMusicSource(MusicSource source, bool play) { (void)play, musicSource_ = source; }
   MusicSource GetMusicSource() const { return musicSource_; }
   // Engine: 0 amiga, 1 adlib, 2 pcspeaker, 3 c64. Effects: 0 amiga, 1 pcspeaker, 2 adlib, 3 c64.
@@ -45,7 +45,7 @@ class AudioManager : public SoundService {
   void SetSfxSource(int source) { sfxSource_ = source; }
   int GetSfxSource() const { return sfxSource_; }
 
-  // Which music players exist; none until the back-ends are built.
+  // Which music players exist: none.
   bool HasAmigaMusic() const { return false; }
   bool HasPcSpeakerMusic() const { return false; }
   bool HasAdlibMusic() const { return false; }

@@ -1,4 +1,4 @@
 #pragma once
 
-// The car models of all loaded car sets. Stand-in: no models yet.
+// The car models of all loaded car sets. Stand-in: no models.
 class CarModelRegistry {};

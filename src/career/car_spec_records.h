@@ -3,8 +3,7 @@
 #include <array>
 #include <cstdint>
 
-// Records of the game data file that the career tables hold. Stand-ins: raw bytes, read by the
-// game data readers once they exist.
+// Records of the game data file that the career tables hold. Stand-ins: raw bytes.
 struct HmCarSpecEntry {
   std::array<uint8_t, 32> bytes{};
   // The big-endian price at bytes 0-1 is not 0.

@@ -13,7 +13,7 @@ struct Opponent {
   std::shared_ptr<Car> car;
 };
 
-// The opponents, the King and the known-opponent list. Stand-in: no opponents yet.
+// The opponents, the King and the known-opponent list. Stand-in: no opponents.
 class OpponentRoster {
  public:
   // True when op is the King (never while the roster is empty).

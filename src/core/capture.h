@@ -4,8 +4,8 @@
 
 #include <string>
 
-// Screenshots, video recording and the toast line. Stand-ins until capture is built: the hot keys
-// reach these and nothing is written yet.
+// Screenshots, video recording and the toast line. Stand-in: the hot keys reach these and they write
+// nothing and show nothing.
 void TakeScreenshot();
 void ToggleRecording(SDL_Renderer* renderer);
 // Once a frame after the screenshot: a pending recording start, the frame, then the toast line.

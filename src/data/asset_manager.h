@@ -140,7 +140,7 @@ class AssetManager {
   SFont_Font* GetDebugFont() const { return debugFont_; }
   SFont_Font* GetNewspaperFont() const { return newspaperFont_; }
 
-  // Stand-in until the sound issues: no AudioManager is made, as in a muted run.
+  // Stand-in: no AudioManager is made, as in a muted run.
   void InitAudio(bool mute);
 
   // Game settings of the running game: option flags, race speed, car sets and, with sound, volumes

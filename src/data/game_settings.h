@@ -49,7 +49,7 @@ class GameSettings {
   };
   static const std::vector<Flag>& Flags();
 
-  // What a car set holds once loaded; for now only whether the player enabled it.
+  // What a car set holds: whether the player enabled it.
   struct CarSetAssets {
     bool enabled = false;
   };

@@ -87,7 +87,7 @@ void PictureCache::LogDosFallback(const Asset& key, const char* what) const {
 }
 
 Bitmap* PictureCache::GetBitmap(const Asset& key) {
-  // The DOS pictures standing in for Amiga ones come with the DOS art.
+  // Says once when a DOS version asks for an Amiga picture.
   LogDosFallback(key, "plain");
   if (Bitmap* found = FindCached(key)) return found;
   // Decoded only when no entry of the picture exists yet: a request of the wrong kind must not add a

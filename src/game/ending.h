@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// The first game's ending. Stand-in: a plain scene until the game flow is built.
+// The first game's ending. Stand-in: a plain scene.
 class Ending : public Scene {
  public:
 };

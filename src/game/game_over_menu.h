@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// The game-over menu. Stand-in: a plain scene until the game flow is built.
+// The game-over menu. Stand-in: a plain scene.
 class GameOverMenu : public Scene {
  public:
 };

@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// The second game's ending. Stand-in: a plain scene until the game flow is built.
+// The second game's ending. Stand-in: a plain scene.
 class Hm2Ending : public Scene {
  public:
 };

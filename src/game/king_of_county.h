@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// The hall of fame, made anew for every visit. Stand-in: a plain scene until the game flow is built.
+// The hall of fame, made anew for every visit. Stand-in: a plain scene.
 class KingOfCounty : public Scene {
  public:
   // enterScore: the player may enter a score.

@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// The name entry. Stand-in until the game flow is built: its own background picture in the first
+// The name entry. Stand-in: its own background picture in the first
 // game (the second game's front page in the second) with the game's title in the status bar.
 class NameEntry : public Scene {
  public:

@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// The save and load screen. Stand-in: a plain scene until the game flow is built.
+// The save and load screen. Stand-in: a plain scene.
 class SaveLoadScene : public Scene {
  public:
 };

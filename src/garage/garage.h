@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// The garage. Stand-in: a plain scene until the garage is built.
+// The garage. Stand-in: a plain scene.
 class Garage : public Scene {
  public:
 };

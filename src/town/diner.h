@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// The diner. Stand-in: a plain scene until the town scenes are built.
+// The diner. Stand-in: a plain scene.
 class Diner : public Scene {
  public:
 };

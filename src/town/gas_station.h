@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// The gas station. Stand-in: a plain scene until the town scenes are built.
+// The gas station. Stand-in: a plain scene.
 class GasStation : public Scene {
  public:
 };

@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// Vodada Divad. Stand-in: a plain scene until the town scenes are built.
+// Vodada Divad. Stand-in: a plain scene.
 class GrudgeNight : public Scene {
  public:
   // Resets and starts the event.

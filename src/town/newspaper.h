@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 
-// The newspaper. Stand-in: a plain scene until the town scenes are built.
+// The newspaper. Stand-in: a plain scene that counts its issues.
 class Newspaper : public Scene {
  public:
   // Chooses and loads the issue to show; run before every visit.

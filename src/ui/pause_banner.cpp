@@ -11,8 +11,8 @@ namespace {
 
 std::unique_ptr<Bitmap> gBanner;
 
-// The controller's Start button icon, light pixels white and dark pixels black. The control icons
-// are not part of the program yet, so the line is written without it.
+// The controller's Start button icon, light pixels white and dark pixels black. Stand-in: there is
+// no icon, so the line is written without it.
 SDL_Surface* StartButtonIcon() {
   return nullptr;
 }

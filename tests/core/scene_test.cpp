@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "core_test_env.h"
+#include "support/recording_sound.h"
 #include "gfx/bitmap.h"
 #include "ui/bubble.h"
 #include "ui/dialog.h"
@@ -311,3 +312,26 @@ TEST_F(SceneTest, DebugRowsAndPanel) {
 }
 
 }  // namespace
+
+// A scene given its own context works from it alone: its clock drives the fade while the game clock
+// stands, and nothing of the running game is needed.
+TEST_F(CoreTest, ASceneRunsOnTheContextItIsGiven) {
+  uint64_t ownClock = 50000;
+  RecordingSound sound;
+  SceneContext context;
+  context.clock = [&ownClock] { return ownClock; };
+  context.sound = &sound;
+  ProbeScene scene;
+  scene.Init(context, false);
+  EXPECT_EQ(scene.GetContext().sound, &sound);
+  ASSERT_EQ(scene.GetFadeState(), FADE_IN);
+  gameNow += 10000;
+  scene.Update(0);
+  EXPECT_EQ(scene.GetFadeLevel(), 0);
+  ownClock += 35 * 4;
+  scene.Update(0);
+  EXPECT_EQ(scene.GetFadeLevel(), 4);
+  ownClock += 1000;
+  scene.Update(0);
+  EXPECT_EQ(scene.GetFadeState(), FADE_SHOWN);
+}

@@ -101,6 +101,20 @@ TEST_F(StateTest, FuelAndDetourRules) {
   EXPECT_EQ(state.GetSceneId(), SCENE_DINER);
 }
 
+TEST_F(StateTest, EverySceneIdReachesItsSceneWithTheRunsContext) {
+  for (int id = 0; id < kSceneIdCount; ++id) {
+    Scene* scene = state.GetSceneById(id);
+    const bool none = id == SCENE_KING_OF_COUNTY || id == SCENE_CAR_DEBUG || id == SCENE_SFX_DEBUG;
+    EXPECT_EQ(scene == nullptr, none) << id;
+    if (!scene) continue;
+    EXPECT_EQ(scene->GetContext().assets, &state.GetAssetManager()) << id;
+    EXPECT_EQ(scene->GetContext().career, &state.GetCareer()) << id;
+  }
+  EXPECT_EQ(state.GetSceneById(SCENE_CRUISE), state.GetDriving());
+  EXPECT_EQ(state.GetSceneById(-1), nullptr);
+  EXPECT_EQ(state.GetSceneById(kSceneIdCount), nullptr);
+}
+
 TEST_F(StateTest, NewspaperChoosesAnIssueOnEveryVisit) {
   const int before = state.GetNewspaper()->GetIssuesChosen();
   state.SetScene(SCENE_NEWSPAPER);

@@ -3,7 +3,7 @@
 #include "core/scene.h"
 
 // Cruising through town and racing. Stand-in: a plain scene that takes the cruise destination on
-// entry, until the race view is built.
+// entry.
 class Driving : public Scene {
  public:
   void OnSceneEnter() override;
