@@ -8,8 +8,8 @@
 
 #include "core/state.h"
 #include "core_test_env.h"
-#include "support/recording_sound.h"
 #include "gfx/bitmap.h"
+#include "support/recording_sound.h"
 #include "ui/bubble.h"
 #include "ui/dialog.h"
 #include "ui/hud.h"
