@@ -4,10 +4,10 @@
 
 const std::vector<CarSetDef>& GetCarSetDefs() {
   static const std::vector<CarSetDef> defs = {
-      {"amiga", "Hollowmere", 0, "", "", "", "", 0, 1, 1},
+      {"amiga", "Hollowmere", 0, "", "", "", "", true, true, 0},
       {"hmse", "Hollowmere SE", 1, kSpecialEditionZipName, kSpecialEditionLib2Member,
-       kSpecialEditionDataMember, kSpecialEditionFolder, 0, 0, 0},
-      {"hm2amiga", "Hollowmere 2", 0, "", "", "", "", 1, 1, 1},
+       kSpecialEditionDataMember, kSpecialEditionFolder, true, false, 0},
+      {"hm2amiga", "Hollowmere 2", 0, "", "", "", "", true, true, 1},
   };
   return defs;
 }

@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
-// One set of cars the player can enable: a game's own Amiga cars or another version's cars.
+// One set of car models: a game's own Amiga cars, or the special edition's DOS cars that join the
+// first game when the player has its archive.
 struct CarSetDef {
-  std::string key;     // short name, used in the configuration key "car_set_" + key
-  std::string name;    // shown to the player
-  int dosSprites = 0;  // non-zero: the set's pictures come from its own DOS picture library
-  std::string archive;
-  std::string spriteLibMember;
-  std::string carDataMember;
-  std::string folder;
-  int game = 0;
-  uint8_t addsCarSpecs = 0;
-  uint8_t addsDrivers = 0;
+  std::string key;          // short name, used in the configuration key "car_set_" + key
+  std::string displayName;  // shown to the player
+  int32_t dosArt = 0;       // 1: the set's pictures come from a DOS picture library of its own
+  std::string archive;      // zip archive holding the set; empty for a set of the game's own files
+  std::string libFile;      // the DOS picture library inside the archive
+  std::string dataFile;     // the data file inside the archive
+  std::string folder;       // the set's folder, for its files lying loose
+  bool hasCars = false;     // the set contributes cars
+  bool hasDrivers = false;  // the set contributes drivers
+  int32_t game = 0;         // 0 first game, 1 second game
 
   // The game's own Amiga set (no archive, same game): always on, no configuration key in that game.
   bool IsBuiltInFor(int runningGame) const { return archive.empty() && game == runningGame; }
@@ -23,7 +24,8 @@ struct CarSetDef {
   bool IsUsableWith(int runningGame) const { return runningGame >= game; }
 };
 
-// The process-wide list, in this order: "amiga", "hmse", "hm2amiga". Built once, never changed.
+// The process-wide list, in this order (the index is the set index): "amiga", "hmse", "hm2amiga".
+// Built once, never changed.
 const std::vector<CarSetDef>& GetCarSetDefs();
 
 // Index of the first set without an archive whose game is the argument; 0 when none.

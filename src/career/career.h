@@ -8,12 +8,12 @@
 
 #include "career/car.h"
 #include "career/car_model_registry.h"
-#include "career/car_spec_records.h"
 #include "career/opponent_roster.h"
 #include "career/part.h"
 #include "career/race_type.h"
 #include "career/racer_pool.h"
 #include "career/reputation.h"
+#include "data/formats/car_data_records.h"
 
 // What a career is made of: the player's money, name and standing, the cars and spare parts, the
 // opponents, the car models, the pending race and the career clock. Plain data and rules: it draws

@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "audio/audio_manager.h"
+#include "career/car_set_def.h"
+#include "career/career_log.h"
+#include "career/challenge_tables.h"
 #include "core/game_clock.h"
 #include "core/random_engine.h"
 #include "game/ending.h"
@@ -66,13 +69,44 @@ State::~State() = default;
 void State::Init(bool debug, const std::filesystem::path& dataDir, bool mute, int game, bool dos) {
   try {
     debug_ = debug;
+    InstallCareerLog();
     assets_->Init(dataDir, mute, game, dos);
     assets_->ReadAssets();
+    if (!LoadChallengeTables(assets_->GetCurrentDataFile())) {
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                  "Challenge tables not found in the data file, leaving them at zero");
+    }
+    FillCarModelRegistry();
     InstallUiServices();
     CreateScenes();
   } catch (const std::exception& e) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize game state: %s", e.what());
     throw;
+  }
+}
+
+void State::InstallCareerLog() {
+  SetCareerLogSink([](CareerLogLevel level, const std::string& line) {
+    if (level == CareerLogLevel::Warning) {
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
+    } else {
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
+    }
+  });
+}
+
+void State::FillCarModelRegistry() {
+  const int game = assets_->GetGame();
+  const std::vector<CarSetDef>& defs = GetCarSetDefs();
+  CarModelRegistry& registry = career_.GetCarModelRegistry();
+  const int own = FindBuiltinCarSet(game);
+  for (int s = 0; s < static_cast<int>(defs.size()); ++s) {
+    const CarSetDef& def = defs[s];
+    // The game's own set, then every other Amiga set the player switched on whose game is loaded.
+    const bool active = s == own || (def.archive.empty() && def.IsUsableWith(game) &&
+                                     assets_->IsCarSetEnabled(s) && assets_->IsGameLoaded(def.game));
+    if (!active || !def.hasCars) continue;
+    registry.AddCarSet(s, assets_->GetDataFile(def.game), assets_->GetLibTable(def.game));
   }
 }
 
@@ -231,10 +265,4 @@ std::string State::GetDateText() {
 State& GetState() {
   static State state;
   return state;
-}
-
-int MapDosPaintIndex(int paint) {
-  static const int kDosPaints[13] = {0, 1, 2, 3, 4, 5, 3, 1, 0, 0, 0, 2, 1};
-  if (paint < 0 || paint > 12) return paint;
-  return kDosPaints[paint];
 }

@@ -159,6 +159,10 @@ class State {
  private:
   // Hands the widgets the running game's font, bankroll, clock, pictures and sound.
   void InstallUiServices();
+  // The career's log lines go to the application log.
+  static void InstallCareerLog();
+  // Adds the car models of the game's own set and of every other active Amiga set to the registry.
+  void FillCarModelRegistry();
 
   bool debug_ = false;
   Career career_;
@@ -182,6 +186,3 @@ class State {
 
 // The global instance; it exists from first use to the end of the process.
 State& GetState();
-
-// DOS versions: the 13 paints 0..12 map onto the six DOS paints; other values pass unchanged.
-int MapDosPaintIndex(int paint);

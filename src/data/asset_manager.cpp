@@ -13,8 +13,6 @@
 #include "gfx/builtin_fonts.h"
 #include "gfx/sfont.h"
 
-bool gDosVersion = false;
-
 namespace {
 
 void LogZipWarning(const std::string& message) {

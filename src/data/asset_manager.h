@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/formats/art_source.h"
 #include "data/formats/asset_load_error.h"
 #include "data/formats/lib_p.h"
 #include "data/game_files_loader.h"
@@ -18,9 +19,6 @@
 class AudioManager;
 class Bitmap;
 struct SFont_Font;
-
-// Whether the game runs in its DOS version; mirrors AssetManager::IsDos for code without one at hand.
-extern bool gDosVersion;
 
 // The loaded data of the chosen game: the files of each game loaded so far, the decoded pictures
 // with their palette variants, the fonts, the mouse pointers, the settings and the sound system.

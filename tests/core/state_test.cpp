@@ -170,6 +170,29 @@ TEST_F(StateTest, IdWithoutSceneWarnsAndChangesNothing) {
   EXPECT_EQ(log.Count("State::SetScene - no scene for id"), 2);
 }
 
+TEST_F(StateTest, StartUpFillsTheCarModelsFromTheDataFile) {
+  const SDL_LogPriority before = SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION);
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO);
+  for (int game : {0, 1}) {
+    LogCapture log;
+    StartGame(game, false);
+    EXPECT_EQ(log.Count(game == 0 ? "Car set 'amiga': added 5 cars" : "Car set 'hm2amiga': added 4 cars"), 1);
+    EXPECT_EQ(log.Count("Car set"), 1) << "only the game's own set is active";
+    EXPECT_EQ(log.Count("Challenge tables not found"), 0);
+    for (int id : SyntheticCarModelIds(game)) {
+      const CarModel model = state.GetCarModelRegistry().FindModel(id);
+      EXPECT_EQ(model.modelId, id);
+      EXPECT_EQ(model.carSet, game == 0 ? 0 : 2);
+      EXPECT_NE(model.name.find("SYNTHETIC"), std::string::npos) << id;
+      EXPECT_GT(model.price, 0) << id;
+      // The 96x40 synthetic bodies stand 9 rows above the Amiga body's 31.
+      EXPECT_EQ(model.layout[12], 9) << id;
+      EXPECT_EQ(state.GetCarModelRegistry().GetCarMetadata(id).ad.header, model.name);
+    }
+  }
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, before);
+}
+
 TEST_F(StateTest, EndingDependsOnTheGame) {
   state.SetScene(SCENE_ENDING);
   EXPECT_NE(dynamic_cast<Ending*>(state.GetCurrentScene()), nullptr);
@@ -223,11 +246,6 @@ TEST_F(StateTest, SmallCareerOperations) {
   state.SetElapsedTicks(3600 * 20 + 449);
   EXPECT_EQ(state.GetDateText(), "July 6, 1963");
   EXPECT_EQ(state.GetHours(), (3600 * 20 + 449) / 150);
-
-  EXPECT_EQ(MapDosPaintIndex(6), 3);
-  EXPECT_EQ(MapDosPaintIndex(12), 1);
-  EXPECT_EQ(MapDosPaintIndex(13), 13);
-  EXPECT_EQ(MapDosPaintIndex(-1), -1);
 }
 
 TEST_F(StateTest, SparePartsAndTheGameOverTest) {

@@ -12,6 +12,7 @@
 #include "gfx/builtin_fonts.h"
 #include "support/pure/adf_writer.h"
 #include "support/pure/amiga_exe_builder.h"
+#include "support/pure/car_data_writer.h"
 #include "support/pure/hash_forge.h"
 #include "support/pure/lib_p_builder.h"
 #include "support/pure/zip_writer.h"
@@ -22,6 +23,76 @@ constexpr int kPictureCount[2] = {380, 150};
 constexpr int kSmallWidth = 40;
 constexpr int kSmallHeight = 16;
 constexpr int kDepth = 5;
+
+constexpr int kCarBodyWidth = 96;
+constexpr int kCarBodyHeight = 40;
+
+// The car models of each game: a body picture followed by its chopped roof, hood, rear and front
+// bumper pictures. The first game's bodies are at the real game's picture numbers.
+struct SyntheticModel {
+  int body;
+  int makeCode;  // 0 GM, 1 Ford, 2 Chrysler
+  uint16_t price;
+  const char* name;
+};
+
+constexpr SyntheticModel kFirstGameModels[] = {
+    {179, 0, 1200, "0179 SYNTHETIC GM COUPE"},         {183, 1, 950, "0183 SYNTHETIC FORD SEDAN"},
+    {187, 2, 1500, "0187 SYNTHETIC CHRYSLER HARDTOP"}, {200, 2, 700, "0200 SYNTHETIC WAGON"},
+    {206, 0, 2100, "0206 SYNTHETIC ROADSTER"},
+};
+constexpr SyntheticModel kSecondGameModels[] = {
+    {100, 0, 1800, "0100 SYNTHETIC MUSCLE CAR"},
+    {105, 1, 1300, "0105 SYNTHETIC PONY CAR"},
+    {110, 2, 2400, "0110 SYNTHETIC SUPER CAR"},
+    {115, 0, 900, "0115 SYNTHETIC COMPACT"},
+};
+
+template <size_t N>
+bool IsCarBody(const SyntheticModel (&models)[N], int id) {
+  for (const SyntheticModel& m : models) {
+    if (m.body == id) return true;
+  }
+  return false;
+}
+
+std::vector<SyntheticCarRow> CarRows(int game) {
+  std::vector<SyntheticCarRow> rows;
+  auto add = [&rows](const SyntheticModel& m) {
+    SyntheticCarRow c;
+    c.price = m.price;
+    c.makeCode = m.makeCode;
+    c.engineClass = 1;
+    c.transmissionClass = 1;
+    c.bodySprite = m.body;
+    c.choppedSprite = m.body + 1;
+    c.hoodSprite = m.body + 2;
+    c.rearBumperSprite = m.body + 3;
+    c.frontBumperSprite = m.body + 4;
+    // Wheels, face, roof, hood, bumpers and sticker placed on the 96x40 body.
+    c.placement = {14, 70, 40, 14, 30, 60, 10, 24, 84, 24, 46, 22};
+    c.clickBoxes = {0, 20, 12, 12, 30, 0, 40, 12, 40, 28, 20, 10, 66, 12, 28, 14, 84, 20, 12, 12};
+    c.points = {8, 18, 30, 4, 56, 4};
+    c.adHeader = m.name;
+    c.adLines = {"Synthetic car, runs fine.", "+New paint.", "$" + std::to_string(m.price)};
+    rows.push_back(c);
+  };
+  if (game == 1) {
+    for (const SyntheticModel& m : kSecondGameModels) add(m);
+  } else {
+    for (const SyntheticModel& m : kFirstGameModels) add(m);
+  }
+  return rows;
+}
+
+// The data file of the game's Amiga version with its car tables and challenge tables filled.
+std::vector<uint8_t> MakeSyntheticDataFile(int game) {
+  std::vector<uint8_t> file = game == 1 ? BuildHm2DataFile(CarRows(1)) : BuildHm1DataFile(CarRows(0));
+  WriteChallengeTables(file, {10, 12, 14, 12, 14, 16, 14, 16, 18}, {0, 2, 4, 1, 3, 5, 2, 4, 6},
+                       {40, 60, 80, 30, 50, 70, 20, 40, 60, 10, 20, 30});
+  if (file.size() < 4096) file.resize(4096, 0);
+  return file;
+}
 
 // Scene backgrounds of each game: the newspaper front page, the hall of fame, the save scene, the
 // name entry, the ending.
@@ -177,6 +248,9 @@ int SyntheticPictureCount(int game) {
 std::pair<int, int> SyntheticPictureSize(int game, int id) {
   if (IsBackground(game, id)) return {320, 200};
   if (game == 0 && id == 280) return {232, 64};
+  if (game == 1 ? IsCarBody(kSecondGameModels, id) : IsCarBody(kFirstGameModels, id)) {
+    return {kCarBodyWidth, kCarBodyHeight};
+  }
   return {kSmallWidth, kSmallHeight};
 }
 
@@ -192,6 +266,17 @@ std::vector<uint8_t> MakeSyntheticExe(int game, bool withFont) {
   return exe.Build();
 }
 
+std::vector<int> SyntheticCarModelIds(int game) {
+  std::vector<int> ids;
+  if (game == 1) {
+    // The second game's own set is set 2.
+    for (const SyntheticModel& m : kSecondGameModels) ids.push_back(2000 + m.body);
+  } else {
+    for (const SyntheticModel& m : kFirstGameModels) ids.push_back(m.body);
+  }
+  return ids;
+}
+
 SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game) {
   SyntheticAmigaFiles f;
   f.exe = MakeSyntheticExe(game);
@@ -199,7 +284,7 @@ SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game) {
       game == 1 ? SyntheticExePalettes() : decltype(palettes){};
   f.libP = MakeLibP(game, palettes);
   f.libStart = BuildLibP({MakePatternPicture(32, 8, 4, 1), MakePatternPicture(16, 8, 3, 2)});
-  f.dataFile.assign(4096, 0);
+  f.dataFile = MakeSyntheticDataFile(game);
   if (game == 1) f.ending.assign(2048, 0x5A);
   return f;
 }

@@ -15,7 +15,7 @@ struct SyntheticAmigaFiles {
   std::vector<uint8_t> exe;       // "Hollowmere": game text, font, mouse pointers (second game: palettes)
   std::vector<uint8_t> libStart;  // "libstart.p"
   std::vector<uint8_t> libP;      // "lib.p": every picture start-up decodes
-  std::vector<uint8_t> dataFile;  // "HM_Data" / "HM2_data"
+  std::vector<uint8_t> dataFile;  // "HM_Data" / "HM2_data": car and challenge tables
   std::vector<uint8_t> ending;    // "HM2_end" (second game only)
 };
 
@@ -30,8 +30,11 @@ struct SyntheticDisks {
 // Number of pictures in the synthetic lib.p of the game (0 or 1).
 int SyntheticPictureCount(int game);
 // The size of picture `id` of the game's synthetic lib.p: 320x200 for scene backgrounds, room for the
-// decal sheet at picture 280 of the first game, 40x16 for the rest.
+// decal sheet at picture 280 of the first game, 96x40 for car bodies, 40x16 for the rest.
 std::pair<int, int> SyntheticPictureSize(int game, int id);
+// The model ids of the cars in the game's synthetic data file (first game 5, second game 4), each
+// with a price and a classified ad; the data file's other car rows are empty.
+std::vector<int> SyntheticCarModelIds(int game);
 
 SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game);
 // The executable alone; withFont false leaves the font tables zero.

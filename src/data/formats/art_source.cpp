@@ -4,6 +4,8 @@ namespace {
 ArtSource gArtSource = ART_AMIGA;
 }
 
+bool gDosVersion = false;
+
 void SetArtSource(ArtSource source) {
   gArtSource = source;
 }

@@ -8,3 +8,7 @@ ArtSource GetArtSource();
 bool IsDosArt();
 bool IsFirstGameDosArt();
 bool IsSecondGameDosArt();
+
+// Whether the game runs in its DOS version: set while the asset manager loads the game and fixed for
+// the run after that. Paints and the car read it.
+extern bool gDosVersion;

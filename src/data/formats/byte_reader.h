@@ -43,6 +43,11 @@ inline uint16_t ReadU16BEAt(const std::vector<uint8_t>& image, size_t pos) {
   return static_cast<uint16_t>(image[pos] << 8 | image[pos + 1]);
 }
 
+// Little-endian 16-bit value at pos (0..65535).
+inline uint16_t ReadU16LEAt(const std::vector<uint8_t>& image, size_t pos) {
+  return static_cast<uint16_t>(image[pos] | image[pos + 1] << 8);
+}
+
 // Big-endian 32-bit value at pos.
 inline uint32_t ReadU32BEAt(const std::vector<uint8_t>& image, size_t pos) {
   return uint32_t{image[pos]} << 24 | uint32_t{image[pos + 1]} << 16 | uint32_t{image[pos + 2]} << 8 |

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/formats/amiga_palette.h"
+#include "data/formats/car_data_records.h"
 #include "data/formats/lib_p.h"
 
 // Stateless reader and writer of the game's Amiga picture files. Every operation takes the file
@@ -42,6 +43,33 @@ class GameDataReader {
   int GetAssetKind(int source, int pictureId, int game) const;
   bool IsOpaquePicture(int source, int pictureId, int game) const;
   std::pair<int, int> GetAnimationLayout(int source, int pictureId, int game) const;  // rows, columns
+
+  // --- Car tables of the data files ---
+  // Each takes the whole file; a file too short for the table gives an empty result. "HM_Data" and
+  // "HM2_data" are the Amiga files of the first and second game, "HOT_DATA" the first game's DOS file
+  // (also the special edition's car data), "HM2_DATA" the second game's DOS file.
+
+  // 26 records of "HM_Data", as stored; empty below 584 bytes.
+  std::vector<HmCarSpecEntry> ReadHm1CarSpecs(const std::vector<uint8_t>& data) const;
+  // 22 records converted from the 20-byte rows of "HM2_data"; empty below 660 bytes.
+  std::vector<HmCarSpecEntry> ReadHm2CarSpecs(const std::vector<uint8_t>& data) const;
+  // 26 records converted from the little-endian rows of "HOT_DATA"; empty below 1904 bytes.
+  std::vector<HmCarSpecEntry> ReadDosCarSpecs(const std::vector<uint8_t>& data) const;
+
+  // The sprite rows of an Amiga file: 26 ("HM_Data", game 0) or 22 ("HM2_data", game 1).
+  std::vector<CarSpriteRefs> ReadCarSpriteRefs(const std::vector<uint8_t>& data, int game) const;
+  // The sprites of the DOS files (26 of "HOT_DATA", 22 of "HM2_DATA"); the two row values stay 0.
+  std::vector<CarSpriteRefs> ReadDosCarSpriteRefs(const std::vector<uint8_t>& data) const;
+  std::vector<CarSpriteRefs> ReadHm2DosCarSpriteRefs(const std::vector<uint8_t>& data) const;
+
+  // The car metadata of a set: layout bytes, click boxes and classified ads. 25 records of
+  // "HM_Data" (empty when short or an ad cannot be read), 22 of "HM2_data" (a car whose ad cannot
+  // be read keeps an empty ad), 25 of "HOT_DATA" (empty when short or an ad cannot be read) and 22
+  // of "HM2_DATA" (no ads).
+  std::vector<CarMetadata_t> ReadCarMetadata(const std::vector<uint8_t>& data) const;
+  std::vector<CarMetadata_t> ReadHm2CarMetadata(const std::vector<uint8_t>& data) const;
+  std::vector<CarMetadata_t> ReadDosCarMetadata(const std::vector<uint8_t>& data) const;
+  std::vector<CarMetadata_t> ReadHm2DosCarMetadata(const std::vector<uint8_t>& data) const;
 
   // --- Colours ---
 
