@@ -6,12 +6,15 @@
 #include "race/sim/race_random.h"
 #include "race/sim/race_warnings.h"
 #include "race/sim/road_segments.h"
+#include "race/sim/track_planes.h"
 
 namespace hmrace {
 
 void BuildRaceCourse(uint16_t* planes, uint32_t seed, int trackVariant, int game, ArtSource art,
                      bool grudge) {
   const bool second = game == 1;
+  // The first game never writes planes 5..7; a course reused after another kind of race starts clean.
+  ClearAllPlanes(planes);
   uint32_t rng = 0;
   SeedRandom(rng, seed);
   BuildRoadSegments(planes, rng, art, second);
