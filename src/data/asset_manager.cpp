@@ -12,10 +12,12 @@
 #include "gfx/bitmap.h"
 #include "gfx/builtin_fonts.h"
 #include "gfx/sfont.h"
+#include "race/sim/race_warnings.h"
 
 namespace {
 
-void LogZipWarning(const std::string& message) {
+// The pure readers' warnings (zip members, race tables) go to the program log.
+void LogWarning(const std::string& message) {
   SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
 }
 
@@ -35,7 +37,8 @@ SFont_Font* MakeBuiltinFont(BuiltinFont which, const char* loadError, const char
 }  // namespace
 
 AssetManager::AssetManager() {
-  SetZipWarningSink(&LogZipWarning);
+  SetZipWarningSink(&LogWarning);
+  hmrace::SetRaceWarningSink(&LogWarning);
 }
 
 AssetManager::~AssetManager() {

@@ -59,7 +59,7 @@ TEST_F(ConfigTest, LoadSettingsReadsFlagsAndClampsValues) {
   EXPECT_TRUE(assets.smooth_racing);
   EXPECT_FALSE(assets.hm2_fix_bugs);
   EXPECT_FALSE(assets.extra_animations);
-  EXPECT_TRUE(hmrace::IsUncapTopSpeed());
+  EXPECT_TRUE(hmrace::GetUncapTopSpeed());
   EXPECT_EQ(assets.GetRecordScale(), 4);
   EXPECT_EQ(assets.GetRaceSpeed(), 15);
   EXPECT_TRUE(assets.IsCarSetEnabled(CarSetIndex("hmse")));

@@ -8,16 +8,20 @@ namespace hmrace {
 struct RaceOptions {
   bool uncapTopSpeed = false;
   bool hm2FixBugs = false;
-  int raceSpeed = 12;  // 6..15
+  int raceSpeed = 12;       // 6..15
+  bool hm2DosMode = false;  // the second game runs with its DOS data
 };
 
 // The options as they are now.
 RaceOptions SnapshotRaceOptions();
 
 void SetUncapTopSpeed(bool on);
-bool IsUncapTopSpeed();
+bool GetUncapTopSpeed();
 void SetHm2FixBugs(bool on);
-bool IsHm2FixBugs();
+bool GetHm2FixBugs();
+// Set by the asset manager while it loads the DOS pictures: false, then true for the second game.
+void SetHm2DosMode(bool on);
+bool IsHm2DosMode();
 // Race speed, clamped to 6..15; 12 at start.
 void SetRaceSpeed(int speed);
 int GetRaceSpeed();

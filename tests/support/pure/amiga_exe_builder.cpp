@@ -27,6 +27,18 @@ constexpr TextPlaces kTextPlaces[2] = {
 constexpr size_t kPoolStart[2] = {190000, 270000};
 constexpr size_t kDefaultSize[2] = {200000, 280000};
 
+// Bases of the race's physics and scoring tables per game: gear spreads (the scoring block at + 82),
+// gear counts, tire grip (weight scores at + 6), tire drift.
+struct RaceTableBases {
+  size_t p0, p1, p2, p3;
+};
+constexpr RaceTableBases kRaceTables[2] = {{182704, 182836, 182844, 182944},
+                                           {265452, 265608, 265616, 266004}};
+constexpr size_t kTrackVariantOffset[2] = {181170, 261890};
+constexpr size_t kHm2HillOffset = 262150;
+constexpr size_t kHm2SineOffset = 261208;
+constexpr size_t kHm2RoadsideShapeOffset = 237244;
+
 template <typename Words>
 void AppendWords(std::vector<uint8_t>& out, const Words& words) {
   for (auto w : words) AppendU16BE(out, static_cast<uint32_t>(w));
@@ -166,6 +178,62 @@ void AmigaExeBuilder::SetRoadsideRecords(size_t offset, const std::vector<std::a
   std::vector<uint8_t> bytes;
   for (const auto& r : records) AppendWords(bytes, r);
   Place(offset, bytes);
+}
+
+void AmigaExeBuilder::SetPhysicsTables(const hmrace::PhysicsTables& t) {
+  const RaceTableBases& b = kRaceTables[game_];
+  std::vector<uint8_t> spreadsGainsBands;
+  for (const auto& row : t.gearTopPercent) AppendWords(spreadsGainsBands, row);
+  for (const auto& row : t.gearGain) AppendWords(spreadsGainsBands, row);
+  for (int k = 0; k < 3; ++k)
+    AppendWords(spreadsGainsBands, std::array<int, 2>{t.lowBandRpm[k], t.highBandRpm[k]});
+  Place(b.p0, spreadsGainsBands);
+  std::vector<uint8_t> counts, grip, drift;
+  AppendWords(counts, t.gearCountByClass);
+  AppendWords(grip, t.tireGrip);
+  for (const auto& row : t.tireDrift) AppendWords(drift, row);
+  Place(b.p1, counts);
+  Place(b.p2, grip);
+  Place(b.p3, drift);
+}
+
+void AmigaExeBuilder::SetScoringTables(const hmrace::ScoringTables& t) {
+  const RaceTableBases& b = kRaceTables[game_];
+  const int width = game_ == 1 ? 9 : 5;
+  std::vector<uint8_t> block;
+  for (int i = 0; i < 3 * width; ++i) AppendU16BE(block, static_cast<uint32_t>(t.scoreMatrix[i]));
+  AppendWords(block, t.scoreA);
+  AppendWords(block, t.scoreB);
+  Place(b.p0 + 82, block);
+  std::vector<uint8_t> weights;
+  AppendWords(weights, t.weightScore);
+  Place(b.p2 + 6, weights);
+}
+
+void AmigaExeBuilder::SetTrackVariantTable(const std::vector<std::vector<int>>& rows) {
+  std::vector<uint8_t> bytes;
+  for (const auto& row : rows) AppendWords(bytes, row);
+  Place(kTrackVariantOffset[game_], bytes);
+}
+
+void AmigaExeBuilder::SetHillSteps(const std::vector<int>& steps) {
+  std::vector<uint8_t> bytes;
+  AppendWords(bytes, steps);
+  Place(kHm2HillOffset, bytes);
+}
+
+void AmigaExeBuilder::SetSineTable(const std::vector<uint8_t>& entries) {
+  Place(kHm2SineOffset, entries);
+}
+
+void AmigaExeBuilder::SetRoadsideShapeRecord(int record, uint16_t storedId,
+                                             const std::vector<std::array<uint8_t, 4>>& rects) {
+  std::vector<uint8_t> bytes;
+  AppendU16BE(bytes, storedId);
+  bytes.resize(10, 0);
+  for (const auto& r : rects) bytes.insert(bytes.end(), r.begin(), r.end());
+  bytes.resize(54, 0);
+  Place(kHm2RoadsideShapeOffset + 54 * static_cast<size_t>(record), bytes);
 }
 
 std::vector<uint8_t> AmigaExeBuilder::Build() const {

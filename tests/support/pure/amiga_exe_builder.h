@@ -9,6 +9,7 @@
 
 #include "data/formats/exe_table_reader.h"
 #include "data/formats/track_reader.h"
+#include "race/sim/car_performance.h"
 
 // Builds a synthetic Amiga game executable with the game's tables at their file offsets, for the
 // first game (game 0) or the second (game 1). Every placement claims its byte range; a placement
@@ -55,6 +56,20 @@ class AmigaExeBuilder {
   // Track tables; records are given as stored (1/16 units).
   void SetTrackSegments(bool drag, const std::vector<std::array<uint16_t, 6>>& records);
   void SetRoadsideRecords(size_t offset, const std::vector<std::array<uint16_t, 4>>& records);
+
+  // Race tables at this game's offsets: physics (gear spreads, gains, bands, gear counts, tire grip
+  // and drift) and scoring (the matrix with this game's width, 5 or 9, then the two score rows and
+  // the weight scores).
+  void SetPhysicsTables(const hmrace::PhysicsTables& t);
+  void SetScoringTables(const hmrace::ScoringTables& t);
+  // Ten rows of piece types (12 words each for the first game, 13 for the second).
+  void SetTrackVariantTable(const std::vector<std::vector<int>>& rows);
+  // Second game: the 61 hill steps, the 91-byte sine quarter and a 54-byte roadside record (picture
+  // id plus one, then the rectangles of the distance rows, x y w h each).
+  void SetHillSteps(const std::vector<int>& steps);
+  void SetSineTable(const std::vector<uint8_t>& entries);
+  void SetRoadsideShapeRecord(int record, uint16_t storedId,
+                              const std::vector<std::array<uint8_t, 4>>& rects);
 
   // The image, zero-filled and at least minimumSize() long.
   std::vector<uint8_t> Build() const;
