@@ -1,5 +1,6 @@
 // Writes a synthetic game data directory: the Amiga version of both games, as loose disk images
-// (forged to the checksums the program expects) or, with --zip, as the games' zip archives.
+// (forged to the checksums the program expects) or, with --zip, as the games' zip archives. Each
+// game's data file carries a few car models with their classified ads, and the challenge tables.
 //   make-test-gamedata DIR [--zip] [--hm1 | --hm2]
 #include <cstdio>
 #include <exception>
