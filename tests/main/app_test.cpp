@@ -216,6 +216,24 @@ TEST(AppTest, EachSyntheticGameStartsAndQuits) {
   }
 }
 
+TEST(AppTest, TestDataToolWritesEveryGameAskedFor) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::path(std::getenv("HOME"));
+  struct Case {
+    const char* flags;
+    bool first, second;
+  } cases[] = {{"--hm1 --hm2", true, true}, {"--zip", true, true}, {"--hm2", false, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const fs::path dir = home / ("tool-data-" + std::to_string(n++));
+    const std::string cmd = std::string(QW_MAKE_TEST_GAMEDATA_BIN) + " " + dir.string() + " " + c.flags;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(AssetManager::HasAmigaGameFiles(dir, 0), c.first);
+    EXPECT_EQ(AssetManager::HasAmigaGameFiles(dir, 1), c.second);
+  }
+}
+
 TEST(AppTest, AChangedByteInALooseImageEndsStartUpWithCode1) {
   namespace fs = std::filesystem;
   const fs::path data = fs::path(std::getenv("HOME")) / "damaged";
