@@ -194,6 +194,7 @@ void RunMainLoop(AspectPresenter& presenter) {
 
 int RunQuernwick(int argc, char** argv) {
   const ParsedCommandLine cmd = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+  for (const std::string& warning : cmd.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   if (cmd.exitNow) {
     std::fputs(cmd.output.c_str(), stdout);
     return 0;

@@ -81,6 +81,15 @@ TEST(AppTest, VersionAndHelp) {
                 "  --help, -h       Show this help message\n");
 }
 
+TEST(AppTest, UnknownOptionIsNamedOnStandardError) {
+  const RunResult r = RunProgram(kBin + " --two-dashes --version", true);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.output.find("warning: unknown option --two-dashes ignored; --help lists the options\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("Quernwick 0.7.0\n"), std::string::npos) << r.output;
+}
+
 TEST(AppTest, UnusableAudioEndsWithCode1AndSaysWhy) {
   // An unknown driver already stops SDL from starting.
   RunResult r = RunProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none-such " + kBin, true);
