@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "data/find_game_file.h"
 #include "data/formats/adf_image.h"
 #include "data/formats/amiga_palette.h"
 #include "data/formats/asset_load_error.h"
@@ -81,9 +82,9 @@ bool GameFilesLoader::Load(int game, std::string* error) {
   const GameDef& def = GetGameDef(game);
   const char* disk1Name = kDiskImageNames[def.disk1];
   const char* disk2Name = kDiskImageNames[def.disk2];
-  const std::filesystem::path disk1Path = dataDir_ / disk1Name;
-  const std::filesystem::path disk2Path = dataDir_ / disk2Name;
-  const std::filesystem::path zipPath = dataDir_ / def.zip;
+  const std::filesystem::path disk1Path = FindGameFile(dataDir_, disk1Name);
+  const std::filesystem::path disk2Path = FindGameFile(dataDir_, disk2Name);
+  const std::filesystem::path zipPath = FindGameFile(dataDir_, def.zip);
 
   auto fail = [&](const std::string& reason) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", def.title, reason.c_str());
@@ -92,19 +93,18 @@ bool GameFilesLoader::Load(int game, std::string* error) {
   };
 
   GameFiles files;
-  std::error_code ec;
-  if (std::filesystem::exists(disk1Path, ec) && std::filesystem::exists(disk2Path, ec)) {
+  if (!disk1Path.empty() && !disk2Path.empty()) {
     for (const auto& [path, index] : {std::pair{disk1Path, def.disk1}, std::pair{disk2Path, def.disk2}}) {
       if (CheckFileSignature(path.string().c_str(), kDiskImageChecksums[index]) != 0)
-        return fail(std::string(kDiskImageNames[index]) + " is corrupted (checksum mismatch)");
+        return fail(path.filename().string() + " is corrupted (checksum mismatch)");
     }
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from ADF files in %s", def.title,
                 dataDir_.string().c_str());
     files.disk1 = ReadWholeFile(disk1Path);
     files.disk2 = ReadWholeFile(disk2Path);
-  } else if (std::filesystem::exists(zipPath, ec)) {
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from %s in %s", def.title, def.zip,
-                dataDir_.string().c_str());
+  } else if (!zipPath.empty()) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from %s in %s", def.title,
+                zipPath.filename().string().c_str(), dataDir_.string().c_str());
     files.disk1 = ZipExtractToMemory(zipPath, disk1Name);
     files.disk2 = ZipExtractToMemory(zipPath, disk2Name);
   } else {

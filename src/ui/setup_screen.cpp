@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data/asset_manager.h"
+#include "data/find_game_file.h"
 #include "data/formats/zip_member.h"
 #include "data/game_files.h"
 #include "ui/button.h"
@@ -31,11 +32,6 @@ void WriteCenter(SDL_Surface* s, const SFont_Font* font, int y, const std::strin
 
 int Width(const SFont_Font* font, const std::string& text) {
   return SFont_TextWidth(font, text.c_str());
-}
-
-bool Exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(p, ec) && !ec;
 }
 
 void FillRect(SDL_Surface* s, const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue) {
@@ -398,8 +394,8 @@ std::vector<ZipPackStatus> CheckZipPacks(const fs::path& folder) {
   std::vector<ZipPackStatus> statuses;
   for (const ZipPack& pack : GetZipPacks()) {
     ZipPackStatus s{pack.name, pack.required, pack.files, false, false};
-    const fs::path archive = folder / pack.name;
-    s.archivePresent = Exists(archive);
+    const fs::path archive = FindGameFile(folder, pack.name);
+    s.archivePresent = !archive.empty();
     s.found = s.archivePresent;
     if (s.archivePresent) {
       for (const std::string& member : pack.files) {
@@ -411,7 +407,7 @@ std::vector<ZipPackStatus> CheckZipPacks(const fs::path& folder) {
     }
     if (!s.found && !pack.files.empty()) {
       s.found = std::all_of(pack.files.begin(), pack.files.end(),
-                            [&](const std::string& f) { return Exists(folder / f); });
+                            [&](const std::string& f) { return !FindGameFile(folder, f).empty(); });
     }
     statuses.push_back(std::move(s));
   }
@@ -426,8 +422,8 @@ bool AnyRequiredPackFound(const std::vector<ZipPackStatus>& statuses) {
 bool FolderHasGameFiles(const fs::path& folder) {
   for (const ZipPack& pack : GetZipPacks()) {
     if (!pack.required) continue;
-    if (Exists(folder / pack.name)) return true;
-    if (!pack.files.empty() && Exists(folder / pack.files.front())) return true;
+    if (!FindGameFile(folder, pack.name).empty()) return true;
+    if (!pack.files.empty() && !FindGameFile(folder, pack.files.front()).empty()) return true;
   }
   return false;
 }

@@ -163,6 +163,22 @@ TEST_F(AssetManagerTest, LoadsEachGameLooseOrZipped) {
   }
 }
 
+TEST_F(AssetManagerTest, LoadsFilesNamedInAnotherLetterCase) {
+  const fs::path loose = FreshDir("case-loose");
+  fs::copy_file(CachedSyntheticGameDir(0, false) / SyntheticDiskName(0, 1), loose / "hm1amiga_disk1.adf");
+  fs::copy_file(CachedSyntheticGameDir(0, false) / SyntheticDiskName(0, 2), loose / "Hm1Amiga_Disk2.ADF");
+  const fs::path zipped = FreshDir("case-zip");
+  fs::copy_file(CachedSyntheticGameDir(1, true) / SyntheticZipName(1), zipped / "HM2AMIGA.ZIP");
+  for (const auto& [dir, game] : {std::pair{loose, 0}, std::pair{zipped, 1}}) {
+    SCOPED_TRACE(dir.filename().string());
+    EXPECT_TRUE(AssetManager::HasAmigaGameFiles(dir, game));
+    AssetManager assets;
+    assets.GetDataPath() = dir;
+    std::string error;
+    EXPECT_TRUE(assets.LoadGame(game, &error)) << error;
+  }
+}
+
 TEST_F(AssetManagerTest, SecondGameWithoutEndingStillLoads) {
   SyntheticAmigaFiles files = MakeSyntheticAmigaFiles(1);
   std::vector<SyntheticDiskFile> disk1 = SyntheticDisk1Files(1, files);

@@ -192,6 +192,18 @@ TEST_F(SetupScreenTest, ArchiveStatusesAndFolderHelpers) {
   EXPECT_TRUE(AnyRequiredPackFound(s));
   EXPECT_FALSE(AnyRequiredPackFound(CheckZipPacks(root_ / "hm-empty")));
 
+  // Names in another letter case count like the listed ones.
+  const fs::path other = root_ / "other-case";
+  fs::create_directories(other);
+  WriteZipOfNames(other / "HM1AMIGA.ZIP", {"hm1amiga_disk1.adf", "hm1amiga_disk2.adf"});
+  TouchFile(other / "hm2amiga_disk1.ADF");
+  TouchFile(other / "hm2amiga_disk2.ADF");
+  s = CheckZipPacks(other);
+  EXPECT_TRUE(s[0].archivePresent);
+  EXPECT_TRUE(s[0].found);
+  EXPECT_TRUE(s[1].found);
+  EXPECT_TRUE(FolderHasGameFiles(other));
+
   fs::create_directories(d / "sub");
   EXPECT_TRUE(FolderHasGameFiles(d));
   EXPECT_FALSE(FolderHasGameFiles(d / "sub"));
