@@ -243,16 +243,12 @@ TEST(AppTest, TestDataToolWritesEveryGameAskedFor) {
   }
 }
 
-TEST(AppTest, AChangedByteInALooseImageEndsStartUpWithCode1) {
+TEST(AppTest, ATruncatedImageEndsStartUpWithCode1AndTellsThePlayerWhatToDo) {
   namespace fs = std::filesystem;
   const fs::path data = fs::path(std::getenv("HOME")) / "damaged";
   WriteSyntheticGame(data, 0, false);
   const fs::path image = data / SyntheticDiskName(0, 2);
-  {
-    std::fstream f(image, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(5000);
-    f.put('\x01');
-  }
+  fs::resize_file(image, 5000);
   const fs::path err = data / "stderr.txt";
   const RunResult r =
       RunProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOLLOWMERE_DATA=" + data.string() + " " + kBin +
@@ -262,7 +258,10 @@ TEST(AppTest, AChangedByteInALooseImageEndsStartUpWithCode1) {
   EXPECT_EQ(r.output.rfind("Signature mismatch for " + image.string() + "\n", 0), 0u) << r.output;
   std::ifstream in(err);
   const std::string errText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(errText.find("Hollowmere: HM1AMIGA_DISK2.adf is corrupted (checksum mismatch)"),
+  // The folder, the file and what is wrong with it, and the way to another folder.
+  EXPECT_NE(errText.find("The game could not be started from the folder\n  " + data.string() +
+                         "\nHollowmere: HM1AMIGA_DISK2.adf is corrupted (checksum mismatch)\n"
+                         "To choose another folder, start the program as: quernwick -config\n"),
             std::string::npos)
       << errText;
 }
