@@ -225,6 +225,25 @@ TEST(AppTest, EachSyntheticGameStartsAndQuits) {
   }
 }
 
+// How often `part` occurs in text.
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(AppTest, AnUnreadableConfigIsReportedOnceAndTheGameStillRuns) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(std::getenv("HOME")) / "unreadable-config";
+  WriteSyntheticGame(data, 0, false);
+  // A folder in the place of config.txt: there, but it cannot be read (as root, too).
+  fs::create_directories(data / "child-home" / "data" / "Tessvold" / "quernwick" / "config.txt");
+  const RunResult r = StartAndClose(data, "--hm1");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Occurrences(r.output, "config.txt cannot be read (Is a directory)"), 1) << r.output;
+  EXPECT_EQ(Occurrences(r.output, "could not be saved"), 1) << r.output;
+}
+
 TEST(AppTest, TestDataToolWritesEveryGameAskedFor) {
   namespace fs = std::filesystem;
   const fs::path home = fs::path(std::getenv("HOME"));
