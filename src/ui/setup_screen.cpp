@@ -72,18 +72,27 @@ class ConfigScreen {
   }
 
  private:
+  // The folder remembered from the last start comes first, then the search places; when none holds
+  // a game, the remembered folder still beats the current directory: that is where the player's
+  // files were, and where the browser is most useful.
   void PickInitialFolder() {
+    const fs::path remembered = AssetManager::LoadSavedGamePath();
+    std::vector<fs::path> places;
+    if (!remembered.empty()) places.push_back(remembered);
     for (const AssetManager::GameSearchPath& candidate : AssetManager::GetGameSearchPaths()) {
-      std::vector<ZipPackStatus> statuses = CheckZipPacks(candidate.path);
+      places.push_back(candidate.path);
+    }
+    for (const fs::path& place : places) {
+      std::vector<ZipPackStatus> statuses = CheckZipPacks(place);
       if (AnyRequiredPackFound(statuses)) {
-        chosen_ = candidate.path;
+        chosen_ = place;
         statuses_ = std::move(statuses);
         ok_ = true;
         return;
       }
     }
     std::error_code ec;
-    chosen_ = fs::current_path(ec);
+    chosen_ = remembered.empty() ? fs::current_path(ec) : remembered;
     statuses_ = CheckZipPacks(chosen_);
     ok_ = false;
   }

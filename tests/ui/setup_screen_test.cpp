@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "data/asset_manager.h"
 #include "support/pure/zip_writer.h"
 #include "ui/screen_test_support.h"
 #include "ui/setup_fonts.h"
@@ -24,9 +25,11 @@ class SetupScreenTest : public ScreenTest {
     fs::create_directories(root_ / "hm-empty");
     fs::current_path(root_ / "hm-empty");
     unsetenv("HOLLOWMERE_DATA");
+    fs::remove(AssetManager::GetConfigFilePath());
   }
   void TearDown() override {
     fs::current_path(oldCwd_);
+    fs::remove(AssetManager::GetConfigFilePath());
     ScreenTest::TearDown();
   }
 
@@ -95,6 +98,28 @@ TEST_F(SetupScreenTest, ClickingStartGameReturnsTheFoundFolder) {
     Mouse(SDL_MOUSEBUTTONUP, 150, 185);
   }});
   EXPECT_EQ(RunConfigScreen(renderer_), fs::current_path());
+}
+
+TEST_F(SetupScreenTest, StartsFromTheRememberedFolder) {
+  const fs::path remembered = root_ / "remembered";
+  TouchFile(remembered / "HM1AMIGA_DISK1.adf");
+  TouchFile(remembered / "HM1AMIGA_DISK2.adf");
+  AssetManager::SaveGamePath(remembered);
+  Script({[] { Key(SDL_SCANCODE_RETURN); }});  // "Start game" has the focus
+  EXPECT_EQ(RunConfigScreen(renderer_), remembered);
+
+  // Without a game anywhere the browser still opens there: rows "[ Use this folder ]", "..", "sub  *".
+  fs::remove(remembered / "HM1AMIGA_DISK2.adf");
+  TouchFile(remembered / "sub" / "HM2AMIGA_DISK1.adf");
+  TouchFile(remembered / "sub" / "HM2AMIGA_DISK2.adf");
+  Script({[] { Key(SDL_SCANCODE_F); },
+          [] {
+            Key(SDL_SCANCODE_END);
+            Key(SDL_SCANCODE_RETURN);  // into sub
+          },
+          [] { Key(SDL_SCANCODE_RETURN); },  // "[ Use this folder ]"
+          [] { Key(SDL_SCANCODE_RETURN); }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::weakly_canonical(remembered / "sub"));
 }
 
 TEST_F(SetupScreenTest, BrowserListsFoldersAndChoosesOne) {
