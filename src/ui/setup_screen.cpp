@@ -21,6 +21,9 @@ constexpr SDL_Color kWhite{255, 255, 255, 255};
 constexpr SDL_Color kBlack{0, 0, 0, 255};
 constexpr SDL_Color kGrey{110, 110, 110, 255};
 constexpr int kListTop = 44;
+// The widest text of a browser row and of a line of the welcome screen, inside the frame.
+constexpr int kRowTextWidth = 306;
+constexpr int kLineTextWidth = 310;
 
 void Write(SDL_Surface* s, const SFont_Font* font, int x, int y, const std::string& text) {
   SFont_Write(s, font, x, y, text.c_str());
@@ -320,7 +323,10 @@ class ConfigScreen {
     for (const fs::path& sub : ListSubfolders(browseFolder_)) {
       const bool m = FolderHasGameFiles(sub);
       marked_ = marked_ || m;
-      entryNames_.push_back(sub.filename().string() + (m ? "  *" : ""));
+      // The mark stays visible however long the name is.
+      const std::string mark = m ? "  *" : "";
+      const std::string name = SFont_ReplaceMissing(text_, sub.filename().string());
+      entryNames_.push_back(ElideEnd(text_, name, kRowTextWidth - Width(text_, mark)) + mark);
       entryPaths_.push_back(sub);
     }
     selected_ = 0;
@@ -469,6 +475,12 @@ std::string ElideFront(const SFont_Font* font, std::string text, int maxWidth) {
   return "..." + text;
 }
 
+std::string ElideEnd(const SFont_Font* font, std::string text, int maxWidth) {
+  if (Width(font, text) <= maxWidth) return text;
+  while (!text.empty() && Width(font, text + "...") > maxWidth) text.pop_back();
+  return text + "...";
+}
+
 std::string TruncateToWidth(const SFont_Font* font, std::string text, int maxWidth) {
   while (!text.empty() && Width(font, text) > maxWidth) text.pop_back();
   return text;
@@ -500,7 +512,10 @@ void DrawWelcomeScreen(SDL_Surface* surface, const SFont_Font* title, const SFon
   y += 2 * l;
   if (!chosen.empty()) {
     const fs::path name = chosen.filename().empty() ? chosen.parent_path().filename() : chosen.filename();
-    Write(surface, text, 5, y, "Dir: " + name.string());
+    const std::string label = "Dir: ";
+    Write(surface, text, 5, y,
+          label +
+              ElideEnd(text, SFont_ReplaceMissing(text, name.string()), kLineTextWidth - Width(text, label)));
     y += l;
   }
   y += l / 2;
@@ -522,8 +537,9 @@ void DrawFolderBrowser(SDL_Surface* surface, const SFont_Font* title, const SFon
   const int l = rowHeight;
   DrawSetupFrame(surface);
   WriteCenter(surface, title, 4, "Select folder");
-  Write(surface, text, 5, listTop - 2 * l - 2, ElideFront(text, browseFolder.string(), 310));
-  Write(surface, text, 5, listTop - l - 2, TruncateToWidth(text, summary, 310));
+  Write(surface, text, 5, listTop - 2 * l - 2,
+        ElideFront(text, SFont_ReplaceMissing(text, browseFolder.string()), kLineTextWidth));
+  Write(surface, text, 5, listTop - l - 2, TruncateToWidth(text, summary, kLineTextWidth));
   const int end = std::min(firstRow + visibleRows, static_cast<int>(entryNames.size()));
   for (int i = firstRow; i < end; ++i) {
     const int y = listTop + (i - firstRow) * l;
@@ -531,7 +547,7 @@ void DrawFolderBrowser(SDL_Surface* surface, const SFont_Font* title, const SFon
       FillRect(surface, {3, y - 1, 314, l}, 255, 255, 0);
       FillRect(surface, {4, y, 312, l - 2}, 0, 208, 0);
     }
-    Write(surface, text, 7, y, TruncateToWidth(text, entryNames[i], 306));
+    Write(surface, text, 7, y, TruncateToWidth(text, entryNames[i], kRowTextWidth));
   }
   if (marked) WriteCenter(surface, text, 196 - 2 * l, "* folder holds game files");
   WriteCenter(surface, text, 197 - l, "Enter/A open   Esc/B cancel");

@@ -149,6 +149,39 @@ TEST_F(SetupScreenTest, BrowserListsFoldersAndChoosesOne) {
   EXPECT_TRUE(Focused(chosen, 15));
 }
 
+TEST_F(SetupScreenTest, NamesOutsideTheFontAreReadableAndStayInsideTheFrame) {
+  // Each character the font lacks shows as one '?'; names too long for their line end in "...",
+  // a marked row keeps its mark.
+  const fs::path here = root_ / "a-folder-whose-long-name-keeps-the-temporary-part-out-of-the-picture" /
+                        "ünïcödé-and-a-name-far-too-long-for-one-line-of-the-welcome-screen";
+  for (const char* d : {"ünïcödé dir", "日本", "日本語"}) fs::create_directories(here / d);
+  const fs::path longName = here / "a-name-far-too-long-for-one-row-of-the-folder-browser-with-a-game-inside";
+  TouchFile(longName / "hm1amiga.zip");
+  fs::current_path(here);
+  std::vector<unsigned char> welcome, browser;
+  Script({[] {},
+          [&] {
+            welcome = Capture();
+            Key(SDL_SCANCODE_F);
+          },
+          [&] {
+            browser = Capture();
+            Key(SDL_SCANCODE_ESCAPE);
+            Key(SDL_SCANCODE_ESCAPE);
+          }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
+  ExpectGolden("setup_screen", "long_names_welcome", welcome);
+  ExpectGolden("setup_screen", "long_names_browser", browser);
+  // Between the text and the right frame line only the background shows.
+  for (const auto* shot : {&welcome, &browser}) {
+    for (int y = 20; y < 150; ++y) {
+      for (int x = 317; x < 319; ++x) {
+        ASSERT_TRUE(Is(At(*shot, x, y), 0, 208, 0)) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(SetupScreenTest, BrowserScrollsAndTakesOneStickStepAtATime) {
   for (int i = 0; i < 20; ++i) fs::create_directories(root_ / "hm-empty" / ("d" + std::to_string(10 + i)));
   std::vector<unsigned char> atEnd, atHome, afterStick, afterClickBelow;
