@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,21 @@ void ShutdownSdl(bool audioOpen) {
   gWindow = nullptr;
   if (audioOpen) Mix_CloseAudio();
   SDL_Quit();
+}
+
+// Tells the player why the game did not start: the folder, the reason (which file and what is wrong
+// with it) and how to choose another folder; on standard error always, and in a message box when
+// there is a display to show it on.
+void ReportStartFailure(const std::filesystem::path& dataDir, const char* reason) {
+  const std::string text = "The game could not be started from the folder\n  " + dataDir.string() + "\n" +
+                           reason + "\nTo choose another folder, start the program as: quernwick -config\n";
+  std::fputs(text.c_str(), stderr);
+  // The dummy and offscreen drivers have no display; asked anyway, SDL may open a box on an X
+  // display of the environment and wait there for a click.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quernwick: the game files cannot be used", text.c_str(),
+                           gWindow);
 }
 
 void HandleHotKey(const SDL_Event& e, bool* quitDialogOpen, Dialog* quitDialog, bool* screenshotPending) {
@@ -194,6 +211,7 @@ void RunMainLoop(AspectPresenter& presenter) {
 
 int RunQuernwick(int argc, char** argv) {
   const ParsedCommandLine cmd = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+  for (const std::string& warning : cmd.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   if (cmd.exitNow) {
     std::fputs(cmd.output.c_str(), stdout);
     return 0;
@@ -311,6 +329,7 @@ int RunQuernwick(int argc, char** argv) {
     }
   } catch (const std::exception& ex) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize game state: %s", ex.what());
+    ReportStartFailure(dataDir, ex.what());
     ShutdownSdl(true);
     return 1;
   }
