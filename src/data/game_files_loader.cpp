@@ -21,6 +21,9 @@
 #include "data/game_files.h"
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
+  // A folder opens as a stream whose "size" is meaningless; only a regular file is read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return {};
   const std::streamoff size = in.tellg();

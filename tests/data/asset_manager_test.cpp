@@ -18,6 +18,7 @@
 #include "support/log_capture.h"
 #include "support/pure/zip_writer.h"
 #include "support/synthetic_game_data.h"
+#include "support/text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -375,6 +376,16 @@ TEST_F(StartedAssets, TheGamesTextAndFontAreLoaded) {
     EXPECT_EQ(SFont_TextWidth(font, "i"), 4);
     EXPECT_EQ(SFont_TextHeight(font), 8);
   }
+}
+
+TEST(ReadWholeFile, OnlyARegularFileIsRead) {
+  const fs::path dir = fs::temp_directory_path() / "qw_read_whole_file";
+  fs::create_directories(dir / "folder");
+  WriteText(dir / "file.bin", "abc");
+  EXPECT_EQ(ReadWholeFile(dir / "file.bin"), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  EXPECT_TRUE(ReadWholeFile(dir / "folder").empty());
+  EXPECT_TRUE(ReadWholeFile(dir / "missing").empty());
+  fs::remove_all(dir);
 }
 
 }  // namespace
