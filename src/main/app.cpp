@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@
 #include "ui/setup_screen.h"
 
 namespace {
+
+std::function<void(int)> gMainLoopFrameHook;
 
 // The game clock stops and every playing sound device pauses with it; resuming undoes both.
 void TogglePause() {
@@ -118,8 +121,16 @@ void RunMainLoop(AspectPresenter& presenter) {
   Dialog* quitDialog = QuitConfirmDialog(&quitDialogOpen, &quit);
   uint64_t lastTicks = GetRealTicks();
   State& state = GetState();
+  // The controller's Escape (B) that a scene leaves unused opens the quit dialog as the key does.
+  struct UnusedKeys {
+    explicit UnusedKeys(std::function<void(const SDL_Event&)> handler) {
+      GameCursor::SetUnusedKeyHandler(std::move(handler));
+    }
+    ~UnusedKeys() { GameCursor::SetUnusedKeyHandler(nullptr); }
+  } unusedKeys([&](const SDL_Event& e) { HandleHotKey(e, &quitDialogOpen, quitDialog, &screenshotPending); });
 
-  while (!quit) {
+  for (int frame = 0; !quit; ++frame) {
+    if (gMainLoopFrameHook) gMainLoopFrameHook(frame);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       // Drops stay enabled after the setup screen, but nothing in the game takes them; their names
@@ -171,6 +182,9 @@ void RunMainLoop(AspectPresenter& presenter) {
     Gamepad::Poll();
     if (!IsPaused() && !quitDialogOpen) {
       GameCursor::UpdateGamepad(state.GetCurrentScene(), static_cast<unsigned long>(dt));
+    } else if (!IsPaused()) {
+      // A controller player must be able to answer the dialog too.
+      GameCursor::UpdateGamepadInDialog(quitDialog, static_cast<unsigned long>(dt));
     }
     // The gamepad cursor may have clicked into another scene; this frame draws the one current now.
     Scene* scene = state.GetCurrentScene();
@@ -190,7 +204,8 @@ void RunMainLoop(AspectPresenter& presenter) {
     if (scene) scene->RenderFrame();
     if (IsPaused()) DrawPauseBanner();
     if (quitDialogOpen) quitDialog->Draw();
-    if (GameCursor::IsGamepadMode() && OnScreenKeyboard::IsWanted()) {
+    // Over the quit dialog the pointer shows, as the controller works the dialog.
+    if (GameCursor::IsGamepadMode() && !quitDialogOpen && OnScreenKeyboard::IsWanted()) {
       OnScreenKeyboard::Draw();
     } else {
       GameCursor::Draw();
@@ -208,6 +223,10 @@ void RunMainLoop(AspectPresenter& presenter) {
 }
 
 }  // namespace
+
+void SetMainLoopFrameHook(std::function<void(int frame)> hook) {
+  gMainLoopFrameHook = std::move(hook);
+}
 
 int RunQuernwick(int argc, char** argv) {
   const ParsedCommandLine cmd = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
