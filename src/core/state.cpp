@@ -117,6 +117,7 @@ void State::InstallUiServices() {
   services.clock = &GetGameTicks;
   services.assets = assets_.get();
   services.sound = assets_->GetAudioManager();
+  services.rerateOwnedCars = [this] { RerateOwnedCars(); };
   SetUiServices(std::move(services));
 }
 

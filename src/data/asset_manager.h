@@ -168,6 +168,7 @@ class AssetManager {
   bool& hm2_fix_bugs = settings_.hm2_fix_bugs;
   bool& smooth_racing = settings_.smooth_racing;
   bool SkipIntro() const { return settings_.SkipIntro(); }
+  bool& SkipIntro() { return settings_.SkipIntro(); }
 
   AudioManager* GetAudioManager() const { return audio_; }
   std::filesystem::path& GetDataPath() { return files_.DataPath(); }

@@ -5,21 +5,11 @@
 #include <system_error>
 
 #include "data/asset_manager.h"
+#include "data/find_game_file.h"
 #include "data/formats/zip_member.h"
 #include "data/game_files.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// A place that cannot be examined (permission denied and the like) counts as not holding the file,
-// so one unreadable candidate does not end the search.
-bool EntryExists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(p, ec) && !ec;
-}
-
-}  // namespace
 
 std::vector<AssetManager::GameSearchPath> AssetManager::GetGameSearchPaths() {
   std::vector<GameSearchPath> paths;
@@ -48,10 +38,10 @@ bool AssetManager::HasAmigaGameFiles(const fs::path& dir, int game) {
   const GameDef& def = GetGameDef(game);
   const char* disk1 = kDiskImageNames[def.disk1];
   const char* disk2 = kDiskImageNames[def.disk2];
-  if (EntryExists(dir / disk1) && EntryExists(dir / disk2)) return true;
+  if (!FindGameFile(dir, disk1).empty() && !FindGameFile(dir, disk2).empty()) return true;
   // Both images must come from the same place: one loose and one zipped does not count.
-  const fs::path zip = dir / def.zip;
-  return EntryExists(zip) && ZipContainsFile(zip, disk1) && ZipContainsFile(zip, disk2);
+  const fs::path zip = FindGameFile(dir, def.zip);
+  return !zip.empty() && ZipContainsFile(zip, disk1) && ZipContainsFile(zip, disk2);
 }
 
 bool AssetManager::HasDosGameFiles(const fs::path& dir, int game) {
@@ -59,9 +49,9 @@ bool AssetManager::HasDosGameFiles(const fs::path& dir, int game) {
   if (!HasAmigaGameFiles(dir, game)) return false;
   const bool second = game == 1;
   const std::string dataFile = second ? kSecondDosDataName : kFirstDosDataName;
-  if (EntryExists(dir / kDosLib1Name) && EntryExists(dir / dataFile)) return true;
-  const fs::path zip = dir / (second ? kSecondDosZipName : kFirstDosZipName);
-  if (!EntryExists(zip)) return false;
+  if (!FindGameFile(dir, kDosLib1Name).empty() && !FindGameFile(dir, dataFile).empty()) return true;
+  const fs::path zip = FindGameFile(dir, second ? kSecondDosZipName : kFirstDosZipName);
+  if (zip.empty()) return false;
   return ZipContainsFile(zip, second ? dataFile : std::string(kFirstDosZipFolder) + dataFile);
 }
 

@@ -2,13 +2,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <fstream>
-#include <system_error>
+#include <string>
 #include <utility>
 
+#include "data/find_game_file.h"
 #include "data/formats/adf_image.h"
+#include "data/formats/adf_layout.h"
 #include "data/formats/amiga_palette.h"
 #include "data/formats/asset_load_error.h"
 #include "data/formats/game_data_reader.h"
@@ -16,6 +21,9 @@
 #include "data/game_files.h"
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
+  // A folder opens as a stream whose "size" is meaningless; only a regular file is read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return {};
   const std::streamoff size = in.tellg();
@@ -35,26 +43,70 @@ std::vector<uint8_t> ExtractFromAdf(const std::vector<uint8_t>& adf, const char*
   return bytes;
 }
 
-uint32_t HashFile(const char* path) {
+namespace {
+
+// The checksum of the file; false, with the system's reason in *error, when it cannot be opened or
+// read to its end.
+bool HashWholeFile(const char* path, uint32_t* hash, std::string* error) {
   std::FILE* f = std::fopen(path, "rb");
-  if (!f) return 0;
+  if (!f) {
+    *error = std::strerror(errno);
+    return false;
+  }
   uint32_t h = 0;
   unsigned char block[1024];
   size_t n = 0;
   while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
     for (size_t i = 0; i < n; ++i) h = h * 33u + block[i];
   }
+  const bool ok = !std::ferror(f);
+  if (!ok) *error = std::strerror(errno);
   std::fclose(f);
-  return h;
+  *hash = h;
+  return ok;
 }
 
-int CheckFileSignature(const char* path, uint32_t expected) {
-  const uint32_t actual = HashFile(path);
-  if (actual == 0) {
+// Empty when the bytes can be an Amiga floppy image; else what is wrong with them.
+std::string DiskImageDamage(const std::vector<uint8_t>& image) {
+  constexpr size_t kDouble = size_t{adf::kDoubleDensityBlocks} * adf::kBlockSize;
+  constexpr size_t kHigh = size_t{adf::kHighDensityBlocks} * adf::kBlockSize;
+  if (image.size() != kDouble && image.size() != kHigh) {
+    return std::to_string(image.size()) + " bytes long, where a disk image has " + std::to_string(kDouble) +
+           " or " + std::to_string(kHigh);
+  }
+  if (std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; })) return "it holds only zeros";
+  return {};
+}
+
+// ExtractFromAdf with the image's name in front of its message, so that the player learns which
+// file to replace.
+std::vector<uint8_t> ExtractFromDisk(const std::vector<uint8_t>& image, const std::string& source,
+                                     const char* name) {
+  try {
+    return ExtractFromAdf(image, name);
+  } catch (const AssetLoadError& e) {
+    throw AssetLoadError(source + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+uint32_t HashFile(const char* path) {
+  uint32_t h = 0;
+  std::string error;
+  return HashWholeFile(path, &h, &error) ? h : 0;
+}
+
+int CheckFileSignature(const char* path, uint32_t expected, std::string* unreadable) {
+  uint32_t actual = 0;
+  std::string error;
+  if (!HashWholeFile(path, &actual, &error)) {
     std::printf("Error: Could not open file %s\n", path);
     std::fflush(stdout);
+    if (unreadable) *unreadable = error;
     return 2;
   }
+  // An empty or all-zero file hashes to 0 as well: it opened, so it is damaged, not unreadable.
   if (actual != expected) {
     std::printf("Signature mismatch for %s\n", path);
     std::printf("Expected: %08X\n", expected);
@@ -81,9 +133,9 @@ bool GameFilesLoader::Load(int game, std::string* error) {
   const GameDef& def = GetGameDef(game);
   const char* disk1Name = kDiskImageNames[def.disk1];
   const char* disk2Name = kDiskImageNames[def.disk2];
-  const std::filesystem::path disk1Path = dataDir_ / disk1Name;
-  const std::filesystem::path disk2Path = dataDir_ / disk2Name;
-  const std::filesystem::path zipPath = dataDir_ / def.zip;
+  const std::filesystem::path disk1Path = FindGameFile(dataDir_, disk1Name);
+  const std::filesystem::path disk2Path = FindGameFile(dataDir_, disk2Name);
+  const std::filesystem::path zipPath = FindGameFile(dataDir_, def.zip);
 
   auto fail = [&](const std::string& reason) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", def.title, reason.c_str());
@@ -92,32 +144,53 @@ bool GameFilesLoader::Load(int game, std::string* error) {
   };
 
   GameFiles files;
-  std::error_code ec;
-  if (std::filesystem::exists(disk1Path, ec) && std::filesystem::exists(disk2Path, ec)) {
+  // How the player finds each image: its file name, or its name in the zip.
+  std::string source1;
+  std::string source2;
+  if (!disk1Path.empty() && !disk2Path.empty()) {
     for (const auto& [path, index] : {std::pair{disk1Path, def.disk1}, std::pair{disk2Path, def.disk2}}) {
-      if (CheckFileSignature(path.string().c_str(), kDiskImageChecksums[index]) != 0)
-        return fail(std::string(kDiskImageNames[index]) + " is corrupted (checksum mismatch)");
+      const std::string name = path.filename().string();
+      std::string unreadable;
+      const int check = CheckFileSignature(path.string().c_str(), kDiskImageChecksums[index], &unreadable);
+      if (check == 2) return fail(name + " cannot be read (" + unreadable + ")");
+      if (check != 0) return fail(name + " is corrupted (checksum mismatch)");
     }
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from ADF files in %s", def.title,
                 dataDir_.string().c_str());
     files.disk1 = ReadWholeFile(disk1Path);
     files.disk2 = ReadWholeFile(disk2Path);
-  } else if (std::filesystem::exists(zipPath, ec)) {
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from %s in %s", def.title, def.zip,
+    source1 = disk1Path.filename().string();
+    source2 = disk2Path.filename().string();
+  } else if (!zipPath.empty()) {
+    const std::string zipName = zipPath.filename().string();
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from %s in %s", def.title, zipName.c_str(),
                 dataDir_.string().c_str());
     files.disk1 = ZipExtractToMemory(zipPath, disk1Name);
     files.disk2 = ZipExtractToMemory(zipPath, disk2Name);
+    source1 = std::string(disk1Name) + " in " + zipName;
+    source2 = std::string(disk2Name) + " in " + zipName;
+    if (files.disk1.empty() || files.disk2.empty()) {
+      const char* lacking = files.disk1.empty() ? disk1Name : disk2Name;
+      return fail(std::string("could not read both disk images: ") + lacking + " cannot be read from " +
+                  zipName + " (the archive lacks it or is damaged)");
+    }
   } else {
     return fail(std::string("no ") + disk1Name + " / " + disk2Name + " and no " + def.zip + " in " +
                 dataDir_.string());
   }
   if (files.disk1.empty() || files.disk2.empty()) return fail("could not read both disk images");
+  // Images from a zip have no checksum test; a wrong size or an image of zeros is named as such
+  // rather than as a file missing from it.
+  for (const auto& [image, source] : {std::pair{&files.disk1, &source1}, std::pair{&files.disk2, &source2}}) {
+    const std::string damage = DiskImageDamage(*image);
+    if (!damage.empty()) return fail(*source + " is damaged: " + damage);
+  }
 
   try {
-    files.exe = ExtractFromAdf(files.disk1, kAmigaExeName);
-    files.libStart = ExtractFromAdf(files.disk1, kLibStartName);
-    files.libP = ExtractFromAdf(files.disk2, kLibPName);
-    files.dataFile = ExtractFromAdf(files.disk2, def.dataFile);
+    files.exe = ExtractFromDisk(files.disk1, source1, kAmigaExeName);
+    files.libStart = ExtractFromDisk(files.disk1, source1, kLibStartName);
+    files.libP = ExtractFromDisk(files.disk2, source2, kLibPName);
+    files.dataFile = ExtractFromDisk(files.disk2, source2, def.dataFile);
   } catch (const AssetLoadError& e) {
     return fail(e.what());
   }

@@ -14,11 +14,12 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path);
 // "Failed to extract <name> from ADF" when the file cannot be extracted.
 std::vector<uint8_t> ExtractFromAdf(const std::vector<uint8_t>& adf, const char* name);
 // The disk-image checksum: from h = 0, h = h * 33 + byte over the file (wrapping); 0 when the file
-// cannot be opened.
+// cannot be opened or read.
 uint32_t HashFile(const char* path);
-// 0 when the file's hash is `expected`; 1 on a mismatch and 2 when the hash is 0 (unreadable or
-// empty), each after printing its reason on standard output.
-int CheckFileSignature(const char* path, uint32_t expected);
+// 0 when the file's hash is `expected`; 1 on a mismatch (an empty or all-zero file too) and 2 when
+// the file cannot be opened or read, with the system's reason in *unreadable when that is not null;
+// 1 and 2 after printing their lines on standard output.
+int CheckFileSignature(const char* path, uint32_t expected, std::string* unreadable = nullptr);
 
 // The Amiga files of each game loaded so far, read from the game data directory: the two disk images
 // (loose, checked against their checksums, or from the game's zip) and the files inside them.

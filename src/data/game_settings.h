@@ -30,6 +30,7 @@ class GameSettings {
   bool IsCarSetEnabled(int index) const;
   void SetCarSetEnabled(int index, bool on);
   bool SkipIntro() const { return skipIntro_; }
+  bool& SkipIntro() { return skipIntro_; }
 
   // Option flags; their configuration keys bear the same names.
   bool debug_show_zone_overlays = false;

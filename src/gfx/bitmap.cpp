@@ -368,6 +368,19 @@ int CopySurfacePixels(SDL_Surface* src, const SDL_Rect* part, SDL_Surface* dst) 
   return rc;
 }
 
+std::vector<unsigned char> EncodeRgbaPng(const std::vector<unsigned char>& rgba, unsigned width,
+                                         unsigned height) {
+  lodepng::State state;
+  state.encoder.auto_convert = 0;
+  state.info_raw.colortype = LCT_RGBA;
+  state.info_raw.bitdepth = 8;
+  state.info_png.color.colortype = LCT_RGBA;
+  state.info_png.color.bitdepth = 8;
+  std::vector<unsigned char> bytes;
+  if (lodepng::encode(bytes, rgba, width, height, state) != 0) return {};
+  return bytes;
+}
+
 SDL_Surface* LoadImageFromMemory(const unsigned char* data, size_t size) {
   // SDL's memory streams take an int size.
   const bool usable = data && size > 0 && size <= static_cast<size_t>(INT_MAX);

@@ -93,3 +93,7 @@ int CopySurfacePixels(SDL_Surface* src, const SDL_Rect* part, SDL_Surface* dst);
 
 // Decodes a picture built into the program; the surface belongs to the caller; NULL on failure.
 SDL_Surface* LoadImageFromMemory(const unsigned char* data, size_t size);
+// PNG bytes of width x height RGBA pixels, always written as true RGBA so that transparency lives in
+// the alpha channel alone (no palette with a transparent index); empty when encoding fails.
+std::vector<unsigned char> EncodeRgbaPng(const std::vector<unsigned char>& rgba, unsigned width,
+                                         unsigned height);

@@ -1,9 +1,9 @@
 #include "gfx/builtin_fonts.h"
 
-#include <lodepng.h>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "gfx/bitmap.h"
 
 namespace {
 
@@ -173,17 +173,8 @@ Sheet NewspaperSheet() {
 
 std::vector<unsigned char> BuiltinFontPng(BuiltinFont font) {
   const Sheet s = font == BuiltinFont::Debug ? DebugSheet() : NewspaperSheet();
-  // Always true RGBA: the font code draws glyph backgrounds transparent through the alpha channel
-  // only, and lodepng would otherwise pick a palette with a transparent index for these sheets.
-  lodepng::State state;
-  state.encoder.auto_convert = 0;
-  state.info_raw.colortype = LCT_RGBA;
-  state.info_raw.bitdepth = 8;
-  state.info_png.color.colortype = LCT_RGBA;
-  state.info_png.color.bitdepth = 8;
-  std::vector<unsigned char> bytes;
-  if (lodepng::encode(bytes, s.rgba, s.width, s.height, state) != 0) return {};
-  return bytes;
+  // The font code draws glyph backgrounds transparent through the alpha channel only.
+  return EncodeRgbaPng(s.rgba, s.width, s.height);
 }
 
 const uint8_t* BuiltinGlyphRows(char c) {

@@ -173,6 +173,28 @@ SFont_Font* SFont_InitFontDirect(const uint8_t* pixels, int stride, const int* s
   return font;
 }
 
+std::string SFont_ReplaceMissing(const SFont_Font* font, const std::string& utf8) {
+  std::string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      const bool shown = byte == ' ' || (font && font->Surface && Lookup(font, utf8[i]).draw);
+      out += shown ? utf8[i] : '?';
+      ++i;
+      continue;
+    }
+    // A lead byte and the continuation bytes (10xxxxxx) it announces make one character; so does a
+    // sequence cut short, and a byte that leads nothing stands alone.
+    const size_t length = (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
+    size_t n = 1;
+    while (n < length && i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) >> 6) == 0x2) ++n;
+    out += '?';
+    i += n;
+  }
+  return out;
+}
+
 void SFont_PrintCharWidths(const SFont_Font* font) {
   for (char c = '!'; c <= '~'; ++c) {
     const char text[2] = {c, '\0'};

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 // Proportional bitmap fonts: one glyph sheet whose top row marks each glyph with a run of magenta
 // pixels. Glyphs stand in order from '!' (33); the space has none. Text colour comes from the sheet's
@@ -42,5 +43,10 @@ void SFont_WriteCenter(SDL_Surface* dst, const SFont_Font* font, int y, const ch
 SFont_Font* SFont_InitFontDirect(const uint8_t* pixels, int stride, const int* srcX, const int* srcWidth,
                                  const int* cellWidth, int firstChar, int count, int height, uint8_t r,
                                  uint8_t g, uint8_t b);
+// The UTF-8 text with each character the font has no glyph for as one '?': every character beyond
+// ASCII, the control characters, those past the glyphs the sheet marks, and each byte that is no part
+// of a well-formed UTF-8 sequence. The space stays. With a null font every character but the space
+// is missing.
+std::string SFont_ReplaceMissing(const SFont_Font* font, const std::string& utf8);
 // Debug aid: "%c %d\n" for each character '!' to '~' on standard output.
 void SFont_PrintCharWidths(const SFont_Font* font);

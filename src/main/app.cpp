@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,8 @@
 #include "ui/setup_screen.h"
 
 namespace {
+
+std::function<void(int)> gMainLoopFrameHook;
 
 // The game clock stops and every playing sound device pauses with it; resuming undoes both.
 void TogglePause() {
@@ -77,6 +82,21 @@ void ShutdownSdl(bool audioOpen) {
   SDL_Quit();
 }
 
+// Tells the player why the game did not start: the folder, the reason (which file and what is wrong
+// with it) and how to choose another folder; on standard error always, and in a message box when
+// there is a display to show it on.
+void ReportStartFailure(const std::filesystem::path& dataDir, const char* reason) {
+  const std::string text = "The game could not be started from the folder\n  " + dataDir.string() + "\n" +
+                           reason + "\nTo choose another folder, start the program as: quernwick -config\n";
+  std::fputs(text.c_str(), stderr);
+  // The dummy and offscreen drivers have no display; asked anyway, SDL may open a box on an X
+  // display of the environment and wait there for a click.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quernwick: the game files cannot be used", text.c_str(),
+                           gWindow);
+}
+
 void HandleHotKey(const SDL_Event& e, bool* quitDialogOpen, Dialog* quitDialog, bool* screenshotPending) {
   const SDL_Keycode key = e.key.keysym.sym;
   const bool down = e.type == SDL_KEYDOWN;
@@ -101,8 +121,16 @@ void RunMainLoop(AspectPresenter& presenter) {
   Dialog* quitDialog = QuitConfirmDialog(&quitDialogOpen, &quit);
   uint64_t lastTicks = GetRealTicks();
   State& state = GetState();
+  // The controller's Escape (B) that a scene leaves unused opens the quit dialog as the key does.
+  struct UnusedKeys {
+    explicit UnusedKeys(std::function<void(const SDL_Event&)> handler) {
+      GameCursor::SetUnusedKeyHandler(std::move(handler));
+    }
+    ~UnusedKeys() { GameCursor::SetUnusedKeyHandler(nullptr); }
+  } unusedKeys([&](const SDL_Event& e) { HandleHotKey(e, &quitDialogOpen, quitDialog, &screenshotPending); });
 
-  while (!quit) {
+  for (int frame = 0; !quit; ++frame) {
+    if (gMainLoopFrameHook) gMainLoopFrameHook(frame);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       // Drops stay enabled after the setup screen, but nothing in the game takes them; their names
@@ -154,6 +182,9 @@ void RunMainLoop(AspectPresenter& presenter) {
     Gamepad::Poll();
     if (!IsPaused() && !quitDialogOpen) {
       GameCursor::UpdateGamepad(state.GetCurrentScene(), static_cast<unsigned long>(dt));
+    } else if (!IsPaused()) {
+      // A controller player must be able to answer the dialog too.
+      GameCursor::UpdateGamepadInDialog(quitDialog, static_cast<unsigned long>(dt));
     }
     // The gamepad cursor may have clicked into another scene; this frame draws the one current now.
     Scene* scene = state.GetCurrentScene();
@@ -173,7 +204,8 @@ void RunMainLoop(AspectPresenter& presenter) {
     if (scene) scene->RenderFrame();
     if (IsPaused()) DrawPauseBanner();
     if (quitDialogOpen) quitDialog->Draw();
-    if (GameCursor::IsGamepadMode() && OnScreenKeyboard::IsWanted()) {
+    // Over the quit dialog the pointer shows, as the controller works the dialog.
+    if (GameCursor::IsGamepadMode() && !quitDialogOpen && OnScreenKeyboard::IsWanted()) {
       OnScreenKeyboard::Draw();
     } else {
       GameCursor::Draw();
@@ -192,8 +224,13 @@ void RunMainLoop(AspectPresenter& presenter) {
 
 }  // namespace
 
+void SetMainLoopFrameHook(std::function<void(int frame)> hook) {
+  gMainLoopFrameHook = std::move(hook);
+}
+
 int RunQuernwick(int argc, char** argv) {
   const ParsedCommandLine cmd = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+  for (const std::string& warning : cmd.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   if (cmd.exitNow) {
     std::fputs(cmd.output.c_str(), stdout);
     return 0;
@@ -311,6 +348,7 @@ int RunQuernwick(int argc, char** argv) {
     }
   } catch (const std::exception& ex) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize game state: %s", ex.what());
+    ReportStartFailure(dataDir, ex.what());
     ShutdownSdl(true);
     return 1;
   }

@@ -1,4 +1,10 @@
 #pragma once
 
+#include <functional>
+
 // The whole program: options, start-up, main loop and shutdown. Returns the exit code.
 int RunQuernwick(int argc, char** argv);
+
+// Test seam: runs at the start of every pass of the game's main loop (numbered from 0), before that
+// pass's events are taken. Unset in the program.
+void SetMainLoopFrameHook(std::function<void(int frame)> hook);

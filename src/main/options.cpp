@@ -61,6 +61,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       result.exitNow = true;
       result.output = UsageText(program);
       return result;
+    } else if (a == "--scale") {
+      result.warnings.push_back("warning: --scale without a number ignored");
+    } else {
+      result.warnings.push_back("warning: unknown option " + a + " ignored; --help lists the options");
     }
   }
   return result;

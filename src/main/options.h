@@ -22,6 +22,9 @@ struct ParsedCommandLine {
   StartupOptions options;
   bool exitNow = false;
   std::string output;
+  // One line (without newline) per argument that matched no option, for standard error. Such an
+  // argument is still ignored.
+  std::vector<std::string> warnings;
 };
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);

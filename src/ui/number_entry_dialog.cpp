@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gfx/sfont.h"
+#include "ui/on_screen_keyboard.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -31,12 +32,13 @@ int NumberEntryDialog::GetValue() const {
 
 void NumberEntryDialog::Show() {
   Dialog::Show();
-  // The on-screen keyboard switches to its digit layout here once it exists.
+  OnScreenKeyboard::SetNumeric(true);
   SDL_StartTextInput();
 }
 
 void NumberEntryDialog::Hide() {
   SDL_StopTextInput();
+  OnScreenKeyboard::SetNumeric(false);
   Dialog::Hide();
 }
 

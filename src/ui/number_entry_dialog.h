@@ -7,8 +7,9 @@
 #include "ui/dialog.h"
 
 // A dialog with one input line for a whole number of at most maxDigits digits, typed through SDL's
-// text input (switched on by Show, off by Hide). Other characters and digits beyond the limit are
-// refused with a sound. The digits survive Hide and Show.
+// text input (switched on by Show, off by Hide; the on-screen keyboard shows its digits meanwhile).
+// Other characters and digits beyond the limit are refused with a sound. The digits survive Hide and
+// Show.
 class NumberEntryDialog : public Dialog {
  public:
   NumberEntryDialog(const DialogConfig& config, std::string prompt, SDL_Rect fieldRect, int maxDigits,

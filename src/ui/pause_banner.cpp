@@ -5,16 +5,16 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/sdl_globals.h"
+#include "ui/control_icons.h"
 #include "ui/ui_services.h"
 
 namespace {
 
 std::unique_ptr<Bitmap> gBanner;
 
-// The controller's Start button icon, light pixels white and dark pixels black. Stand-in: there is
-// no icon, so the line is written without it.
+// The controller's menu (Start) button, light pixels white and dark pixels black.
 SDL_Surface* StartButtonIcon() {
-  return nullptr;
+  return MakeIconStrip({icons::PadCell(14)}, 0xffffffff, 0xff000000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data/asset_manager.h"
+#include "data/find_game_file.h"
 #include "data/formats/zip_member.h"
 #include "data/game_files.h"
 #include "ui/button.h"
@@ -20,6 +21,9 @@ constexpr SDL_Color kWhite{255, 255, 255, 255};
 constexpr SDL_Color kBlack{0, 0, 0, 255};
 constexpr SDL_Color kGrey{110, 110, 110, 255};
 constexpr int kListTop = 44;
+// The widest text of a browser row and of a line of the welcome screen, inside the frame.
+constexpr int kRowTextWidth = 306;
+constexpr int kLineTextWidth = 310;
 
 void Write(SDL_Surface* s, const SFont_Font* font, int x, int y, const std::string& text) {
   SFont_Write(s, font, x, y, text.c_str());
@@ -31,11 +35,6 @@ void WriteCenter(SDL_Surface* s, const SFont_Font* font, int y, const std::strin
 
 int Width(const SFont_Font* font, const std::string& text) {
   return SFont_TextWidth(font, text.c_str());
-}
-
-bool Exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(p, ec) && !ec;
 }
 
 void FillRect(SDL_Surface* s, const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue) {
@@ -76,18 +75,27 @@ class ConfigScreen {
   }
 
  private:
+  // The folder remembered from the last start comes first, then the search places; when none holds
+  // a game, the remembered folder still beats the current directory: that is where the player's
+  // files were, and where the browser is most useful.
   void PickInitialFolder() {
+    const fs::path remembered = AssetManager::LoadSavedGamePath();
+    std::vector<fs::path> places;
+    if (!remembered.empty()) places.push_back(remembered);
     for (const AssetManager::GameSearchPath& candidate : AssetManager::GetGameSearchPaths()) {
-      std::vector<ZipPackStatus> statuses = CheckZipPacks(candidate.path);
+      places.push_back(candidate.path);
+    }
+    for (const fs::path& place : places) {
+      std::vector<ZipPackStatus> statuses = CheckZipPacks(place);
       if (AnyRequiredPackFound(statuses)) {
-        chosen_ = candidate.path;
+        chosen_ = place;
         statuses_ = std::move(statuses);
         ok_ = true;
         return;
       }
     }
     std::error_code ec;
-    chosen_ = fs::current_path(ec);
+    chosen_ = remembered.empty() ? fs::current_path(ec) : remembered;
     statuses_ = CheckZipPacks(chosen_);
     ok_ = false;
   }
@@ -315,7 +323,10 @@ class ConfigScreen {
     for (const fs::path& sub : ListSubfolders(browseFolder_)) {
       const bool m = FolderHasGameFiles(sub);
       marked_ = marked_ || m;
-      entryNames_.push_back(sub.filename().string() + (m ? "  *" : ""));
+      // The mark stays visible however long the name is.
+      const std::string mark = m ? "  *" : "";
+      const std::string name = SFont_ReplaceMissing(text_, sub.filename().string());
+      entryNames_.push_back(ElideEnd(text_, name, kRowTextWidth - Width(text_, mark)) + mark);
       entryPaths_.push_back(sub);
     }
     selected_ = 0;
@@ -398,8 +409,8 @@ std::vector<ZipPackStatus> CheckZipPacks(const fs::path& folder) {
   std::vector<ZipPackStatus> statuses;
   for (const ZipPack& pack : GetZipPacks()) {
     ZipPackStatus s{pack.name, pack.required, pack.files, false, false};
-    const fs::path archive = folder / pack.name;
-    s.archivePresent = Exists(archive);
+    const fs::path archive = FindGameFile(folder, pack.name);
+    s.archivePresent = !archive.empty();
     s.found = s.archivePresent;
     if (s.archivePresent) {
       for (const std::string& member : pack.files) {
@@ -411,7 +422,7 @@ std::vector<ZipPackStatus> CheckZipPacks(const fs::path& folder) {
     }
     if (!s.found && !pack.files.empty()) {
       s.found = std::all_of(pack.files.begin(), pack.files.end(),
-                            [&](const std::string& f) { return Exists(folder / f); });
+                            [&](const std::string& f) { return !FindGameFile(folder, f).empty(); });
     }
     statuses.push_back(std::move(s));
   }
@@ -426,8 +437,8 @@ bool AnyRequiredPackFound(const std::vector<ZipPackStatus>& statuses) {
 bool FolderHasGameFiles(const fs::path& folder) {
   for (const ZipPack& pack : GetZipPacks()) {
     if (!pack.required) continue;
-    if (Exists(folder / pack.name)) return true;
-    if (!pack.files.empty() && Exists(folder / pack.files.front())) return true;
+    if (!FindGameFile(folder, pack.name).empty()) return true;
+    if (!pack.files.empty() && !FindGameFile(folder, pack.files.front()).empty()) return true;
   }
   return false;
 }
@@ -464,6 +475,12 @@ std::string ElideFront(const SFont_Font* font, std::string text, int maxWidth) {
   return "..." + text;
 }
 
+std::string ElideEnd(const SFont_Font* font, std::string text, int maxWidth) {
+  if (Width(font, text) <= maxWidth) return text;
+  while (!text.empty() && Width(font, text + "...") > maxWidth) text.pop_back();
+  return text + "...";
+}
+
 std::string TruncateToWidth(const SFont_Font* font, std::string text, int maxWidth) {
   while (!text.empty() && Width(font, text) > maxWidth) text.pop_back();
   return text;
@@ -495,7 +512,10 @@ void DrawWelcomeScreen(SDL_Surface* surface, const SFont_Font* title, const SFon
   y += 2 * l;
   if (!chosen.empty()) {
     const fs::path name = chosen.filename().empty() ? chosen.parent_path().filename() : chosen.filename();
-    Write(surface, text, 5, y, "Dir: " + name.string());
+    const std::string label = "Dir: ";
+    Write(surface, text, 5, y,
+          label +
+              ElideEnd(text, SFont_ReplaceMissing(text, name.string()), kLineTextWidth - Width(text, label)));
     y += l;
   }
   y += l / 2;
@@ -517,8 +537,9 @@ void DrawFolderBrowser(SDL_Surface* surface, const SFont_Font* title, const SFon
   const int l = rowHeight;
   DrawSetupFrame(surface);
   WriteCenter(surface, title, 4, "Select folder");
-  Write(surface, text, 5, listTop - 2 * l - 2, ElideFront(text, browseFolder.string(), 310));
-  Write(surface, text, 5, listTop - l - 2, TruncateToWidth(text, summary, 310));
+  Write(surface, text, 5, listTop - 2 * l - 2,
+        ElideFront(text, SFont_ReplaceMissing(text, browseFolder.string()), kLineTextWidth));
+  Write(surface, text, 5, listTop - l - 2, TruncateToWidth(text, summary, kLineTextWidth));
   const int end = std::min(firstRow + visibleRows, static_cast<int>(entryNames.size()));
   for (int i = firstRow; i < end; ++i) {
     const int y = listTop + (i - firstRow) * l;
@@ -526,7 +547,7 @@ void DrawFolderBrowser(SDL_Surface* surface, const SFont_Font* title, const SFon
       FillRect(surface, {3, y - 1, 314, l}, 255, 255, 0);
       FillRect(surface, {4, y, 312, l - 2}, 0, 208, 0);
     }
-    Write(surface, text, 7, y, TruncateToWidth(text, entryNames[i], 306));
+    Write(surface, text, 7, y, TruncateToWidth(text, entryNames[i], kRowTextWidth));
   }
   if (marked) WriteCenter(surface, text, 196 - 2 * l, "* folder holds game files");
   WriteCenter(surface, text, 197 - l, "Enter/A open   Esc/B cancel");

@@ -42,6 +42,8 @@ std::vector<std::filesystem::path> ListSubfolders(const std::filesystem::path& f
 std::filesystem::path NormaliseFolder(const std::filesystem::path& path);
 // text when it fits maxWidth, else its end behind "...".
 std::string ElideFront(const SFont_Font* font, std::string text, int maxWidth);
+// text when it fits maxWidth, else its start followed by "...".
+std::string ElideEnd(const SFont_Font* font, std::string text, int maxWidth);
 // text shortened at its end until it fits maxWidth.
 std::string TruncateToWidth(const SFont_Font* font, std::string text, int maxWidth);
 

@@ -20,6 +20,8 @@ struct UiServices {
   // The loaded game: its pictures and stock palettes.
   AssetManager* assets = nullptr;
   SoundService* sound = nullptr;
+  // Works out every owned car's figures again under the rules now in force.
+  std::function<void()> rerateOwnedCars;
 };
 
 void SetUiServices(UiServices services);

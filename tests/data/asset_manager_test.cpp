@@ -18,6 +18,7 @@
 #include "support/log_capture.h"
 #include "support/pure/zip_writer.h"
 #include "support/synthetic_game_data.h"
+#include "support/text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -74,22 +75,49 @@ TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
          WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, p.disks.disk2}});
        },
        disk2 + " is corrupted (checksum mismatch)", "Signature mismatch for"},
+      // An image that opens is damaged, however short or empty; one that cannot be read says why.
       {"empty image",
        [&](const fs::path& d) {
          WriteFileBytes(d / disk1, {});
          WriteFileBytes(d / disk2, p.disks.disk2);
        },
-       disk1 + " is corrupted (checksum mismatch)", "Error: Could not open file"},
+       disk1 + " is corrupted (checksum mismatch)", "Signature mismatch for"},
+      {"image of zeros",
+       [&](const fs::path& d) {
+         WriteFileBytes(d / disk1, std::vector<uint8_t>(p.disks.disk1.size()));
+         WriteFileBytes(d / disk2, p.disks.disk2);
+       },
+       disk1 + " is corrupted (checksum mismatch)", "Signature mismatch for"},
+      {"unreadable image",
+       [&](const fs::path& d) {
+         fs::create_directory(d / disk1);
+         WriteFileBytes(d / disk2, p.disks.disk2);
+       },
+       disk1 + " cannot be read (Is a directory)", "Error: Could not open file"},
       {"zip lacking an image",
        [&](const fs::path& d) {
          WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}});
        },
-       "could not read both disk images", nullptr},
+       "could not read both disk images: " + disk2 +
+           " cannot be read from hm1amiga.zip (the archive lacks it or is damaged)",
+       nullptr},
+      // Zipped images have no checksum: their size and content tell damage.
+      {"short image in the zip",
+       [&](const fs::path& d) {
+         WriteZip(d / "hm1amiga.zip", {{disk1, std::vector<uint8_t>(1000, 7)}, {disk2, p.disks.disk2}});
+       },
+       disk1 + " in hm1amiga.zip is damaged: 1000 bytes long, where a disk image has 901120 or 1802240",
+       nullptr},
+      {"image of zeros in the zip",
+       [&](const fs::path& d) {
+         WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, std::vector<uint8_t>(901120)}});
+       },
+       disk2 + " in hm1amiga.zip is damaged: it holds only zeros", nullptr},
       {"image lacking lib.p",
        [&](const fs::path& d) {
          WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, BuildSyntheticDisk(noLibP, 0)}});
        },
-       "Failed to extract lib.p from ADF", nullptr},
+       disk2 + " in hm1amiga.zip: Failed to extract lib.p from ADF", nullptr},
       {"damaged lib.p",
        [&](const fs::path& d) {
          WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, BuildSyntheticDisk(shortLibP, 0)}});
@@ -160,6 +188,22 @@ TEST_F(AssetManagerTest, LoadsEachGameLooseOrZipped) {
       assets.GetDataPath() = FreshDir("gone");
       EXPECT_TRUE(assets.LoadGame(game, nullptr));
     }
+  }
+}
+
+TEST_F(AssetManagerTest, LoadsFilesNamedInAnotherLetterCase) {
+  const fs::path loose = FreshDir("case-loose");
+  fs::copy_file(CachedSyntheticGameDir(0, false) / SyntheticDiskName(0, 1), loose / "hm1amiga_disk1.adf");
+  fs::copy_file(CachedSyntheticGameDir(0, false) / SyntheticDiskName(0, 2), loose / "Hm1Amiga_Disk2.ADF");
+  const fs::path zipped = FreshDir("case-zip");
+  fs::copy_file(CachedSyntheticGameDir(1, true) / SyntheticZipName(1), zipped / "HM2AMIGA.ZIP");
+  for (const auto& [dir, game] : {std::pair{loose, 0}, std::pair{zipped, 1}}) {
+    SCOPED_TRACE(dir.filename().string());
+    EXPECT_TRUE(AssetManager::HasAmigaGameFiles(dir, game));
+    AssetManager assets;
+    assets.GetDataPath() = dir;
+    std::string error;
+    EXPECT_TRUE(assets.LoadGame(game, &error)) << error;
   }
 }
 
@@ -332,6 +376,16 @@ TEST_F(StartedAssets, TheGamesTextAndFontAreLoaded) {
     EXPECT_EQ(SFont_TextWidth(font, "i"), 4);
     EXPECT_EQ(SFont_TextHeight(font), 8);
   }
+}
+
+TEST(ReadWholeFile, OnlyARegularFileIsRead) {
+  const fs::path dir = fs::temp_directory_path() / "qw_read_whole_file";
+  fs::create_directories(dir / "folder");
+  WriteText(dir / "file.bin", "abc");
+  EXPECT_EQ(ReadWholeFile(dir / "file.bin"), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  EXPECT_TRUE(ReadWholeFile(dir / "folder").empty());
+  EXPECT_TRUE(ReadWholeFile(dir / "missing").empty());
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "audio/audio_manager.h"
 #include "data/asset_manager.h"
 #include "support/config_fixture.h"
+#include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -30,20 +31,46 @@ TEST_F(ConfigTest, FolderFollowsTheDataHome) {
 }
 
 TEST_F(ConfigTest, LinesSurviveARewriteExactly) {
-  // Split at the first "=", nothing trimmed, lines without "=" dropped, the later duplicate wins,
-  // unknown keys kept in key order.
-  WriteText(file_, "zeta=last\na=b=c\nwindow_scale =3\nno equals sign\n\nfullscreen=1\r\nmixed=1\nmixed=2\n");
+  // Split at the first "=", nothing trimmed but a Windows line end's carriage return, lines without
+  // "=" dropped, the later duplicate wins, unknown keys kept in key order.
+  WriteText(file_,
+            "zeta=last\na=b=c\nwindow_scale =3\nno equals sign\n\nfullscreen=1\r\nmixed=1\nmixed=2\r\n"
+            "path= /a b \n");
   const std::map<std::string, std::string> config = AssetManager::ReadConfigFile();
   EXPECT_EQ(config.at("a"), "b=c");
   EXPECT_EQ(config.at("window_scale "), "3");
-  EXPECT_EQ(config.at("fullscreen"), "1\r");
+  EXPECT_EQ(config.at("fullscreen"), "1");
   EXPECT_EQ(config.at("mixed"), "2");
+  EXPECT_EQ(config.at("path"), " /a b ");
   EXPECT_EQ(config.count("window_scale"), 0u);
 
   AssetManager::SetConfigValue("game_path", "/games/hm");
   EXPECT_EQ(ReadText(file_),
-            "a=b=c\nfullscreen=1\r\ngame_path=/games/hm\nmixed=2\nwindow_scale =3\nzeta=last\n");
+            "a=b=c\nfullscreen=1\ngame_path=/games/hm\nmixed=2\npath= /a b \nwindow_scale =3\nzeta=last\n");
   EXPECT_EQ(AssetManager::GetConfigValue("absent"), "");
+}
+
+TEST_F(ConfigTest, AnUnreadableFileIsReportedOnceAndKept) {
+  // A folder where the file should be: there, but nothing can be read from it (as root, too).
+  fs::create_directories(file_);
+  {
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(AssetManager::ReadConfigFile().empty());
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(AssetManager::WriteConfigFile({{"a", "1"}}));
+    EXPECT_EQ(log.Count("Config " + file_.string() + " cannot be read (Is a directory)"), 1);
+    EXPECT_EQ(log.Count("Config could not be saved to " + file_.string()), 1);
+  }
+  EXPECT_TRUE(fs::is_directory(file_));
+  // Once it can be read and written again, a new failure is reported anew.
+  fs::remove(file_);
+  EXPECT_TRUE(AssetManager::WriteConfigFile({{"a", "1"}}));
+  fs::remove(file_);
+  fs::create_directories(file_);
+  LogCapture log;
+  AssetManager::ReadConfigFile();
+  EXPECT_FALSE(AssetManager::WriteConfigFile({{"a", "1"}}));
+  EXPECT_EQ(log.Count("cannot be read"), 1);
+  EXPECT_EQ(log.Count("could not be saved"), 1);
 }
 
 TEST_F(ConfigTest, LoadSettingsReadsFlagsAndClampsValues) {

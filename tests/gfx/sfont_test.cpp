@@ -66,6 +66,25 @@ TEST(SFont, WidthsFollowCellsSpaceAndMissingGlyphs) {
   EXPECT_EQ(font->Surface->h, 9);
 }
 
+TEST(SFont, EachMissingCharacterBecomesOneQuestionMark) {
+  FontPtr font(MakeProportionalFont(BuiltinGlyphRows, 7, 8));
+  ASSERT_TRUE(font);
+  struct Case {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"plain ASCII dir", "plain ASCII dir"},
+      {"ünïcödé dir", "?n?c?d? dir"},
+      {"日本語", "???"},
+      {"🎮!", "?!"},                   // beyond the first plane
+      {"tab\there", "tab?here"},      // a control character
+      {"\xC3(\xBF\xE6\x97", "?(??"},  // sequences cut short and a lone continuation byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(SFont_ReplaceMissing(font.get(), c.text), c.shown) << c.shown;
+  // Past the glyphs a sheet marks, an ASCII character is missing too.
+  EXPECT_EQ(SFont_ReplaceMissing(ThreeGlyphs().get(), "!#$ ~"), "!#? ?");
+}
+
 TEST(SFont, NullFontOrTextDrawsNothingAndMeasuresZero) {
   SurfacePtr dst = BlankSurface(20, 10);
   SFont_Write(dst.get(), nullptr, 0, 0, "!!");

@@ -81,6 +81,15 @@ TEST(AppTest, VersionAndHelp) {
                 "  --help, -h       Show this help message\n");
 }
 
+TEST(AppTest, UnknownOptionIsNamedOnStandardError) {
+  const RunResult r = RunProgram(kBin + " --two-dashes --version", true);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.output.find("warning: unknown option --two-dashes ignored; --help lists the options\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("Quernwick 0.7.0\n"), std::string::npos) << r.output;
+}
+
 TEST(AppTest, UnusableAudioEndsWithCode1AndSaysWhy) {
   // An unknown driver already stops SDL from starting.
   RunResult r = RunProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none-such " + kBin, true);
@@ -216,16 +225,49 @@ TEST(AppTest, EachSyntheticGameStartsAndQuits) {
   }
 }
 
-TEST(AppTest, AChangedByteInALooseImageEndsStartUpWithCode1) {
+// How often `part` occurs in text.
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(AppTest, AnUnreadableConfigIsReportedOnceAndTheGameStillRuns) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(std::getenv("HOME")) / "unreadable-config";
+  WriteSyntheticGame(data, 0, false);
+  // A folder in the place of config.txt: there, but it cannot be read (as root, too).
+  fs::create_directories(data / "child-home" / "data" / "Tessvold" / "quernwick" / "config.txt");
+  const RunResult r = StartAndClose(data, "--hm1");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Occurrences(r.output, "config.txt cannot be read (Is a directory)"), 1) << r.output;
+  EXPECT_EQ(Occurrences(r.output, "could not be saved"), 1) << r.output;
+}
+
+TEST(AppTest, TestDataToolWritesEveryGameAskedFor) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::path(std::getenv("HOME"));
+  struct Case {
+    const char* flags;
+    bool first, second;
+  } cases[] = {{"--hm1 --hm2", true, true}, {"--zip", true, true}, {"--hm2", false, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const fs::path dir = home / ("tool-data-" + std::to_string(n++));
+    const std::string cmd = std::string(QW_MAKE_TEST_GAMEDATA_BIN) + " " + dir.string() + " " + c.flags;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(AssetManager::HasAmigaGameFiles(dir, 0), c.first);
+    EXPECT_EQ(AssetManager::HasAmigaGameFiles(dir, 1), c.second);
+  }
+}
+
+TEST(AppTest, ATruncatedImageEndsStartUpWithCode1AndTellsThePlayerWhatToDo) {
   namespace fs = std::filesystem;
   const fs::path data = fs::path(std::getenv("HOME")) / "damaged";
   WriteSyntheticGame(data, 0, false);
   const fs::path image = data / SyntheticDiskName(0, 2);
-  {
-    std::fstream f(image, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(5000);
-    f.put('\x01');
-  }
+  fs::resize_file(image, 5000);
   const fs::path err = data / "stderr.txt";
   const RunResult r =
       RunProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOLLOWMERE_DATA=" + data.string() + " " + kBin +
@@ -235,7 +277,10 @@ TEST(AppTest, AChangedByteInALooseImageEndsStartUpWithCode1) {
   EXPECT_EQ(r.output.rfind("Signature mismatch for " + image.string() + "\n", 0), 0u) << r.output;
   std::ifstream in(err);
   const std::string errText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(errText.find("Hollowmere: HM1AMIGA_DISK2.adf is corrupted (checksum mismatch)"),
+  // The folder, the file and what is wrong with it, and the way to another folder.
+  EXPECT_NE(errText.find("The game could not be started from the folder\n  " + data.string() +
+                         "\nHollowmere: HM1AMIGA_DISK2.adf is corrupted (checksum mismatch)\n"
+                         "To choose another folder, start the program as: quernwick -config\n"),
             std::string::npos)
       << errText;
 }

@@ -48,6 +48,20 @@ TEST(OptionsTest, FlagsAndLaterOverridesEarlier) {
   EXPECT_EQ(Parse({"--help"}).options.fullscreen, -1);
 }
 
+TEST(OptionsTest, EachUnmatchedArgumentGetsOneWarningAndIsIgnored) {
+  const ParsedCommandLine p = Parse({"--config", "--mute", "game-folder", "--config", "--scale"});
+  EXPECT_TRUE(p.options.mute);
+  EXPECT_FALSE(p.options.showSetup);
+  EXPECT_EQ(p.options.scale, 0);
+  EXPECT_EQ(p.warnings, (std::vector<std::string>{
+                            "warning: unknown option --config ignored; --help lists the options",
+                            "warning: unknown option game-folder ignored; --help lists the options",
+                            "warning: unknown option --config ignored; --help lists the options",
+                            "warning: --scale without a number ignored",
+                        }));
+  EXPECT_TRUE(Parse({"-config", "--scale", "2", "--hm1", "--dos"}).warnings.empty());
+}
+
 TEST(OptionsTest, VersionAndHelpStopParsing) {
   EXPECT_EQ(Parse({"--version", "--help"}).output, "Quernwick 0.7.0\n");
   EXPECT_EQ(Parse({"--help", "--version"}).output, UsageText("quernwick"));

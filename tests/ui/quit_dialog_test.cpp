@@ -103,21 +103,32 @@ TEST_F(QuitDialogTest, PauseBannerGeometryAndVeil) {
   EXPECT_EQ(MakePauseBanner(nullptr), nullptr);
   SDL_Surface* banner = MakePauseBanner(font_);
   ASSERT_NE(banner, nullptr);
-  // Two 8-pixel lines with 6 pixels between them, no icon.
+  // An 8-pixel line, 6 pixels, then the 16-pixel row of the text with the controller's menu button.
   EXPECT_EQ(banner->w, 320);
-  EXPECT_EQ(banner->h, 8 + 8 + 6);
+  EXPECT_EQ(banner->h, 8 + 16 + 6);
   const int pausedW = SFont_TextWidth(font_, "PAUSED");
+  const int beforeW = SFont_TextWidth(font_, "Press P or ");
+  const int lineX = (320 - (beforeW + 16 + SFont_TextWidth(font_, " to unpause"))) / 2;
+  auto alpha = [banner](int x, int y) {
+    return static_cast<Uint32*>(banner->pixels)[y * (banner->pitch / 4) + x] >> 24;
+  };
   int first = -1, last = -1;
   SDL_LockSurface(banner);
   for (int x = 0; x < 320; ++x) {
     for (int y = 0; y < 8; ++y) {
-      const Uint32 p = static_cast<Uint32*>(banner->pixels)[y * (banner->pitch / 4) + x];
-      if (p >> 24) {
+      if (alpha(x, y)) {
         if (first < 0) first = x;
         last = x;
       }
     }
   }
+  // The icon stands in its 16x16 slot after "Press P or ", opaque at its middle; the text sits centred
+  // on it (8 + 6 + 4).
+  int iconInk = 0;
+  for (int y = 14; y < 30; ++y)
+    for (int x = lineX + beforeW; x < lineX + beforeW + 16; ++x) iconInk += alpha(x, y) ? 1 : 0;
+  EXPECT_EQ(alpha(lineX + beforeW + 8, 22), 255u);
+  EXPECT_GT(iconInk, 100);
   SDL_UnlockSurface(banner);
   SDL_FreeSurface(banner);
   EXPECT_EQ(first, (320 - pausedW) / 2);
@@ -125,12 +136,13 @@ TEST_F(QuitDialogTest, PauseBannerGeometryAndVeil) {
 
   ClearTo(255, 255, 255);
   DrawPauseBanner();
-  // 160 of 255 black over white leaves 95; the banner lies centred vertically at y 89.
+  // 160 of 255 black over white leaves 95; the banner lies centred vertically at y 85.
   EXPECT_NEAR(PixelAt(5, 5).r, 95, 1);
-  EXPECT_EQ(PixelAt(first, 0 + 89 - 1).r, PixelAt(5, 5).r);
+  EXPECT_EQ(PixelAt(first, 85 - 1).r, PixelAt(5, 5).r);
   DrawScene();
   DrawPauseBanner();
-  ASSERT_TRUE(ReadBack().SavePng(std::string(QW_TEST_BINARY_DIR) + "/pause_banner.png"));
+  const gfxtest::Image frame = ReadBack();
+  golden::ExpectMatchesGolden("ui", "pause_banner", "over_the_scene", frame.rgba, frame.width, frame.height);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "data/asset_manager.h"
 #include "support/pure/zip_writer.h"
 #include "ui/screen_test_support.h"
 #include "ui/setup_fonts.h"
@@ -24,9 +25,11 @@ class SetupScreenTest : public ScreenTest {
     fs::create_directories(root_ / "hm-empty");
     fs::current_path(root_ / "hm-empty");
     unsetenv("HOLLOWMERE_DATA");
+    fs::remove(AssetManager::GetConfigFilePath());
   }
   void TearDown() override {
     fs::current_path(oldCwd_);
+    fs::remove(AssetManager::GetConfigFilePath());
     ScreenTest::TearDown();
   }
 
@@ -97,6 +100,28 @@ TEST_F(SetupScreenTest, ClickingStartGameReturnsTheFoundFolder) {
   EXPECT_EQ(RunConfigScreen(renderer_), fs::current_path());
 }
 
+TEST_F(SetupScreenTest, StartsFromTheRememberedFolder) {
+  const fs::path remembered = root_ / "remembered";
+  TouchFile(remembered / "HM1AMIGA_DISK1.adf");
+  TouchFile(remembered / "HM1AMIGA_DISK2.adf");
+  AssetManager::SaveGamePath(remembered);
+  Script({[] { Key(SDL_SCANCODE_RETURN); }});  // "Start game" has the focus
+  EXPECT_EQ(RunConfigScreen(renderer_), remembered);
+
+  // Without a game anywhere the browser still opens there: rows "[ Use this folder ]", "..", "sub  *".
+  fs::remove(remembered / "HM1AMIGA_DISK2.adf");
+  TouchFile(remembered / "sub" / "HM2AMIGA_DISK1.adf");
+  TouchFile(remembered / "sub" / "HM2AMIGA_DISK2.adf");
+  Script({[] { Key(SDL_SCANCODE_F); },
+          [] {
+            Key(SDL_SCANCODE_END);
+            Key(SDL_SCANCODE_RETURN);  // into sub
+          },
+          [] { Key(SDL_SCANCODE_RETURN); },  // "[ Use this folder ]"
+          [] { Key(SDL_SCANCODE_RETURN); }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::weakly_canonical(remembered / "sub"));
+}
+
 TEST_F(SetupScreenTest, BrowserListsFoldersAndChoosesOne) {
   // The browser shows the end of the folder's path: a long fixed name keeps the temporary part of
   // it out of the picture.
@@ -122,6 +147,39 @@ TEST_F(SetupScreenTest, BrowserListsFoldersAndChoosesOne) {
   // One disk image marks the folder but is not a game: "Start game" stays grey.
   EXPECT_TRUE(Is(At(chosen, 116, 179), 110, 110, 110));
   EXPECT_TRUE(Focused(chosen, 15));
+}
+
+TEST_F(SetupScreenTest, NamesOutsideTheFontAreReadableAndStayInsideTheFrame) {
+  // Each character the font lacks shows as one '?'; names too long for their line end in "...",
+  // a marked row keeps its mark.
+  const fs::path here = root_ / "a-folder-whose-long-name-keeps-the-temporary-part-out-of-the-picture" /
+                        "ünïcödé-and-a-name-far-too-long-for-one-line-of-the-welcome-screen";
+  for (const char* d : {"ünïcödé dir", "日本", "日本語"}) fs::create_directories(here / d);
+  const fs::path longName = here / "a-name-far-too-long-for-one-row-of-the-folder-browser-with-a-game-inside";
+  TouchFile(longName / "hm1amiga.zip");
+  fs::current_path(here);
+  std::vector<unsigned char> welcome, browser;
+  Script({[] {},
+          [&] {
+            welcome = Capture();
+            Key(SDL_SCANCODE_F);
+          },
+          [&] {
+            browser = Capture();
+            Key(SDL_SCANCODE_ESCAPE);
+            Key(SDL_SCANCODE_ESCAPE);
+          }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
+  ExpectGolden("setup_screen", "long_names_welcome", welcome);
+  ExpectGolden("setup_screen", "long_names_browser", browser);
+  // Between the text and the right frame line only the background shows.
+  for (const auto* shot : {&welcome, &browser}) {
+    for (int y = 20; y < 150; ++y) {
+      for (int x = 317; x < 319; ++x) {
+        ASSERT_TRUE(Is(At(*shot, x, y), 0, 208, 0)) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(SetupScreenTest, BrowserScrollsAndTakesOneStickStepAtATime) {
@@ -191,6 +249,18 @@ TEST_F(SetupScreenTest, ArchiveStatusesAndFolderHelpers) {
   EXPECT_FALSE(s[2].required);
   EXPECT_TRUE(AnyRequiredPackFound(s));
   EXPECT_FALSE(AnyRequiredPackFound(CheckZipPacks(root_ / "hm-empty")));
+
+  // Names in another letter case count like the listed ones.
+  const fs::path other = root_ / "other-case";
+  fs::create_directories(other);
+  WriteZipOfNames(other / "HM1AMIGA.ZIP", {"hm1amiga_disk1.adf", "hm1amiga_disk2.adf"});
+  TouchFile(other / "hm2amiga_disk1.ADF");
+  TouchFile(other / "hm2amiga_disk2.ADF");
+  s = CheckZipPacks(other);
+  EXPECT_TRUE(s[0].archivePresent);
+  EXPECT_TRUE(s[0].found);
+  EXPECT_TRUE(s[1].found);
+  EXPECT_TRUE(FolderHasGameFiles(other));
 
   fs::create_directories(d / "sub");
   EXPECT_TRUE(FolderHasGameFiles(d));
