@@ -393,4 +393,83 @@ TEST_F(Opl3Test, GoldenRender) {
   EXPECT_EQ(hash, 2261218650954927237ull);
 }
 
+// Ten seconds of a pseudo-random register stream over both banks: notes keyed on and off at every
+// rate, pauses long enough for operators to fall silent before they are keyed again, 4-operator
+// pairs, the rhythm section and OPL3 mode switched on and off, some writes buffered. Returns the
+// hash of every output sample.
+uint64_t RenderLongStream(YmfChip* chip) {
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&seed](uint32_t n) {
+    seed ^= seed >> 12;
+    seed ^= seed << 25;
+    seed ^= seed >> 27;
+    return static_cast<uint32_t>(((seed * 0x2545F4914F6CDD1Dull) >> 32) % n);
+  };
+  auto write = [chip, &next](uint16_t reg, uint8_t value) {
+    if (next(4) == 0) {
+      ymf_write_buffered(chip, reg, value);
+    } else {
+      ymf_write(chip, reg, value);
+    }
+  };
+  constexpr uint8_t kOperatorBases[] = {0x20, 0x40, 0x60, 0x80, 0xE0};
+  constexpr uint8_t kChannelBases[] = {0xA0, 0xB0, 0xC0};
+  ymf_write(chip, 0x105, 1);
+  uint64_t hash = 0xCBF29CE484222325ull;
+  uint32_t wait = 0;
+  for (uint32_t n = 0; n < 10 * kYmfRate; ++n) {
+    if (wait == 0) {
+      const uint16_t bank = next(2) ? 0x100 : 0;
+      const uint32_t kind = next(100);
+      wait = 1 + next(200);
+      if (kind < 30) {
+        const uint8_t offset = static_cast<uint8_t>(next(3) * 8 + next(6));
+        write(static_cast<uint16_t>(bank | (kOperatorBases[next(5)] + offset)),
+              static_cast<uint8_t>(next(256)));
+      } else if (kind < 55) {
+        const uint8_t c = static_cast<uint8_t>(next(9));
+        write(static_cast<uint16_t>(bank | (0xA0 + c)), static_cast<uint8_t>(next(256)));
+        write(static_cast<uint16_t>(bank | (0xB0 + c)),
+              static_cast<uint8_t>(next(32) | (next(5) ? 0x20 : 0)));
+      } else if (kind < 70) {
+        write(static_cast<uint16_t>(bank | (kChannelBases[next(3)] + next(9))),
+              static_cast<uint8_t>(next(256)));
+      } else if (kind < 78) {
+        write(0xBD, static_cast<uint8_t>(next(256)));
+      } else if (kind < 83) {
+        write(0x104, static_cast<uint8_t>(next(64)));
+      } else if (kind < 85) {
+        write(0x105, static_cast<uint8_t>(next(8) != 0));
+      } else if (kind < 87) {
+        write(0x08, static_cast<uint8_t>(next(2) << 6));
+      } else if (kind < 99) {
+        write(static_cast<uint16_t>(bank | (0xB0 + next(9))), static_cast<uint8_t>(next(32)));
+      } else {
+        // Every key off with a fast release, then a pause.
+        for (uint16_t b : {0x000, 0x100}) {
+          for (uint8_t c = 0; c < 9; ++c) {
+            write(static_cast<uint16_t>(b | (0xB0 + c)), static_cast<uint8_t>(next(32)));
+          }
+          for (uint8_t offset = 0; offset < 0x16; ++offset) {
+            write(static_cast<uint16_t>(b | (0x80 + offset)), static_cast<uint8_t>(next(256) | 0x08));
+          }
+        }
+        write(0xBD, static_cast<uint8_t>(next(256) & 0xE0));
+        wait = 2000 + next(6000);
+      }
+    }
+    --wait;
+    int16_t s[4];
+    ymf_generate_4ch(chip, s);
+    for (int16_t v : s) hash = Fnv1a(hash, v);
+  }
+  return hash;
+}
+
+TEST_F(Opl3Test, LongStreamIsTheSameAfterAReset) {
+  EXPECT_EQ(RenderLongStream(chip_.get()), 4639975724854610106ull);
+  ymf_reset(chip_.get(), kYmfRate);
+  EXPECT_EQ(RenderLongStream(chip_.get()), 4639975724854610106ull);
+}
+
 }  // namespace
