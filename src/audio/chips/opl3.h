@@ -16,22 +16,33 @@ enum YmfEnvelopeState : uint8_t { kYmfAttack = 0, kYmfDecay = 1, kYmfSustain = 2
 // Channel types: two operators, first or second channel of a 4-operator pair, rhythm voice.
 enum YmfChannelType : uint8_t { kYmfTwoOp = 0, kYmfFourOpFirst = 1, kYmfFourOpSecond = 2, kYmfRhythm = 3 };
 
+// The fields every sample touches come first; the cached values after them are kept by the
+// register writes that change their inputs.
 struct YmfOperator {
-  YmfChannel* channel;
   int16_t out;
-  int16_t feedback;
   int16_t previous_out;
-  const int16_t* mod;  // another operator's output, this operator's feedback, or the chip's zero
-  uint16_t eg_level;   // 9 bits, 0 loudest, 511 silent
+  int16_t feedback;
+  uint16_t eg_level;  // 9 bits, 0 loudest, 511 silent
   uint16_t eg_out;
-  uint8_t eg_state;  // YmfEnvelopeState
-  uint8_t key;       // bit 0 channel key, bit 1 rhythm register
-  uint8_t phase_reset;
-  uint8_t ksl_atten;
   uint16_t attenuation;  // total level x 4 + scaled key-scale attenuation, kept with its inputs
-  const int16_t* trem;   // the chip's tremolo value or its zero
-  uint8_t reg_vib;
+  uint8_t eg_state;      // YmfEnvelopeState
+  uint8_t key;           // bit 0 channel key, bit 1 rhythm register
+  uint8_t phase_reset;
   uint8_t reg_sustaining;
+  uint8_t reg_wf;
+  uint8_t fb_shift;      // 9 - the channel's feedback, or 0 without feedback
+  uint8_t rate_attack;   // envelope rates of the attack, decay and release registers with the key
+  uint8_t rate_decay;    // scaling added: 0..63, rates above 63 as 60..63 by their low bits, and
+  uint8_t rate_release;  // 64 for a register of 0, which never steps
+  uint8_t num;
+  uint32_t phase;
+  uint32_t phase_inc;  // phase step a sample at the channel's pitch and the vibrato position
+  uint16_t phase_out;
+  const int16_t* mod;   // another operator's output, this operator's feedback, or the chip's zero
+  const int16_t* trem;  // the chip's tremolo value or its zero
+  YmfChannel* channel;
+  uint8_t ksl_atten;
+  uint8_t reg_vib;
   uint8_t reg_ksr;
   uint8_t reg_mult;
   uint8_t reg_ksl;
@@ -40,10 +51,6 @@ struct YmfOperator {
   uint8_t reg_dr;
   uint8_t reg_sl;
   uint8_t reg_rr;
-  uint8_t reg_wf;
-  uint32_t phase;
-  uint16_t phase_out;
-  uint8_t num;
 };
 
 struct YmfChannel {
