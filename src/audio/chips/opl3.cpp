@@ -174,6 +174,7 @@ void UpdatePhaseStep(const YmfChip* chip, YmfOperator* op) {
 
 // After a change of the vibrato position or depth.
 void UpdateVibrato(YmfChip* chip) {
+  chip->dormant = 0;
   for (YmfOperator& op : chip->ops) {
     if (op.reg_vib) UpdatePhaseStep(chip, &op);
   }
@@ -278,6 +279,19 @@ inline __attribute__((always_inline)) void ProcessPhase(YmfChip* chip, YmfOperat
   if (kRhythmSlot) ProcessRhythmPhase(chip, op, phase, noise_bit);
 }
 
+// Whether processing a released operator at the floor again would change nothing: its phase
+// stands still, no tremolo reaches it, its output has settled with its feedback, and its modulation
+// input is the zero, its own feedback or a dormant operator's output.
+inline bool IsDormant(const YmfChip* chip, const YmfOperator* op) {
+  if (op->phase_inc != 0 || op->phase_out != static_cast<uint16_t>(op->phase >> 9)) return false;
+  if (op->trem != &chip->zero || op->previous_out != op->out) return false;
+  const int16_t feedback = op->fb_shift ? static_cast<int16_t>((op->out + op->out) >> op->fb_shift) : 0;
+  if (op->feedback != feedback) return false;
+  if (op->mod_from && op->mod_from != op && !((chip->dormant >> op->mod_from->num) & 1)) return false;
+  const uint16_t entry = kTables.wave[op->reg_wf][(op->phase_out + *op->mod) & 0x3FF];
+  return op->out == static_cast<int16_t>(-(entry >> 15));
+}
+
 template <bool kRhythmSlot = false>
 inline __attribute__((always_inline)) void ProcessOperator(YmfChip* chip, YmfOperator* op,
                                                            const uint8_t* steps, uint8_t noise_bit = 0) {
@@ -292,11 +306,20 @@ inline __attribute__((always_inline)) void ProcessOperator(YmfChip* chip, YmfOpe
     ProcessPhase<kRhythmSlot>(chip, op, noise_bit);
     const uint16_t entry = kTables.wave[op->reg_wf][(op->phase_out + *op->mod) & 0x3FF];
     op->out = static_cast<int16_t>(-(entry >> 15));
+    if (!kRhythmSlot && IsDormant(chip, op)) chip->dormant |= uint64_t{1} << op->num;
     return;
   }
   ProcessEnvelope(op, steps);
   ProcessPhase<kRhythmSlot>(chip, op, noise_bit);
   op->out = WaveOutput(op->reg_wf, static_cast<uint16_t>(op->phase_out + *op->mod), op->eg_out);
+}
+
+// Operators first..last-1 in order, the dormant ones skipped.
+inline __attribute__((always_inline)) void ProcessOperators(YmfChip* chip, int first, int last,
+                                                            const uint8_t* steps) {
+  for (int i = first; i < last; ++i) {
+    if (!((chip->dormant >> i) & 1)) ProcessOperator(chip, &chip->ops[i], steps);
+  }
 }
 
 void SetOutputs(YmfChannel* ch, const int16_t* a, const int16_t* b, const int16_t* c) {
@@ -306,19 +329,25 @@ void SetOutputs(YmfChannel* ch, const int16_t* a, const int16_t* b, const int16_
   ch->out[3] = &ch->chip->zero;
 }
 
+// Connects an operator's modulation input to another operator's output, to its own feedback
+// (`from` is the operator itself) or to the zero (`from` is null).
+void Modulate(YmfOperator* op, const YmfOperator* from) {
+  op->mod = from == op ? &op->feedback : (from ? &from->out : &op->channel->chip->zero);
+  op->mod_from = from;
+}
+
 void SetupConnection(YmfChannel* ch) {
-  YmfChip* chip = ch->chip;
-  const int16_t* zero = &chip->zero;
+  const int16_t* zero = &ch->chip->zero;
   YmfOperator* op1 = ch->ops[0];
   YmfOperator* op2 = ch->ops[1];
   if (ch->type == kYmfRhythm) {
     if (ch->num == 7 || ch->num == 8) {
-      op1->mod = zero;
-      op2->mod = zero;
+      Modulate(op1, nullptr);
+      Modulate(op2, nullptr);
       return;
     }
-    op1->mod = &op1->feedback;
-    op2->mod = (ch->alg & 1) ? zero : &op1->out;
+    Modulate(op1, op1);
+    Modulate(op2, (ch->alg & 1) ? nullptr : op1);
     return;
   }
   if (ch->alg & 8) return;
@@ -327,41 +356,41 @@ void SetupConnection(YmfChannel* ch) {
     YmfOperator* p1 = first->ops[0];
     YmfOperator* p2 = first->ops[1];
     for (auto& o : first->out) o = zero;
-    p1->mod = &p1->feedback;
+    Modulate(p1, p1);
     switch (ch->alg & 3) {
       case 0:
-        p2->mod = &p1->out;
-        op1->mod = &p2->out;
-        op2->mod = &op1->out;
+        Modulate(p2, p1);
+        Modulate(op1, p2);
+        Modulate(op2, op1);
         SetOutputs(ch, &op2->out, zero, zero);
         break;
       case 1:
-        p2->mod = &p1->out;
-        op1->mod = zero;
-        op2->mod = &op1->out;
+        Modulate(p2, p1);
+        Modulate(op1, nullptr);
+        Modulate(op2, op1);
         SetOutputs(ch, &p2->out, &op2->out, zero);
         break;
       case 2:
-        p2->mod = zero;
-        op1->mod = &p2->out;
-        op2->mod = &op1->out;
+        Modulate(p2, nullptr);
+        Modulate(op1, p2);
+        Modulate(op2, op1);
         SetOutputs(ch, &p1->out, &op2->out, zero);
         break;
       default:
-        p2->mod = zero;
-        op1->mod = &p2->out;
-        op2->mod = zero;
+        Modulate(p2, nullptr);
+        Modulate(op1, p2);
+        Modulate(op2, nullptr);
         SetOutputs(ch, &p1->out, &op1->out, &op2->out);
         break;
     }
     return;
   }
-  op1->mod = &op1->feedback;
+  Modulate(op1, op1);
   if (ch->alg & 1) {
-    op2->mod = zero;
+    Modulate(op2, nullptr);
     SetOutputs(ch, &op1->out, &op2->out, zero);
   } else {
-    op2->mod = &op1->out;
+    Modulate(op2, op1);
     SetOutputs(ch, &op2->out, zero, zero);
   }
 }
@@ -399,6 +428,7 @@ uint8_t KeyScaleValue(const YmfChannel* ch, uint16_t f_num, uint8_t block) {
 }
 
 void WriteFourOp(YmfChip* chip, uint8_t value) {
+  chip->dormant = 0;
   for (int bit = 0; bit < 6; ++bit) {
     const int num = bit < 3 ? bit : bit + 6;
     YmfChannel* first = &chip->channels[num];
@@ -447,6 +477,7 @@ void SetRhythmKey(YmfOperator* op, bool on) {
 }
 
 void WriteRhythm(YmfChip* chip, uint8_t value) {
+  chip->dormant = 0;
   chip->rhythm = value & 0x3F;
   YmfChannel* ch6 = &chip->channels[6];
   YmfChannel* ch7 = &chip->channels[7];
@@ -480,6 +511,7 @@ void WriteRhythm(YmfChip* chip, uint8_t value) {
 }
 
 void WriteOperator(YmfChip* chip, YmfOperator* op, uint8_t base, uint8_t value) {
+  chip->dormant = 0;
   switch (base) {
     case 0x20:
       op->trem = (value & 0x80) ? &chip->trem_value : &chip->zero;
@@ -513,6 +545,7 @@ void WriteOperator(YmfChip* chip, YmfOperator* op, uint8_t base, uint8_t value) 
 }
 
 void WriteChannel(YmfChip* chip, YmfChannel* ch, uint8_t base, uint8_t value) {
+  chip->dormant = 0;
   switch (base) {
     case 0xA0:
       ch->written_f_num = static_cast<uint16_t>((ch->written_f_num & 0x300) | value);
@@ -544,15 +577,26 @@ inline int16_t Clip(int32_t v) {
   return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v));
 }
 
-// Adds every channel's four outputs to two of the mix sums, through the channel's masks.
+void UpdateMixTerms(YmfChip* chip) {
+  for (int o = 0; o < 4; ++o) {
+    uint8_t n = 0;
+    for (const YmfChannel& ch : chip->channels) {
+      if (!ch.mask[o]) continue;
+      for (const int16_t* p : ch.out) {
+        if (p != &chip->zero) chip->mix_terms[o][n++] = p;
+      }
+    }
+    chip->mix_term_count[o] = n;
+  }
+}
+
+// Builds two of the mix sums. An operator's output lies within -4085..4084, so the 16-bit sum of a
+// channel's four outputs never wraps, and the outputs can be added one by one.
 inline void Mix(YmfChip* chip, int first, int second) {
   int32_t a = 0;
   int32_t b = 0;
-  for (const YmfChannel& ch : chip->channels) {
-    const uint16_t sum = static_cast<uint16_t>(*ch.out[0] + *ch.out[1] + *ch.out[2] + *ch.out[3]);
-    a += static_cast<int16_t>(sum & ch.mask[first]);
-    b += static_cast<int16_t>(sum & ch.mask[second]);
-  }
+  for (uint8_t i = 0; i < chip->mix_term_count[first]; ++i) a += *chip->mix_terms[first][i];
+  for (uint8_t i = 0; i < chip->mix_term_count[second]; ++i) b += *chip->mix_terms[second][i];
   chip->mix[first] = a;
   chip->mix[second] = b;
 }
@@ -599,6 +643,7 @@ void ymf_reset(YmfChip* chip, uint32_t rate) {
   chip->rate_ratio = static_cast<int32_t>(ratio == 0 ? 1 : (ratio > 0x7FFFFFFF ? 0x7FFFFFFF : ratio));
   chip->trem_shift = 4;
   chip->vib_shift = 1;
+  UpdateMixTerms(chip);
 }
 
 void ymf_write(YmfChip* chip, uint16_t reg, uint8_t value) {
@@ -607,7 +652,10 @@ void ymf_write(YmfChip* chip, uint16_t reg, uint8_t value) {
   switch (r & 0xF0) {
     case 0x00:
       if (high) {
-        if (r == 0x04) WriteFourOp(chip, value & 0x3F);
+        if (r == 0x04) {
+          WriteFourOp(chip, value & 0x3F);
+          UpdateMixTerms(chip);
+        }
         if (r == 0x05) chip->opl3_mode = value & 1;
       } else if (r == 0x08) {
         chip->note_select = (value >> 6) & 1;
@@ -636,9 +684,11 @@ void ymf_write(YmfChip* chip, uint16_t reg, uint8_t value) {
           chip->vib_shift = (value & 0x40) ? 0 : 1;
           UpdateVibrato(chip);
           WriteRhythm(chip, value);
+          UpdateMixTerms(chip);
         }
       } else if ((r & 0x0F) < 9) {
         WriteChannel(chip, &chip->channels[(r & 0x0F) + (high ? 9 : 0)], r & 0xF0, value);
+        if ((r & 0xF0) == 0xC0) UpdateMixTerms(chip);
       }
       break;
     default:
@@ -670,19 +720,18 @@ void ymf_generate_4ch(YmfChip* chip, int16_t out[4]) {
   uint64_t x = chip->noise;
   for (int b = 0; b < 36; b += 9) x |= (((x >> b) ^ (x >> (b + 14))) & 0x1FF) << (b + 23);
   const uint8_t* steps = kStepTable.step[chip->eg_phase][chip->eg_exponent][chip->eg_timer_lo];
-  YmfOperator* ops = chip->ops;
-  for (int i = 0; i < 13; ++i) ProcessOperator(chip, &ops[i], steps);
-  ProcessOperator<true>(chip, &ops[13], steps, (x >> 13) & 1);
-  ProcessOperator(chip, &ops[14], steps);
+  ProcessOperators(chip, 0, 13, steps);
+  ProcessOperator<true>(chip, &chip->ops[13], steps, (x >> 13) & 1);
+  ProcessOperators(chip, 14, 15, steps);
   Mix(chip, 0, 2);
-  ProcessOperator(chip, &ops[15], steps);
-  ProcessOperator<true>(chip, &ops[16], steps, (x >> 16) & 1);
-  ProcessOperator<true>(chip, &ops[17], steps, (x >> 17) & 1);
+  ProcessOperators(chip, 15, 16, steps);
+  ProcessOperator<true>(chip, &chip->ops[16], steps, (x >> 16) & 1);
+  ProcessOperator<true>(chip, &chip->ops[17], steps, (x >> 17) & 1);
   out[0] = Clip(chip->mix[0]);
   out[2] = Clip(chip->mix[2]);
-  for (int i = 18; i < 33; ++i) ProcessOperator(chip, &ops[i], steps);
+  ProcessOperators(chip, 18, 33, steps);
   Mix(chip, 1, 3);
-  for (int i = 33; i < 36; ++i) ProcessOperator(chip, &ops[i], steps);
+  ProcessOperators(chip, 33, 36, steps);
   chip->noise = static_cast<uint32_t>((x >> 36) & 0x7FFFFF);
 
   if ((chip->timer & 0x3F) == 0x3F) chip->trem_pos = static_cast<uint8_t>((chip->trem_pos + 1) % 210);

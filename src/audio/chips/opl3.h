@@ -38,8 +38,9 @@ struct YmfOperator {
   uint32_t phase;
   uint32_t phase_inc;  // phase step a sample at the channel's pitch and the vibrato position
   uint16_t phase_out;
-  const int16_t* mod;   // another operator's output, this operator's feedback, or the chip's zero
-  const int16_t* trem;  // the chip's tremolo value or its zero
+  const int16_t* mod;           // another operator's output, this operator's feedback, or the chip's zero
+  const YmfOperator* mod_from;  // the operator whose output or feedback `mod` reads, null for the zero
+  const int16_t* trem;          // the chip's tremolo value or its zero
   YmfChannel* channel;
   uint8_t ksl_atten;
   uint8_t reg_vib;
@@ -105,6 +106,14 @@ struct YmfChip {
   uint32_t noise;
   int16_t zero;
   int32_t mix[4];
+  // Bit n: operator n is released at the floor and nothing it reads can change, so processing it
+  // would leave every field as it is. It is skipped until a register write or a vibrato step
+  // clears the bits.
+  uint64_t dormant;
+  // For each output, the channel outputs that reach it through their masks, the chip's zero left
+  // out; rebuilt by every write that changes a connection or a mask.
+  const int16_t* mix_terms[4][72];
+  uint8_t mix_term_count[4];
   uint8_t hh_bit2, hh_bit3, hh_bit7, hh_bit8, tc_bit3, tc_bit5;
   int32_t rate_ratio;
   int32_t resample_count;
