@@ -172,7 +172,7 @@ void UpdatePhaseStep(const YmfChip* chip, YmfOperator* op) {
   op->phase_inc = (base * kMult[op->reg_mult]) >> 1;
 }
 
-// After a change of the vibrato position or depth.
+// Recomputes the vibrato operators' phase steps after a change of the vibrato position or depth.
 void UpdateVibrato(YmfChip* chip) {
   chip->dormant = 0;
   for (YmfOperator& op : chip->ops) {
