@@ -183,6 +183,12 @@ void UpdateVibrato(YmfChip* chip) {
 // `steps` is the step table's row for this sample's envelope clock.
 inline __attribute__((always_inline)) void ProcessEnvelope(YmfOperator* op, const uint8_t* steps) {
   op->eg_out = static_cast<uint16_t>(op->eg_level + op->attenuation + *op->trem);
+  // A held note: a sustaining operator in sustain with its key on never steps.
+  if (op->eg_state == kYmfSustain && op->reg_sustaining && op->key) {
+    op->phase_reset = 0;
+    if ((op->eg_level & 0x1F8) == 0x1F8) op->eg_level = 0x1FF;
+    return;
+  }
   uint8_t rate = kNoRate;
   bool reset = false;
   if (op->key && op->eg_state == kYmfRelease) {
