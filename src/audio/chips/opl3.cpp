@@ -589,22 +589,52 @@ void UpdateMixTerms(YmfChip* chip) {
     for (const YmfChannel& ch : chip->channels) {
       if (!ch.mask[o]) continue;
       for (const int16_t* p : ch.out) {
-        if (p != &chip->zero) chip->mix_terms[o][n++] = p;
+        for (const YmfOperator& op : chip->ops) {
+          if (p == &op.out) chip->mix_ops[o][n++] = op.num;
+        }
       }
     }
-    chip->mix_term_count[o] = n;
+    chip->mix_op_count[o] = n;
   }
+  // No dormant mask has bits above 35: the next mix splits the new lists.
+  chip->mix_dormant = ~uint64_t{0};
 }
 
-// Builds two of the mix sums. An operator's output lies within -4085..4084, so the 16-bit sum of a
-// channel's four outputs never wraps, and the outputs can be added one by one.
+// An operator turns dormant only in a sample where its output stayed the same, and its bit is
+// clear at the first mix after any change of its output, so a split made at a mix holds until
+// the dormant bits differ from the ones it was made with.
+void SplitMix(YmfChip* chip) {
+  for (int o = 0; o < 4; ++o) {
+    uint8_t n = 0;
+    int32_t still = 0;
+    for (uint8_t i = 0; i < chip->mix_op_count[o]; ++i) {
+      const YmfOperator& op = chip->ops[chip->mix_ops[o][i]];
+      if ((chip->dormant >> op.num) & 1) {
+        still += op.out;
+      } else {
+        chip->mix_live[o][n++] = &op.out;
+      }
+    }
+    chip->mix_live_count[o] = n;
+    chip->mix_still[o] = still;
+  }
+  chip->mix_dormant = chip->dormant;
+}
+
+// An operator's output lies within -4085..4084, so the 16-bit sum of a channel's four outputs
+// never wraps, and the outputs can be added one by one.
+inline int32_t MixSum(const YmfChip* chip, int output) {
+  int32_t sum = chip->mix_still[output];
+  const int16_t* const* term = chip->mix_live[output];
+  for (const int16_t* const* end = term + chip->mix_live_count[output]; term != end; ++term) sum += **term;
+  return sum;
+}
+
+// Builds two of the mix sums.
 inline void Mix(YmfChip* chip, int first, int second) {
-  int32_t a = 0;
-  int32_t b = 0;
-  for (uint8_t i = 0; i < chip->mix_term_count[first]; ++i) a += *chip->mix_terms[first][i];
-  for (uint8_t i = 0; i < chip->mix_term_count[second]; ++i) b += *chip->mix_terms[second][i];
-  chip->mix[first] = a;
-  chip->mix[second] = b;
+  if (chip->dormant != chip->mix_dormant) SplitMix(chip);
+  chip->mix[first] = MixSum(chip, first);
+  chip->mix[second] = MixSum(chip, second);
 }
 
 }  // namespace

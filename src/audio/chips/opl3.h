@@ -110,10 +110,16 @@ struct YmfChip {
   // would leave every field as it is. It is skipped until a register write or a vibrato step
   // clears the bits.
   uint64_t dormant;
-  // For each output, the channel outputs that reach it through their masks, the chip's zero left
-  // out; rebuilt by every write that changes a connection or a mask.
-  const int16_t* mix_terms[4][72];
-  uint8_t mix_term_count[4];
+  // For each output, the operators whose outputs reach it through their channels' masks (twice
+  // where a channel outputs one twice); rebuilt by every write that changes a connection or a mask.
+  uint8_t mix_ops[4][72];
+  uint8_t mix_op_count[4];
+  // The same split by the dormant bits in mix_dormant: the live operators' outputs, read for each
+  // sum, and the sum of the dormant ones, which cannot change. Rebuilt when the bits differ.
+  const int16_t* mix_live[4][72];
+  uint8_t mix_live_count[4];
+  int32_t mix_still[4];
+  uint64_t mix_dormant;
   uint8_t hh_bit2, hh_bit3, hh_bit7, hh_bit8, tc_bit3, tc_bit5;
   int32_t rate_ratio;
   int32_t resample_count;

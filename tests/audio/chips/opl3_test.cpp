@@ -308,8 +308,15 @@ TEST_F(Opl3Test, ReleasedCarrierFollowsItsModulator) {
 }
 
 // A carrier released at F-number 0 stands still at its last phase, in the negative half of the
-// sine, and shows only the sign; a waveform write reaches it there.
+// sine, and shows only the sign; a waveform write reaches it there, and the very next sample.
 TEST_F(Opl3Test, WritesReachAReleasedCarrierStandingStill) {
+  // Tremolo keeps every operator after the first mix moving, so that only operators mixed at
+  // once stand still with the carrier.
+  for (const uint8_t offset : {0x13, 0x14, 0x15}) W(0x20 + offset, 0x80);
+  for (const uint8_t offset : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x10,
+                               0x11, 0x12, 0x13, 0x14, 0x15}) {
+    W(0x120 + offset, 0x80);
+  }
   Carrier(0, 512, 1);  // one phase step a sample
   W(0xC0, 0x01);       // additive, so that the carrier has no modulation
   W(0xE0, 2);          // the silent modulator's waveform has no negative half
