@@ -589,8 +589,12 @@ void UpdateMixTerms(YmfChip* chip) {
     for (const YmfChannel& ch : chip->channels) {
       if (!ch.mask[o]) continue;
       for (const int16_t* p : ch.out) {
+        if (p == &chip->zero) continue;
         for (const YmfOperator& op : chip->ops) {
-          if (p == &op.out) chip->mix_ops[o][n++] = op.num;
+          if (p == &op.out) {
+            chip->mix_ops[o][n++] = op.num;
+            break;
+          }
         }
       }
     }
