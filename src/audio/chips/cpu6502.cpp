@@ -250,8 +250,8 @@ struct Cpu6502::Ops {
   static const std::array<Instruction, 256> kTable;
 
   // One instruction of a known opcode; returns its base cycle count and adds its cycles. Only a
-  // branch can be taken and only an instruction with a page penalty pays for a crossing, so the
-  // others leave both flags alone.
+  // branch (the relative addressing is theirs) can be taken and only an instruction with a page
+  // penalty pays for a crossing, so the others leave both flags alone.
   template <uint8_t kOpcode>
   static inline __attribute__((always_inline)) unsigned Step(Cpu6502& c, uint64_t& cycles) {
     constexpr Instruction in = kTable[kOpcode];
