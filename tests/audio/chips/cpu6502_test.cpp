@@ -83,7 +83,8 @@ Trace TraceFunctionalTest(Cpu6502& cpu, const std::vector<uint8_t>& image) {
 // The whole run, every cycle and register of it, is the same after a reset, and one long slice
 // in either run mode ends where single steps do.
 TEST_F(Cpu6502Test, FunctionalTestTraceIsTheSameAfterAReset) {
-  const std::vector<uint8_t> image = cpu6502test::FunctionalTestImage(QW_REFDATA_DIR);
+  QW_REFDATA_OR_SKIP(dir, "6502");
+  const std::vector<uint8_t> image = cpu6502test::FunctionalTestImage(refdata::Dir().string());
   ASSERT_FALSE(image.empty());
   static uint64_t base_cycles;
   base_cycles = 0;
