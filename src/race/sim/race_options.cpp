@@ -7,10 +7,11 @@ namespace {
 bool gUncapTopSpeed = false;
 bool gHm2FixBugs = false;
 int gRaceSpeed = 12;
+bool gHm2DosMode = false;
 }  // namespace
 
 RaceOptions SnapshotRaceOptions() {
-  return RaceOptions{gUncapTopSpeed, gHm2FixBugs, gRaceSpeed};
+  return RaceOptions{gUncapTopSpeed, gHm2FixBugs, gRaceSpeed, gHm2DosMode};
 }
 
 void SetUncapTopSpeed(bool on) {
@@ -30,6 +31,12 @@ void SetRaceSpeed(int speed) {
 }
 int GetRaceSpeed() {
   return gRaceSpeed;
+}
+void SetHm2DosMode(bool on) {
+  gHm2DosMode = on;
+}
+bool IsHm2DosMode() {
+  return gHm2DosMode;
 }
 
 }  // namespace hmrace

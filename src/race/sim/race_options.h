@@ -9,6 +9,7 @@ struct RaceOptions {
   bool uncapTopSpeed = false;
   bool hm2FixBugs = false;
   int raceSpeed = 12;  // 6..15
+  bool hm2DosMode = false;
 };
 
 // The options as they are now.
@@ -21,5 +22,8 @@ bool IsHm2FixBugs();
 // Race speed, clamped to 6..15; 12 at start.
 void SetRaceSpeed(int speed);
 int GetRaceSpeed();
+// The second game runs with its DOS data; false at start, set while the DOS art is loaded.
+void SetHm2DosMode(bool on);
+bool IsHm2DosMode();
 
 }  // namespace hmrace
