@@ -1,6 +1,8 @@
 // Writes a synthetic game data directory: the Amiga version of both games, as loose disk images
-// (forged to the checksums the program expects) or, with --zip, as the games' zip archives.
-//   make-test-gamedata DIR [--zip] [--hm1 | --hm2]
+// (forged to the checksums the program expects) or, with --zip, as the games' zip archives. With
+// --dos also each game's DOS version and the special edition's car set, loose or zipped the same way;
+// loose DOS files of both games would share their names, so they are written for one game at a time.
+//   make-test-gamedata DIR [--zip] [--hm1 | --hm2] [--dos]
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -11,6 +13,7 @@
 int main(int argc, char** argv) {
   std::string dir;
   bool zipped = false;
+  bool dos = false;
   std::vector<int> games = {0, 1};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -20,6 +23,8 @@ int main(int argc, char** argv) {
       games = {0};
     } else if (arg == "--hm2") {
       games = {1};
+    } else if (arg == "--dos") {
+      dos = true;
     } else if (dir.empty() && !arg.empty() && arg[0] != '-') {
       dir = arg;
     } else {
@@ -28,11 +33,21 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) {
-    std::fprintf(stderr, "usage: make-test-gamedata DIR [--zip] [--hm1 | --hm2]\n");
+    std::fprintf(stderr, "usage: make-test-gamedata DIR [--zip] [--hm1 | --hm2] [--dos]\n");
+    return 2;
+  }
+  if (dos && !zipped && games.size() > 1) {
+    std::fprintf(stderr,
+                 "make-test-gamedata: loose DOS files are written for one game: add --hm1 or --hm2, "
+                 "or --zip\n");
     return 2;
   }
   try {
-    for (int game : games) WriteSyntheticGame(dir, game, zipped);
+    for (int game : games) {
+      WriteSyntheticGame(dir, game, zipped);
+      if (dos) WriteSyntheticDosGame(dir, game, zipped);
+    }
+    if (dos) WriteSyntheticSpecialEdition(dir, zipped);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make-test-gamedata: %s\n", e.what());
     return 1;
