@@ -39,6 +39,8 @@ class AssetManager {
 
  public:
   using GameFiles = GameFilesLoader::GameFiles;
+  // What each car set brings along (its files and pictures), one per GetCarSetDefs() entry.
+  using CarSetAssets = ::CarSetAssets;
 
   AssetManager();
   ~AssetManager();
