@@ -57,7 +57,9 @@ void BM_Opl3DenseMinute(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(checksum);
-  // Seconds of chip sound made per second of work: the real-time factor.
+  // Chip samples and seconds of chip sound made per second of work, the latter the real-time factor.
+  state.counters["samples_per_s"] =
+      benchmark::Counter(kSeconds * kYmfRate, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["x_realtime"] = benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 

@@ -19,3 +19,13 @@ int FindBuiltinCarSet(int game) {
   }
   return 0;
 }
+
+const CarSetDef* FindCarSetDef(int index) {
+  const std::vector<CarSetDef>& defs = GetCarSetDefs();
+  return index >= 0 && static_cast<size_t>(index) < defs.size() ? &defs[static_cast<size_t>(index)] : nullptr;
+}
+
+std::string CarSetLooseName(const std::string& member) {
+  const size_t slash = member.rfind('/');
+  return slash == std::string::npos ? member : member.substr(slash + 1);
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/formats/art_source.h"
+
 // One set of car models: a game's own Amiga cars, or the special edition's DOS cars that join the
 // first game when the player has its archive.
 struct CarSetDef {
@@ -22,6 +24,11 @@ struct CarSetDef {
   bool IsBuiltInFor(int runningGame) const { return archive.empty() && game == runningGame; }
   // A set of the first game can join the second game, not the other way round.
   bool IsUsableWith(int runningGame) const { return runningGame >= game; }
+  // Whether its cars can be drawn under the art source: the first game's Amiga cars have no DOS
+  // pictures under the second game's DOS art unless the first game's DOS car art was loaded.
+  bool IsUsableInArtMode(ArtSource art, bool firstGameDosCars) const {
+    return !(art == ART_DOS_SECOND && dosArt == 0 && game == 0 && !firstGameDosCars);
+  }
 };
 
 // The process-wide list, in this order (the index is the set index): "amiga", "hmse", "hm2amiga".
@@ -30,3 +37,10 @@ const std::vector<CarSetDef>& GetCarSetDefs();
 
 // Index of the first set without an archive whose game is the argument; 0 when none.
 int FindBuiltinCarSet(int game);
+
+// The definition at index, or null outside the list.
+const CarSetDef* FindCarSetDef(int index);
+
+// The name a member of the set's archive has as a loose file in the set's folder: its part after
+// the last '/'.
+std::string CarSetLooseName(const std::string& member);

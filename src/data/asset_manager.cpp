@@ -5,8 +5,11 @@
 #include <exception>
 
 #include "audio/audio_manager.h"
+#include "career/car_set_def.h"
 #include "data/config_file.h"
 #include "data/exe_font.h"
+#include "data/formats/art_source.h"
+#include "data/formats/dos_exe_font.h"
 #include "data/formats/game_text.h"
 #include "data/formats/zip_member.h"
 #include "gfx/bitmap.h"
@@ -74,8 +77,11 @@ void AssetManager::ReadAssets() {
   try {
     GameFiles& files = GetGameFiles(game_);
     for (int i = 0; i < files.libTable.count; ++i) CacheLibPicture(files.libP, i, game_);
+    LoadDosArt();
     LoadCarDecals();
     LoadCursors();
+    LoadDosDecals();
+    LoadCarSets();
   } catch (const std::exception& e) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to read assets: %s", e.what());
     throw;
@@ -103,6 +109,9 @@ const AssetManager::GameFiles& AssetManager::FindGameFiles(int game) const {
 // --- Pictures ---
 
 Bitmap* AssetManager::GetBitmap(const Asset& asset) {
+  if (DosArt::Serves(asset)) {
+    if (Bitmap* dos = dosArt_.GetBitmapForAsset(asset)) return dos;
+  }
   return pictures_.GetBitmap(asset);
 }
 
@@ -142,6 +151,80 @@ std::vector<HmLibColor> AssetManager::GetStockPalette(int n) const {
 
 void AssetManager::LoadCursors() {
   pictures_.LoadCursors(GetCurrentExeData(), game_);
+  if (IsDosArt()) dosArt_.ApplyPointers(pictures_.GetCursorBitmaps());
+}
+
+// --- DOS art ---
+
+std::vector<uint8_t> AssetManager::ReadFileOrZipMember(const std::filesystem::path& loose,
+                                                       const std::filesystem::path& zip,
+                                                       const std::string& member, const std::string& label) {
+  return ::ReadFileOrZipMember(loose, zip, member, label);
+}
+
+void AssetManager::LoadDosArt() {
+  const std::filesystem::path& dir = files_.DataPath();
+  // The second game borrows the first game's DOS cars when they are installed beside it.
+  const bool firstGameDos = dos_ && game_ == 1 && HasDosGameFiles(dir, 0);
+  if (!dosArt_.Load(dir, game_, dos_, firstGameDos)) return;
+  const bool second = game_ == 1;
+  SFont_Font* font = LoadDosExeFont(dosArt_.GetExeData(), second ? kHm2DosFontSegment : kHm1DosFontSegment,
+                                    second ? kHm2DosFontOffset : kHm1DosFontOffset);
+  if (font) {
+    SFont_FreeFont(mainFont_);
+    mainFont_ = font;
+  }
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "DOS art: LIB1 %d, LIB2 %d, LIB3 %d pictures",
+              dosArt_.GetLibraryCount(0), dosArt_.GetLibraryCount(1),
+              second ? dosArt_.GetLibraryCount(2) : 0);
+}
+
+std::unique_ptr<Bitmap> AssetManager::MakeDosBitmap(int dosId, const std::vector<uint16_t>& ramp, int slotA,
+                                                    int slotB, bool firstGameCars) {
+  return dosArt_.MakeBitmap(dosId, ramp, slotA, slotB, firstGameCars);
+}
+
+std::unique_ptr<Bitmap> AssetManager::MakeDosLib1Bitmap(int index, const std::vector<HmLibColor>& palette) {
+  return dosArt_.MakeLib1Bitmap(index, palette);
+}
+
+void AssetManager::LoadDosDecals() {
+  dosArt_.LoadDecals(files_.DataPath());
+}
+
+// --- Car sets ---
+
+void AssetManager::LoadCarSets() {
+  const std::vector<CarSetDef>& defs = GetCarSetDefs();
+  for (int i = 0; i < static_cast<int>(defs.size()); ++i) {
+    const CarSetDef& def = defs[static_cast<size_t>(i)];
+    if (!def.IsUsableWith(game_)) continue;
+    if (def.IsBuiltInFor(game_)) {
+      settings_.SetCarSetEnabled(i, true);
+    } else if (def.archive.empty()) {
+      LoadGame(def.game, nullptr);
+    } else {
+      carSets_.LoadFiles(i, files_.DataPath());
+    }
+  }
+}
+
+bool AssetManager::IsCarSetAvailable(int set) const {
+  const CarSetDef* def = FindCarSetDef(set);
+  if (!def || !def->IsUsableWith(game_)) return false;
+  return def->archive.empty() ? IsGameLoaded(def->game) : carSets_.HasFiles(set);
+}
+
+bool AssetManager::IsCarSetActive(int set) const {
+  const CarSetDef* def = FindCarSetDef(set);
+  if (!def) return false;
+  if (def->IsBuiltInFor(game_)) return true;
+  return settings_.IsCarSetEnabled(set) && IsCarSetAvailable(set) && IsCarSetUsableInArtMode(set);
+}
+
+bool AssetManager::IsCarSetUsableInArtMode(int set) const {
+  const CarSetDef* def = FindCarSetDef(set);
+  return def && def->IsUsableInArtMode(GetArtSource(), HasFirstGameDosCars());
 }
 
 // --- Settings ---
@@ -203,7 +286,8 @@ bool AssetManager::IsCarSetEnabled(int index) const {
 }
 
 void AssetManager::SetCarSetEnabled(int index, bool on) {
-  settings_.SetCarSetEnabled(index, on);
+  const CarSetDef* def = FindCarSetDef(index);
+  if (def && !def->IsBuiltInFor(game_)) settings_.SetCarSetEnabled(index, on);
 }
 
 void AssetManager::SetUpForTest(int game, bool dos, AudioManager* audio) {

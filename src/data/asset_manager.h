@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/car_set_assets.h"
+#include "data/dos_art.h"
 #include "data/formats/art_source.h"
 #include "data/formats/asset_load_error.h"
 #include "data/formats/lib_p.h"
@@ -29,10 +31,14 @@ class AssetManager {
   // Declared first: the option flags below refer into the settings.
   GameFilesLoader files_;
   PictureCache pictures_{files_};
+  DosArt dosArt_;
+  CarSetStore carSets_;
   GameSettings settings_;
 
  public:
   using GameFiles = GameFilesLoader::GameFiles;
+  // What each car set brings along (its files and pictures), one per GetCarSetDefs() entry.
+  using CarSetAssets = ::CarSetAssets;
 
   AssetManager();
   ~AssetManager();
@@ -80,8 +86,9 @@ class AssetManager {
   // its text, its font, the stock palettes, sound and settings. Throws AssetLoadError when the game
   // cannot be loaded.
   void Init(const std::filesystem::path& dataDir, bool mute, int game, bool dos);
-  // Decodes every picture of the running game, then the decal sheet and the mouse pointers. Any
-  // exception is logged as "Failed to read assets: %s" and thrown on.
+  // Decodes every picture of the running game, then loads the DOS art, the decal sheet, the mouse
+  // pointers, the DOS decals and the car sets. Any exception is logged as "Failed to read assets: %s"
+  // and thrown on.
   void ReadAssets();
 
   // Loads the game's Amiga files once; true at once when already loaded. On failure false with
@@ -129,6 +136,58 @@ class AssetManager {
   void LoadCursors();
   std::map<int, std::unique_ptr<Bitmap>>& GetCursorBitmaps() { return pictures_.GetCursorBitmaps(); }
 
+  // --- DOS art (DosArt says what each promises) ---
+
+  // A DOS file of the game data: the loose file, else the zip's member; empty (with an info line
+  // naming label) when neither gives bytes.
+  static std::vector<uint8_t> ReadFileOrZipMember(const std::filesystem::path& loose,
+                                                  const std::filesystem::path& zip, const std::string& member,
+                                                  const std::string& label);
+  // With the DOS flag: the game's DOS files, the art source and the DOS font (which replaces the main
+  // font); without it the art source stays the Amiga pictures.
+  void LoadDosArt();
+  void LoadDosDecals();
+  Bitmap* GetDosBitmapForAsset(const Asset& asset) { return dosArt_.GetBitmapForAsset(asset); }
+  std::vector<uint8_t> ReadDosExeBlock(int segment, int offset, size_t length) const {
+    return dosArt_.ReadExeBlock(segment, offset, length);
+  }
+  Bitmap* GetDosPaletteVariant(int index, const std::vector<uint16_t>& ramp, bool firstGameCars) {
+    return dosArt_.GetPaletteVariant(index, ramp, firstGameCars);
+  }
+  std::unique_ptr<Bitmap> MakeDosBitmap(int dosId, const std::vector<uint16_t>& ramp, int slotA, int slotB,
+                                        bool firstGameCars);
+  std::vector<uint8_t> GetDosPictureIndices(int dosId, int* width, int* height) {
+    return dosArt_.GetPictureIndices(dosId, width, height);
+  }
+  std::unique_ptr<Bitmap> MakeDosLib1Bitmap(int index, const std::vector<HmLibColor>& palette);
+  Bitmap* GetDosMaskedBitmap(int picture, int mask) { return dosArt_.GetMaskedBitmap(picture, mask); }
+  std::vector<bool> GetDosPictureMask(int index) { return dosArt_.GetPictureMask(index); }
+  Bitmap* GetDosDecal(int index) const { return dosArt_.GetDecal(index); }
+  bool HasDosDecals() const { return dosArt_.HasDecals(); }
+  bool HasFirstGameDosCars() const { return dosArt_.HasFirstGameDosCars(); }
+  const std::vector<uint8_t>& GetDosDataFile() const { return dosArt_.GetDataFile(); }
+  const DosLibDirectory& GetDosLib2Entries() const { return dosArt_.GetLib2Entries(); }
+  const std::vector<uint8_t>& GetFirstGameDosDataFile() const { return dosArt_.GetFirstGameDataFile(); }
+  const DosLibDirectory& GetFirstGameDosLib2Entries() const { return dosArt_.GetFirstGameLib2Entries(); }
+  std::vector<uint8_t>& GetDosExeData() { return dosArt_.GetExeData(); }
+  const std::vector<uint8_t>& GetDosShapeData() const { return dosArt_.GetShapeData(); }
+
+  // --- Car sets, by index into GetCarSetDefs(); indices outside it give false, null or empty ---
+
+  // Enables the running game's own set, loads the other game's Amiga files for its set and reads the
+  // files of every set that comes in an archive.
+  void LoadCarSets();
+  bool IsCarSetAvailable(int set) const;
+  const std::vector<uint8_t>& GetCarSetData(int set) const { return carSets_.GetData(set); }
+  DosLibDirectory& GetCarSetSpriteTable(int set) { return carSets_.GetSpriteTable(set); }
+  // The running game's own set always; another when enabled, available and drawable in the art mode.
+  bool IsCarSetActive(int set) const;
+  bool IsCarSetUsableInArtMode(int set) const;
+  Bitmap* GetCarSetBitmap(int set, int sprite) { return carSets_.GetBitmap(set, sprite, dosArt_); }
+  Bitmap* GetCarSetPaletteVariant(int set, int sprite, const std::vector<uint16_t>& ramp) {
+    return carSets_.GetPaletteVariant(set, sprite, ramp, dosArt_);
+  }
+
   // Built-in newspaper and debug fonts; throws AssetLoadError when either cannot be made.
   void LoadEmbeddedFonts();
   // The font of the running game's executable; without one the main font becomes a copy of the
@@ -150,7 +209,8 @@ class AssetManager {
   // Clamped to 6..15 by the race code.
   void SetRaceSpeed(int speed);
   int GetRecordScale() const { return settings_.GetRecordScale(); }
-  // Car sets by index into GetCarSetDefs(); out-of-range indices read as off and are not stored.
+  // The player's choice of car sets; out-of-range indices read as off and are not stored, and the
+  // running game's own set cannot be switched.
   int GetCarSetCount() const { return settings_.GetCarSetCount(); }
   bool IsCarSetEnabled(int index) const;
   void SetCarSetEnabled(int index, bool on);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/formats/amiga_exe_font.h"
+#include "data/formats/dos_exe_font.h"
 #include "gfx/sfont.h"
 
 SFont_Font* LoadAmigaExeFont(const std::vector<uint8_t>& exe, bool secondGame) {
@@ -27,5 +28,15 @@ SFont_Font* LoadAmigaExeFont(const std::vector<uint8_t>& exe, bool secondGame) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION,
                 "SFont_InitFontDirect failed for Amiga font, keeping embedded font");
   }
+  return font;
+}
+
+SFont_Font* LoadDosExeFont(const std::vector<uint8_t>& exe, int segment, int offset) {
+  DosExeFontGlyphs g;
+  if (!ReadDosExeFont(exe, segment, offset, &g)) return nullptr;
+  SFont_Font* font =
+      SFont_InitFontDirect(g.pixels.data(), kDosFontStride, g.srcX.data(), g.srcWidth.data(),
+                           g.cellWidth.data(), 33, kDosFontGlyphs, kDosFontRows, 255, 255, 255);
+  if (font) font->SpaceWidth = g.spaceWidth;
   return font;
 }

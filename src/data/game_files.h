@@ -41,6 +41,10 @@ inline constexpr char kLibPName[] = "lib.p";
 // DOS files, loose in the game data directory or in the DOS zips. The first game's zip keeps them in
 // the folder "HM1/"; the second game's at its top level.
 inline constexpr char kDosLib1Name[] = "LIB1";
+inline constexpr char kDosLib2Name[] = "LIB2";
+inline constexpr char kDosLib3Name[] = "LIB3";       // second game only
+inline constexpr char kDosShapesName[] = "HM2_SHP";  // second game only
+inline constexpr char kDosExeName[] = "HM.EXE";
 inline constexpr char kFirstDosDataName[] = "HOT_DATA";
 inline constexpr char kSecondDosDataName[] = "HM2_DATA";
 inline constexpr char kFirstDosZipName[] = "hm1pc.zip";

@@ -35,6 +35,44 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
   return bytes;
 }
 
+std::vector<uint8_t> ReadFileOrZipMember(const std::filesystem::path& looseName,
+                                         const std::filesystem::path& zipName, const std::string& member,
+                                         const std::string& label) {
+  // The names may stand in the folder in another letter case.
+  const std::filesystem::path loose = FindGameFile(looseName.parent_path(), looseName.filename().string());
+  const std::filesystem::path zip = FindGameFile(zipName.parent_path(), zipName.filename().string());
+  std::error_code ec;
+  if (!loose.empty() && std::filesystem::exists(loose, ec)) {
+    std::ifstream in(loose, std::ios::binary | std::ios::ate);
+    if (!in) {
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Failed to open %s at %s", label.c_str(), loose.c_str());
+      return {};
+    }
+    const std::streamoff size = in.tellg();
+    // No game file comes near the zip members' limit; a larger file is not one of them.
+    const bool fits = size >= 0 && static_cast<uint64_t>(size) <= kZipMemberSizeLimit;
+    std::vector<uint8_t> bytes(fits ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (!fits ||
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Failed to read %s at %s", label.c_str(), loose.c_str());
+      return {};
+    }
+    return bytes;
+  }
+  if (!zip.empty() && std::filesystem::exists(zip, ec)) {
+    std::vector<uint8_t> bytes = ZipExtractToMemory(zip, member);
+    if (bytes.empty()) {
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s found but %s not inside, %s unavailable",
+                  zip.filename().c_str(), member.c_str(), label.c_str());
+    }
+    return bytes;
+  }
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "No %s or %s found, %s unavailable", looseName.filename().c_str(),
+              zipName.filename().c_str(), label.c_str());
+  return {};
+}
+
 std::vector<uint8_t> ExtractFromAdf(const std::vector<uint8_t>& adf, const char* name) {
   AdfFileData* file = extract_adf_file_from_buffer(adf.data(), adf.size(), name);
   if (!file) throw AssetLoadError(std::string("Failed to extract ") + name + " from ADF");

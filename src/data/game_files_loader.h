@@ -13,6 +13,11 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path);
 // The named file of an in-memory Amiga disk image. Throws AssetLoadError
 // "Failed to extract <name> from ADF" when the file cannot be extracted.
 std::vector<uint8_t> ExtractFromAdf(const std::vector<uint8_t>& adf, const char* name);
+// A DOS file of the game data: the loose file when it exists (a loose file always wins), else the
+// member of the zip when the zip exists; empty when neither gives bytes. label names what the file is
+// for in the info lines that say why nothing came back.
+std::vector<uint8_t> ReadFileOrZipMember(const std::filesystem::path& loose, const std::filesystem::path& zip,
+                                         const std::string& member, const std::string& label);
 // The disk-image checksum: from h = 0, h = h * 33 + byte over the file (wrapping); 0 when the file
 // cannot be opened or read.
 uint32_t HashFile(const char* path);

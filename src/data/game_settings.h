@@ -50,12 +50,12 @@ class GameSettings {
   };
   static const std::vector<Flag>& Flags();
 
-  // What a car set holds: whether the player enabled it.
-  struct CarSetAssets {
+  // The player's choice of one car set.
+  struct CarSetChoice {
     bool enabled = false;
   };
 
   bool skipIntro_ = false;
   int recordScale_ = 2;
-  std::vector<CarSetAssets> carSets_;
+  std::vector<CarSetChoice> carSets_;
 };

@@ -157,7 +157,9 @@ SFont_Font* SFont_InitFontDirect(const uint8_t* pixels, int stride, const int* s
     reinterpret_cast<Uint32*>(static_cast<Uint8*>(sheet->pixels) + py * sheet->pitch)[px] = v;
   };
   int x = 0;
+  int markers[kSFontMaxRuns];
   for (int k = 0; k < count; ++k) {
+    markers[k] = x;
     put(x, 0, marker);
     for (int j = 0; j < height; ++j) {
       for (int m = 0; m < srcWidth[k] && x + 1 + m < sheet->w; ++m) {
@@ -166,10 +168,21 @@ SFont_Font* SFont_InitFontDirect(const uint8_t* pixels, int stride, const int* s
     }
     x += cellWidth[k] + 1;
   }
+  markers[count] = x;
   put(x, 0, marker);
   SDL_UnlockSurface(sheet);
   SFont_Font* font = SFont_InitFont(sheet);
-  if (!font) SDL_FreeSurface(sheet);
+  if (!font) {
+    SDL_FreeSurface(sheet);
+    return nullptr;
+  }
+  // The cells are known: a glyph of width 0 puts two markers side by side, which the scan would read
+  // as one run and so shift every later glyph.
+  for (int k = 0; k <= count; ++k) {
+    font->Bounds[2 * k] = markers[k];
+    font->Bounds[2 * k + 1] = markers[k] + 1;
+  }
+  font->BoundsCount = 2 * (count + 1);
   return font;
 }
 

@@ -7,9 +7,11 @@
 
 #include "data/asset_manager.h"
 #include "data/formats/amiga_exe_font.h"
+#include "data/formats/dos_exe_font.h"
 #include "gfx/sfont.h"
 #include "support/gfx_render_fixture.h"
 #include "support/log_capture.h"
+#include "support/pure/dos_exe_builder.h"
 #include "support/pure/zip_writer.h"
 #include "support/synthetic_game_data.h"
 
@@ -83,6 +85,45 @@ TEST_F(ExeFontTest, AGameWithoutAFontWritesInTheNewspaperFont) {
   ASSERT_NE(assets.GetMainFont(), nullptr);
   EXPECT_NE(assets.GetMainFont(), assets.GetNewspaperFont());
   EXPECT_EQ(SFont_TextWidth(assets.GetMainFont(), "A"), SFont_TextWidth(assets.GetNewspaperFont(), "A"));
+}
+
+TEST_F(ExeFontTest, TheDosFontAdvancesByItsWidthBytes) {
+  std::vector<DosFontRecord> records(kDosFontRecords);
+  records[0].width = 6;  // the space
+  for (size_t r = 1; r < records.size(); ++r) records[r] = {4, {0xF0, 0x90, 0x90, 0xF0, 0, 0, 0, 0}};
+  records['!' - 32] = {10, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+  records['"' - 32].width = 0;
+  DosExeBuilder exe;
+  exe.Place(kHm1DosFontSegment, kHm1DosFontOffset, BuildDosFontBlock(records));
+  const std::vector<uint8_t> image = exe.BuildImage();
+  SFont_Font* font = LoadDosExeFont(image, kHm1DosFontSegment, kHm1DosFontOffset);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(SFont_TextWidth(font, " "), 6);
+  EXPECT_EQ(SFont_TextWidth(font, "!"), 10);
+  // A glyph of width 0 neither draws nor advances, and the glyphs after it keep their places.
+  EXPECT_EQ(SFont_TextWidth(font, "\""), 0);
+  EXPECT_EQ(SFont_TextWidth(font, "#z"), 8);
+  EXPECT_EQ(SFont_TextHeight(font), 8);
+
+  // '!' draws its eight columns of ink; the pen then moves ten.
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 40, 8, 32, SDL_PIXELFORMAT_RGBA8888);
+  ASSERT_NE(dst, nullptr);
+  SDL_FillRect(dst, nullptr, 0);
+  SFont_Write(dst, font, 0, 0, "!\"!");
+  auto ink = [&](int x) {
+    const uint32_t v = static_cast<uint32_t*>(dst->pixels)[x];
+    return (v & 0xFF) != 0;
+  };
+  for (int x = 0; x < 8; ++x) EXPECT_TRUE(ink(x)) << x;
+  EXPECT_FALSE(ink(8));
+  EXPECT_FALSE(ink(9));
+  for (int x = 10; x < 18; ++x) EXPECT_TRUE(ink(x)) << x;
+  SDL_FreeSurface(dst);
+  SFont_FreeFont(font);
+
+  // A block outside the executable gives no font.
+  EXPECT_EQ(LoadDosExeFont(image, kHm2DosFontSegment, kHm2DosFontOffset), nullptr);
+  EXPECT_EQ(LoadDosExeFont({}, 0, 0), nullptr);
 }
 
 }  // namespace

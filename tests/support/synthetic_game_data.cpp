@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "data/formats/amiga_exe_font.h"
+#include "data/formats/dos_exe_font.h"
 #include "data/formats/game_data_reader.h"
 #include "data/formats/pointer_image.h"
 #include "data/game_files.h"
@@ -13,6 +16,8 @@
 #include "support/pure/adf_writer.h"
 #include "support/pure/amiga_exe_builder.h"
 #include "support/pure/car_data_writer.h"
+#include "support/pure/dos_exe_builder.h"
+#include "support/pure/dos_lib_builder.h"
 #include "support/pure/hash_forge.h"
 #include "support/pure/lib_p_builder.h"
 #include "support/pure/zip_writer.h"
@@ -239,6 +244,154 @@ std::vector<std::pair<uint16_t, uint16_t>> PointerRows(int entry) {
   return rows;
 }
 
+// --- DOS versions ---
+
+// Entries per library: enough for every DOS picture the maps name, and for the decals at 186..193.
+constexpr int kDosPictureCount[2][3] = {{10, 268, 0}, {10, 210, 78}};
+constexpr int kDecalPictureFirst = 186;
+constexpr int kDecalPictureLast = 193;
+constexpr int kSpecialEditionPictures = 194;
+
+// DOS pictures drawn where a scene background is: the first game's, and the second game's own and
+// those that stand in for the first game's under its art.
+bool IsDosBackground(int game, int dosId) {
+  if (game == 1) return dosId == 1007 || dosId == 1001 || dosId == 1209;
+  return dosId == 4 || dosId == 1015 || dosId == 1016 || dosId == 1021 || dosId == 1032;
+}
+
+bool IsPointerSheet(int dosId) {
+  return dosId == 1;
+}
+
+bool IsDecal(int dosId) {
+  return dosId >= 1000 + kDecalPictureFirst && dosId <= 1000 + kDecalPictureLast;
+}
+
+// The pointer cells one below the other, 16 rows each: an arrow, outlined in white and filled in
+// light red, on the transparent colour 0 (palette type 1); cell 2 a cross.
+DosLibPicture PointerSheet(int game) {
+  const int width = game == 1 ? 16 : 24;
+  const int cells = game == 1 ? 3 : 4;
+  std::vector<uint8_t> idx(static_cast<size_t>(width) * 16 * cells, 0);
+  for (int cell = 0; cell < cells; ++cell) {
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < width; ++x) {
+        uint8_t v = 0;
+        if (cell == 2) {
+          v = (y == 7 || x == 7) && x < 15 && y < 15 ? 4 : 0;
+        } else if (y < 12 && x <= y / 2 + y / 3) {
+          v = x == 0 || x == y / 2 + y / 3 || y == 11 ? 4 : 11;
+        }
+        idx[static_cast<size_t>(cell * 16 + y) * width + x] = v;
+      }
+    }
+  }
+  return MakeDosPicture(idx, width, 16 * cells, 1);
+}
+
+// A numbered DOS picture: stripes of the sixteen colours but 0 with the id written large on
+// backgrounds; palette type 1 for the decals (their colour 0 is clear), 2 (one plane) for every
+// seventh small picture, else 0.
+DosLibPicture NumberedDosPicture(int game, int dosId) {
+  if (IsPointerSheet(dosId)) return PointerSheet(game);
+  const bool background = IsDosBackground(game, dosId);
+  const int w = background ? 320 : IsDecal(dosId) ? 32 : 40;
+  const int h = background ? 200 : 16;
+  const int type = IsDecal(dosId) ? 1 : (!background && dosId % 7 == 6) ? 2 : 0;
+  std::vector<uint8_t> idx(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      idx[static_cast<size_t>(y) * w + x] =
+          static_cast<uint8_t>(type == 2 ? (x / 8 + y / 8) % 2 : 1 + (x / 8 + y / 8 + dosId) % 15);
+  // White on black in the base palette and in the second game's EGA colours; black on white in one plane.
+  DrawNumber(idx, w, h, dosId, background ? 8 : 1, type == 2 ? 1 : 4, type == 2 ? 0 : 1);
+  return MakeDosPicture(idx, w, h, type);
+}
+
+std::vector<uint8_t> MakeDosLibrary(int game, int library, int count) {
+  std::vector<DosLibPicture> pictures;
+  for (int i = 0; i < count; ++i) pictures.push_back(NumberedDosPicture(game, library * 1000 + i));
+  // The second game's own libraries have 28-byte entries; every first-game library 30-byte ones.
+  return BuildDosLib(pictures, game == 1);
+}
+
+// The built-in 5x7 glyphs in bold (each ink column doubled to its right), as wide as their ink plus
+// one column: a face plainly other than the Amiga font's.
+std::vector<uint8_t> SyntheticDosFont() {
+  std::vector<DosFontRecord> records(kDosFontRecords);
+  records[0].width = 4;
+  for (int r = 1; r < kDosFontRecords; ++r) {
+    const uint8_t* glyph = BuiltinGlyphRows(static_cast<char>(32 + r));
+    uint8_t ink = 0;
+    for (int gy = 0; gy < 7; ++gy) ink |= glyph[gy];
+    int first = 0;
+    while (first < 5 && !(ink >> (4 - first) & 1)) ++first;
+    int last = 4;
+    while (last > first && !(ink >> (4 - last) & 1)) --last;
+    DosFontRecord& rec = records[static_cast<size_t>(r)];
+    if (first == 5) {
+      rec.width = 2;
+      continue;
+    }
+    rec.width = static_cast<uint8_t>(last - first + 3);
+    for (int gy = 0; gy < 7; ++gy) {
+      const auto row = static_cast<uint8_t>((glyph[gy] << (3 + first)) & 0xF8);
+      rec.rows[static_cast<size_t>(gy)] = static_cast<uint8_t>(row | row >> 1);
+    }
+  }
+  return BuildDosFontBlock(records);
+}
+
+// A shape of two parts (two colours, then one) so every reader path has spans to read.
+DosShape SyntheticShape(int n) {
+  const auto c = static_cast<int8_t>(1 + n % 15);
+  const auto x = static_cast<int8_t>(-n);
+  return {{{x, 0, 8, c}, {x, 1, 8, c}, {x, 2, 4, 4}}, {{0, static_cast<int8_t>(n), 2, 11}}};
+}
+
+DosExeBuilder SyntheticDosExe(int game) {
+  DosExeBuilder exe;
+  if (game == 1) {
+    exe.Place(kHm2DosFontSegment, kHm2DosFontOffset, SyntheticDosFont());
+  } else {
+    exe.Place(kHm1DosFontSegment, kHm1DosFontOffset, SyntheticDosFont());
+  }
+  return exe;
+}
+
+Hm2ShapeFiles SyntheticHm2Shapes() {
+  std::vector<DosShape> shapes;
+  for (int i = 0; i < 23; ++i) shapes.push_back(SyntheticShape(i));
+  const DosShapeGrid grid = {{SyntheticShape(1)[0], SyntheticShape(2)[0]}, {SyntheticShape(3)[1], {}}};
+  return BuildHm2Shapes(shapes, {grid, grid, grid});
+}
+
+DosExeBuilder SyntheticDosExeWithShapes(int game) {
+  DosExeBuilder exe = SyntheticDosExe(game);
+  if (game == 1) {
+    exe.Place(kHm2ShapeIndexSegment, kHm2ShapeIndexOffset, SyntheticHm2Shapes().index);
+  } else {
+    std::vector<DosShape> shapes;
+    for (int i = 0; i < kHm1ShapeCount; ++i) shapes.push_back(SyntheticShape(i));
+    PlaceHm1Shapes(exe, shapes);
+  }
+  return exe;
+}
+
+std::filesystem::path CachedDir(const std::string& name,
+                                const std::function<void(const std::filesystem::path&)>& write) {
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path dir =
+      std::filesystem::path(home ? home : std::filesystem::temp_directory_path().string()) / name;
+  if (!std::filesystem::exists(dir)) {
+    const std::filesystem::path partial = dir.string() + ".part";
+    std::filesystem::remove_all(partial);
+    write(partial);
+    std::filesystem::rename(partial, dir);
+  }
+  return dir;
+}
+
 }  // namespace
 
 int SyntheticPictureCount(int game) {
@@ -343,15 +496,71 @@ void WriteSyntheticGame(const std::filesystem::path& dir, int game, bool zipped)
 }
 
 std::filesystem::path CachedSyntheticGameDir(int game, bool zipped) {
-  const char* home = std::getenv("HOME");
-  const std::filesystem::path dir =
-      std::filesystem::path(home ? home : std::filesystem::temp_directory_path().string()) /
-      ("synthetic-game-" + std::to_string(game) + (zipped ? "-zip" : "-adf"));
-  if (!std::filesystem::exists(dir)) {
-    const std::filesystem::path partial = dir.string() + ".part";
-    std::filesystem::remove_all(partial);
-    WriteSyntheticGame(partial, game, zipped);
-    std::filesystem::rename(partial, dir);
+  return CachedDir("synthetic-game-" + std::to_string(game) + (zipped ? "-zip" : "-adf"),
+                   [&](const std::filesystem::path& dir) { WriteSyntheticGame(dir, game, zipped); });
+}
+
+int SyntheticDosPictureCount(int game, int library) {
+  return kDosPictureCount[game == 1 ? 1 : 0][library < 0 ? 0 : library > 2 ? 2 : library];
+}
+
+std::vector<uint8_t> MakeSyntheticDosExeImage(int game) {
+  return SyntheticDosExeWithShapes(game).BuildImage();
+}
+
+std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game) {
+  const bool second = game == 1;
+  std::vector<SyntheticDiskFile> files = {
+      {kDosLib1Name, MakeDosLibrary(game, 0, SyntheticDosPictureCount(game, 0))},
+      {kDosLib2Name, MakeDosLibrary(game, 1, SyntheticDosPictureCount(game, 1))},
+  };
+  if (second) files.emplace_back(kDosLib3Name, MakeDosLibrary(game, 2, SyntheticDosPictureCount(game, 2)));
+  files.emplace_back(second ? kSecondDosDataName : kFirstDosDataName, std::vector<uint8_t>(4096, 0));
+  if (second) files.emplace_back(kDosShapesName, SyntheticHm2Shapes().shp);
+  files.emplace_back(kDosExeName, SyntheticDosExeWithShapes(game).BuildPacked());
+  return files;
+}
+
+std::vector<SyntheticDiskFile> MakeSyntheticSpecialEditionFiles() {
+  std::vector<DosLibPicture> pictures;
+  for (int i = 0; i < kSpecialEditionPictures; ++i) pictures.push_back(NumberedDosPicture(0, 1000 + i));
+  return {{kSpecialEditionLib2Member, BuildDosLib(pictures, false)},
+          {kSpecialEditionDataMember, std::vector<uint8_t>(4096, 0x11)}};
+}
+
+void WriteSyntheticDosGame(const std::filesystem::path& dir, int game, bool zipped) {
+  std::filesystem::create_directories(dir);
+  const std::vector<SyntheticDiskFile> files = MakeSyntheticDosFiles(game);
+  if (!zipped) {
+    for (const SyntheticDiskFile& f : files) WriteFileBytes(dir / f.first, f.second);
+    return;
   }
-  return dir;
+  const std::string folder = game == 1 ? "" : kFirstDosZipFolder;
+  std::vector<ZipWriterEntry> entries;
+  for (const SyntheticDiskFile& f : files) entries.push_back({folder + f.first, f.second});
+  WriteZip(dir / (game == 1 ? kSecondDosZipName : kFirstDosZipName), entries);
+}
+
+void WriteSyntheticSpecialEdition(const std::filesystem::path& dir, bool zipped) {
+  const std::vector<SyntheticDiskFile> files = MakeSyntheticSpecialEditionFiles();
+  if (zipped) {
+    std::vector<ZipWriterEntry> entries;
+    for (const SyntheticDiskFile& f : files) entries.push_back({f.first, f.second});
+    WriteZip(dir / kSpecialEditionZipName, entries);
+    return;
+  }
+  // The members' names are their places below the game data directory.
+  for (const SyntheticDiskFile& f : files) {
+    std::filesystem::create_directories((dir / f.first).parent_path());
+    WriteFileBytes(dir / f.first, f.second);
+  }
+}
+
+std::filesystem::path CachedSyntheticDosGameDir(int game, bool zipped) {
+  return CachedDir("synthetic-dos-" + std::to_string(game) + (zipped ? "-zip" : "-loose"),
+                   [&](const std::filesystem::path& dir) {
+                     WriteSyntheticGame(dir, game, zipped);
+                     WriteSyntheticDosGame(dir, game, zipped);
+                     WriteSyntheticSpecialEdition(dir, zipped);
+                   });
 }

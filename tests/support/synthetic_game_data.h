@@ -60,3 +60,29 @@ void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t
 // A folder under the test's temporary HOME holding the game's synthetic Amiga version (loose or
 // zipped), written on first request and reused for the rest of the process.
 std::filesystem::path CachedSyntheticGameDir(int game, bool zipped);
+
+// --- DOS versions ---
+// DOS pictures are numbered patterns too, showing their DOS picture id (library * 1000 + index);
+// those that stand in for scene backgrounds are 320x200.
+
+// The files of one game's DOS version by their loose names: "LIB1", "LIB2", the data file, "HM.EXE"
+// (packed with EXEPACK, holding the DOS font and the shape blocks), and for the second game "LIB3"
+// and "HM2_SHP". The first game's libraries have 30-byte entries, the second game's 28-byte ones.
+std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game);
+// The pictures of a DOS library of the game (library 0 LIB1, 1 LIB2, 2 LIB3).
+int SyntheticDosPictureCount(int game, int library);
+// The unpacked DOS executable (its MZ image), as the program has it after unpacking HM.EXE.
+std::vector<uint8_t> MakeSyntheticDosExeImage(int game);
+// The special edition's car set by its member names: "HMSE/LIB2" (car pictures and the eight sticker
+// decals at 186 to 193) and "HMSE/HOT_DATA".
+std::vector<SyntheticDiskFile> MakeSyntheticSpecialEditionFiles();
+
+// Writes the game's DOS files into dir: loose, or in the game's DOS zip ("hm1pc.zip" under "HM1/",
+// "hm2pc.zip" at its top level).
+void WriteSyntheticDosGame(const std::filesystem::path& dir, int game, bool zipped);
+// Writes the special edition's car set: loose in dir/"HMSE", or as "hmsepc.zip".
+void WriteSyntheticSpecialEdition(const std::filesystem::path& dir, bool zipped);
+
+// A folder under the test's temporary HOME with the game's Amiga and DOS versions and the special
+// edition, all loose or all zipped, written on first request and reused for the rest of the process.
+std::filesystem::path CachedSyntheticDosGameDir(int game, bool zipped);

@@ -16,6 +16,7 @@
 #include "data/formats/art_source.h"
 #include "race/sim/race_course.h"
 #include "race/sim/track_planes.h"
+#include "support/pure/tool_args.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ int Usage() {
                "usage: course-dump --game 0|1 --seed N --variant V --art amiga|dos1|dos2 [--segment S]... "
                "[--hash] [--grudge] [--exe FILE]\n");
   return 2;
-}
-
-bool ParseInt(const char* text, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  out = std::strtoll(text, &end, 0);
-  return end != text && *end == '\0' && out >= lo && out <= hi;
 }
 
 bool ParseArt(const std::string& text, ArtSource& out) {
@@ -76,17 +71,17 @@ int main(int argc, char** argv) {
       grudge = true;
     } else if (next == nullptr) {
       return Usage();
-    } else if (arg == "--game" && ParseInt(next, 0, 1, game)) {
+    } else if (arg == "--game" && ParseIntArg(next, 0, 1, game)) {
       ++i;
-    } else if (arg == "--seed" && ParseInt(next, 0, UINT32_MAX, seed)) {
+    } else if (arg == "--seed" && ParseIntArg(next, 0, UINT32_MAX, seed)) {
       ++i;
-    } else if (arg == "--variant" && ParseInt(next, INT32_MIN, INT32_MAX, variant)) {
+    } else if (arg == "--variant" && ParseIntArg(next, INT32_MIN, INT32_MAX, variant)) {
       haveVariant = true;
       ++i;
     } else if (arg == "--art" && ParseArt(next, art)) {
       haveArt = true;
       ++i;
-    } else if (arg == "--segment" && ParseInt(next, 0, hmrace::kCourseSegments - 1, v)) {
+    } else if (arg == "--segment" && ParseIntArg(next, 0, hmrace::kCourseSegments - 1, v)) {
       segments.push_back(static_cast<int>(v));
       ++i;
     } else if (arg == "--exe") {

@@ -1,17 +1,21 @@
 // Writes a synthetic game data directory: the Amiga version of both games, as loose disk images
 // (forged to the checksums the program expects) or, with --zip, as the games' zip archives. Each
 // game's data file carries a few car models with their classified ads, and the challenge tables.
-// --hm1 and --hm2 choose the games; both, or neither, write both.
-//   make-test-gamedata DIR [--zip] [--hm1] [--hm2]
+// --hm1 and --hm2 choose the games; both, or neither, write both. With --dos also each game's DOS
+// version and the special edition's car set, loose or zipped the same way; loose DOS files of both
+// games would share their names, so they are written for one game at a time.
+//   make-test-gamedata DIR [--zip] [--hm1] [--hm2] [--dos]
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "support/synthetic_game_data.h"
 
 int main(int argc, char** argv) {
   std::string dir;
   bool zipped = false;
+  bool dos = false;
   bool wanted[2] = {false, false};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -21,6 +25,8 @@ int main(int argc, char** argv) {
       wanted[0] = true;
     } else if (arg == "--hm2") {
       wanted[1] = true;
+    } else if (arg == "--dos") {
+      dos = true;
     } else if (dir.empty() && !arg.empty() && arg[0] != '-') {
       dir = arg;
     } else {
@@ -29,13 +35,25 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) {
-    std::fprintf(stderr, "usage: make-test-gamedata DIR [--zip] [--hm1] [--hm2]\n");
+    std::fprintf(stderr, "usage: make-test-gamedata DIR [--zip] [--hm1] [--hm2] [--dos]\n");
+    return 2;
+  }
+  std::vector<int> games;
+  for (int game : {0, 1}) {
+    if (wanted[game] || (!wanted[0] && !wanted[1])) games.push_back(game);
+  }
+  if (dos && !zipped && games.size() > 1) {
+    std::fprintf(stderr,
+                 "make-test-gamedata: loose DOS files are written for one game: give --hm1 or --hm2, "
+                 "or --zip\n");
     return 2;
   }
   try {
-    for (int game : {0, 1}) {
-      if (wanted[game] || (!wanted[0] && !wanted[1])) WriteSyntheticGame(dir, game, zipped);
+    for (int game : games) {
+      WriteSyntheticGame(dir, game, zipped);
+      if (dos) WriteSyntheticDosGame(dir, game, zipped);
     }
+    if (dos) WriteSyntheticSpecialEdition(dir, zipped);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make-test-gamedata: %s\n", e.what());
     return 1;

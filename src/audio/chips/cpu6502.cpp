@@ -6,10 +6,18 @@ namespace {
 constexpr uint16_t Word(uint8_t lo, uint8_t hi) {
   return static_cast<uint16_t>(lo | hi << 8);
 }
+constexpr bool SameName(const char* a, const char* b) {
+  while (*a && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
 }  // namespace
 
 // Addressing steps return the effective address and leave PC past the operand; operation steps
-// take it. Both are plain functions so that an instruction is one table lookup and two calls.
+// take it. The table below names the pair for each opcode, and Execute's switch turns every entry
+// into straight-line code with both steps inlined.
 struct Cpu6502::Ops {
   static uint16_t Fetch16(Cpu6502& c) {
     const uint8_t lo = c.Read(c.pc_++);
@@ -238,12 +246,29 @@ struct Cpu6502::Ops {
   static void NOP(Cpu6502&, uint16_t) {}
   static void Halt(Cpu6502& c, uint16_t) { c.halted_ = true; }
 
-  static std::array<Instruction, 256> Build();
+  static constexpr std::array<Instruction, 256> Build();
+  static const std::array<Instruction, 256> kTable;
+
+  // One instruction of a known opcode; returns its base cycle count and adds its cycles. Only a
+  // branch (the relative addressing is theirs) can be taken and only an instruction with a page
+  // penalty pays for a crossing, so the others leave both flags alone.
+  template <uint8_t kOpcode>
+  static inline __attribute__((always_inline)) unsigned Step(Cpu6502& c, uint64_t& cycles) {
+    constexpr Instruction in = kTable[kOpcode];
+    constexpr bool kBranch = SameName(in.address_name, "REL");
+    if (in.page_penalty) c.page_crossed_ = false;
+    if (kBranch) c.branch_taken_ = false;
+    in.operation(c, in.address(c));
+    cycles += in.cycles;
+    if (kBranch && c.branch_taken_) ++cycles;
+    if (in.page_penalty && c.page_crossed_) ++cycles;
+    return in.cycles;
+  }
 };
 
-std::array<Cpu6502::Instruction, 256> Cpu6502::Ops::Build() {
-  std::array<Instruction, 256> t;
-  t.fill({&IMP, &Halt, 0, false, "IMP", "(null)"});
+constexpr std::array<Cpu6502::Instruction, 256> Cpu6502::Ops::Build() {
+  std::array<Instruction, 256> t{};
+  for (Instruction& in : t) in = {&IMP, &Halt, 0, false, "IMP", "(null)"};
   struct Entry {
     uint8_t opcode;
     Instruction instruction;
@@ -358,9 +383,10 @@ std::array<Cpu6502::Instruction, 256> Cpu6502::Ops::Build() {
   return t;
 }
 
+constexpr std::array<Cpu6502::Instruction, 256> Cpu6502::Ops::kTable = Cpu6502::Ops::Build();
+
 const Cpu6502::Instruction* Cpu6502::Table() {
-  static const std::array<Instruction, 256> table = Ops::Build();
-  return table.data();
+  return Ops::kTable.data();
 }
 
 const char* Cpu6502::OperationName(uint8_t opcode) {
@@ -370,8 +396,7 @@ const char* Cpu6502::AddressingName(uint8_t opcode) {
   return Table()[opcode].address_name;
 }
 
-Cpu6502::Cpu6502(ReadFn read, WriteFn write, CycleFn cycle)
-    : read_(read), write_(write), cycle_(cycle), table_(Table()) {}
+Cpu6502::Cpu6502(ReadFn read, WriteFn write, CycleFn cycle) : read_(read), write_(write), cycle_(cycle) {}
 
 void Cpu6502::Reset() {
   nmi_requested_ = false;
@@ -414,30 +439,42 @@ unsigned Cpu6502::CheckInterrupts() {
   return 0;
 }
 
-unsigned Cpu6502::Execute(uint64_t& cycles) {
-  page_crossed_ = false;
-  branch_taken_ = false;
-  const Instruction& in = table_[Read(pc_++)];
-  in.operation(*this, in.address(*this));
-  cycles += in.cycles + (branch_taken_ ? 1u : 0u) + (in.page_penalty && page_crossed_ ? 1u : 0u);
-  if (cycle_) {
-    for (unsigned i = 0; i < in.cycles; ++i) cycle_(*this);
+inline __attribute__((always_inline)) unsigned Cpu6502::Execute(uint64_t& cycles) {
+  switch (Read(pc_++)) {
+#define QW_CASE(n) \
+  case n:          \
+    return Ops::Step<n>(*this, cycles);
+#define QW_CASES4(n) QW_CASE(n) QW_CASE(n + 1) QW_CASE(n + 2) QW_CASE(n + 3)
+#define QW_CASES16(n) QW_CASES4(n) QW_CASES4(n + 4) QW_CASES4(n + 8) QW_CASES4(n + 12)
+#define QW_CASES64(n) QW_CASES16(n) QW_CASES16(n + 16) QW_CASES16(n + 32) QW_CASES16(n + 48)
+    QW_CASES64(0x00)
+    QW_CASES64(0x40)
+    QW_CASES64(0x80)
+    QW_CASES64(0xC0)
+#undef QW_CASES64
+#undef QW_CASES16
+#undef QW_CASES4
+#undef QW_CASE
   }
-  return in.cycles;
+  return 0;
 }
 
 void Cpu6502::Run(int64_t count, uint64_t& cycles, RunMode mode) {
+  // Counted locally: the caller's counter might share memory with anything the steps store.
+  uint64_t spent = cycles;
   while (count > 0 && !halted_) {
-    cycles += CheckInterrupts();
-    const unsigned base = Execute(cycles);
+    if (nmi_requested_ || !irq_line_) spent += CheckInterrupts();
+    const unsigned base = Execute(spent);
+    if (cycle_) {
+      cycles = spent;
+      for (unsigned i = 0; i < base; ++i) cycle_(*this);
+    }
     count -= mode == CYCLES ? base : 1;
   }
+  cycles = spent;
 }
 
 void Cpu6502::RunForever() {
   uint64_t ignored = 0;
-  while (!halted_) {
-    CheckInterrupts();
-    Execute(ignored);
-  }
+  while (!halted_) Run(INT64_MAX, ignored, INSTRUCTIONS);
 }

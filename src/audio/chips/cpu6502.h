@@ -107,7 +107,6 @@ class Cpu6502 {
   ReadFn read_;
   WriteFn write_;
   CycleFn cycle_;
-  const Instruction* table_;
 
   uint8_t reset_a_ = 0, reset_x_ = 0, reset_y_ = 0, reset_s_ = 0xFD, reset_p_ = 0x20;
   uint8_t a_ = 0, x_ = 0, y_ = 0, s_ = 0xFD, p_ = 0x30;

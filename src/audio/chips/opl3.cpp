@@ -16,6 +16,9 @@ constexpr int8_t kOpOffset[32] = {0,  1,  2,  3,  4,  5,  -1, -1, 6,  7,  8,  9,
                                   12, 13, 14, 15, 16, 17, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 constexpr uint8_t kChannelFirstOp[9] = {0, 1, 2, 6, 7, 8, 12, 13, 14};
 
+// The rate index of an envelope register of 0: no step, and never the fastest rate.
+constexpr uint8_t kNoRate = 64;
+
 // An attenuation the exponent turns into 0 whatever the envelope.
 constexpr uint16_t kSilent = 0x1000;
 constexpr uint16_t kNegative = 0x8000;
@@ -73,6 +76,51 @@ Tables BuildTables() {
 
 const Tables kTables = BuildTables();
 
+// The envelope step of a rate index for the envelope clock's phase flag, step exponent and low
+// timer bits.
+uint8_t EnvelopeStep(uint8_t eg_phase, uint8_t exponent, uint8_t timer_lo, uint8_t rate) {
+  if (rate == kNoRate) return 0;
+  const uint8_t rate_hi = rate >> 2;
+  const uint8_t rate_lo = rate & 3;
+  if (rate_hi < 12) {
+    if (!eg_phase) return 0;
+    switch (rate_hi + exponent) {
+      case 12:
+        return 1;
+      case 13:
+        return (rate_lo >> 1) & 1;
+      case 14:
+        return rate_lo & 1;
+      default:
+        return 0;
+    }
+  }
+  const uint8_t step = static_cast<uint8_t>((rate_hi & 3) + kEgStep[rate_lo][timer_lo]);
+  if (step >= 4) return 3;
+  return step == 0 ? eg_phase : step;
+}
+
+// Every clock state's steps for all rate indices, so that an operator's step is one lookup.
+struct StepTable {
+  uint8_t step[2][14][4][kNoRate + 1];
+};
+
+StepTable BuildStepTable() {
+  StepTable t;
+  for (uint8_t phase = 0; phase < 2; ++phase) {
+    for (uint8_t exponent = 0; exponent < 14; ++exponent) {
+      for (uint8_t lo = 0; lo < 4; ++lo) {
+        for (uint8_t rate = 0; rate <= kNoRate; ++rate) {
+          t.step[phase][exponent][lo][rate] = EnvelopeStep(phase, exponent, lo, rate);
+        }
+      }
+    }
+  }
+  return t;
+}
+
+const StepTable kStepTable = BuildStepTable();
+
 // One operator output: the waveform's attenuation plus the envelope's, through the exponent.
 inline int16_t WaveOutput(uint8_t wf, uint16_t phase, uint16_t envelope) {
   const uint16_t entry = kTables.wave[wf][phase & 0x3FF];
@@ -90,62 +138,84 @@ void UpdateKsl(YmfOperator* op) {
   op->attenuation = static_cast<uint16_t>((op->reg_tl << 2) + (op->ksl_atten >> kKslShift[op->reg_ksl]));
 }
 
-inline __attribute__((always_inline)) void ProcessEnvelope(YmfChip* chip, YmfOperator* op) {
+uint8_t EnvelopeRate(const YmfOperator* op, uint8_t reg_rate) {
+  if (reg_rate == 0) return kNoRate;
+  const uint8_t ks = op->channel->ksv >> ((op->reg_ksr ^ 1) << 1);
+  const int rate = ks + (reg_rate << 2);
+  return static_cast<uint8_t>(rate >= 64 ? 60 + (rate & 3) : rate);
+}
+
+// Recomputes the envelope rates from the rate registers and the key scaling.
+void UpdateRates(YmfOperator* op) {
+  op->rate_attack = EnvelopeRate(op, op->reg_ar);
+  op->rate_decay = EnvelopeRate(op, op->reg_dr);
+  op->rate_release = EnvelopeRate(op, op->reg_rr);
+}
+
+// Recomputes the phase step from the channel's pitch, the multiplier and the vibrato.
+void UpdatePhaseStep(const YmfChip* chip, YmfOperator* op) {
+  const YmfChannel* ch = op->channel;
+  int32_t f_num = ch->f_num;
+  if (op->reg_vib) {
+    int32_t range = (f_num >> 7) & 7;
+    const uint8_t pos = chip->vib_pos;
+    if (!(pos & 3)) {
+      range = 0;
+    } else if (pos & 1) {
+      range >>= 1;
+    }
+    range >>= chip->vib_shift;
+    if (pos & 4) range = -range;
+    f_num += range;
+  }
+  const uint32_t base = static_cast<uint32_t>((f_num << ch->block) >> 1);
+  op->phase_inc = (base * kMult[op->reg_mult]) >> 1;
+}
+
+// Recomputes the vibrato operators' phase steps after a change of the vibrato position or depth.
+void UpdateVibrato(YmfChip* chip) {
+  chip->dormant = 0;
+  for (YmfOperator& op : chip->ops) {
+    if (op.reg_vib) UpdatePhaseStep(chip, &op);
+  }
+}
+
+// `steps` is the step table's row for this sample's envelope clock.
+inline __attribute__((always_inline)) void ProcessEnvelope(YmfOperator* op, const uint8_t* steps) {
   op->eg_out = static_cast<uint16_t>(op->eg_level + op->attenuation + *op->trem);
-  uint8_t reg_rate = 0;
+  // A held note: a sustaining operator in sustain with its key on never steps.
+  if (op->eg_state == kYmfSustain && op->reg_sustaining && op->key) {
+    op->phase_reset = 0;
+    if ((op->eg_level & 0x1F8) == 0x1F8) op->eg_level = 0x1FF;
+    return;
+  }
+  uint8_t rate = kNoRate;
   bool reset = false;
   if (op->key && op->eg_state == kYmfRelease) {
     reset = true;
-    reg_rate = op->reg_ar;
+    rate = op->rate_attack;
   } else {
     switch (op->eg_state) {
       case kYmfAttack:
-        reg_rate = op->reg_ar;
+        rate = op->rate_attack;
         break;
       case kYmfDecay:
-        reg_rate = op->reg_dr;
+        rate = op->rate_decay;
         break;
       case kYmfSustain:
-        if (!op->reg_sustaining) reg_rate = op->reg_rr;
+        if (!op->reg_sustaining) rate = op->rate_release;
         break;
       default:
-        reg_rate = op->reg_rr;
+        rate = op->rate_release;
         break;
     }
   }
   op->phase_reset = reset;
-  const uint8_t ks = op->channel->ksv >> ((op->reg_ksr ^ 1) << 1);
-  const uint8_t rate = static_cast<uint8_t>(ks + (reg_rate << 2));
-  uint8_t rate_hi = rate >> 2;
-  const uint8_t rate_lo = rate & 3;
-  if (rate_hi >= 16) rate_hi = 15;
-  uint8_t step = 0;
-  if (reg_rate != 0) {
-    if (rate_hi < 12) {
-      if (chip->eg_phase) {
-        switch (rate_hi + chip->eg_exponent) {
-          case 12:
-            step = 1;
-            break;
-          case 13:
-            step = (rate_lo >> 1) & 1;
-            break;
-          case 14:
-            step = rate_lo & 1;
-            break;
-          default:
-            break;
-        }
-      }
-    } else {
-      step = static_cast<uint8_t>((rate_hi & 3) + kEgStep[rate_lo][chip->eg_timer_lo]);
-      if (step >= 4) step = 3;
-      if (step == 0) step = chip->eg_phase;
-    }
-  }
+  const uint8_t step = steps[rate];
+  const bool fastest = (rate >> 2) == 15;
 
   int level = op->eg_level;
-  if (reset && rate_hi == 15) level = 0;
+  if (reset && fastest) level = 0;
   const bool off = (level & 0x1F8) == 0x1F8;
   if (op->eg_state != kYmfAttack && !reset && off) level = 0x1FF;
   int inc = 0;
@@ -153,7 +223,7 @@ inline __attribute__((always_inline)) void ProcessEnvelope(YmfChip* chip, YmfOpe
     case kYmfAttack:
       if (level == 0) {
         op->eg_state = kYmfDecay;
-      } else if (op->key && step > 0 && rate_hi != 15) {
+      } else if (op->key && step > 0 && !fastest) {
         inc = static_cast<int16_t>(~level) >> (4 - step);
       }
       break;
@@ -173,7 +243,7 @@ inline __attribute__((always_inline)) void ProcessEnvelope(YmfChip* chip, YmfOpe
   if (!op->key) op->eg_state = kYmfRelease;
 }
 
-void ProcessRhythmPhase(YmfChip* chip, YmfOperator* op, uint16_t phase) {
+void ProcessRhythmPhase(YmfChip* chip, YmfOperator* op, uint16_t phase, uint8_t noise_bit) {
   if (op->num == 13) {
     chip->hh_bit2 = (phase >> 2) & 1;
     chip->hh_bit3 = (phase >> 3) & 1;
@@ -187,7 +257,6 @@ void ProcessRhythmPhase(YmfChip* chip, YmfOperator* op, uint16_t phase) {
   if (chip->rhythm & 0x20) {
     const uint8_t x =
         (chip->hh_bit2 ^ chip->hh_bit7) | (chip->hh_bit3 ^ chip->tc_bit5) | (chip->tc_bit3 ^ chip->tc_bit5);
-    const uint8_t noise_bit = chip->noise & 1;
     switch (op->num) {
       case 13:
         op->phase_out = static_cast<uint16_t>((x << 9) | ((x ^ noise_bit) ? 0xD0 : 0x34));
@@ -205,41 +274,58 @@ void ProcessRhythmPhase(YmfChip* chip, YmfOperator* op, uint16_t phase) {
 }
 
 // Only the hi-hat (13), snare (16) and top cymbal (17) operators take part in the rhythm phases;
-// kRhythmSlot leaves that work out of the loops over the others.
+// kRhythmSlot leaves that work out of the loops over the others. `noise_bit` is bit 0 of the noise
+// register as this operator finds it.
 template <bool kRhythmSlot>
-inline __attribute__((always_inline)) void ProcessPhase(YmfChip* chip, YmfOperator* op) {
-  const YmfChannel* ch = op->channel;
-  int32_t f_num = ch->f_num;
-  if (op->reg_vib) {
-    int32_t range = (f_num >> 7) & 7;
-    const uint8_t pos = chip->vib_pos;
-    if (!(pos & 3)) {
-      range = 0;
-    } else if (pos & 1) {
-      range >>= 1;
-    }
-    range >>= chip->vib_shift;
-    if (pos & 4) range = -range;
-    f_num += range;
-  }
-  const uint32_t base = static_cast<uint32_t>((f_num << ch->block) >> 1);
+inline __attribute__((always_inline)) void ProcessPhase(YmfChip* chip, YmfOperator* op, uint8_t noise_bit) {
   const uint16_t phase = static_cast<uint16_t>(op->phase >> 9);
   if (op->phase_reset) op->phase = 0;
-  op->phase += (base * kMult[op->reg_mult]) >> 1;
+  op->phase += op->phase_inc;
   op->phase_out = phase;
-  if (kRhythmSlot) ProcessRhythmPhase(chip, op, phase);
-  const uint32_t bit = ((chip->noise >> 14) ^ chip->noise) & 1;
-  chip->noise = (chip->noise >> 1) | (bit << 22);
+  if (kRhythmSlot) ProcessRhythmPhase(chip, op, phase, noise_bit);
+}
+
+// Whether processing a released operator at the floor again would change nothing: its phase
+// stands still, no tremolo reaches it, its output has settled with its feedback, and its modulation
+// input is the zero, its own feedback or a dormant operator's output.
+inline bool IsDormant(const YmfChip* chip, const YmfOperator* op) {
+  if (op->phase_inc != 0 || op->phase_out != static_cast<uint16_t>(op->phase >> 9)) return false;
+  if (op->trem != &chip->zero || op->previous_out != op->out) return false;
+  const int16_t feedback = op->fb_shift ? static_cast<int16_t>((op->out + op->out) >> op->fb_shift) : 0;
+  if (op->feedback != feedback) return false;
+  if (op->mod_from && op->mod_from != op && !((chip->dormant >> op->mod_from->num) & 1)) return false;
+  const uint16_t entry = kTables.wave[op->reg_wf][(op->phase_out + *op->mod) & 0x3FF];
+  return op->out == static_cast<int16_t>(-(entry >> 15));
 }
 
 template <bool kRhythmSlot = false>
-inline __attribute__((always_inline)) void ProcessOperator(YmfChip* chip, YmfOperator* op) {
-  const uint8_t fb = op->channel->fb;
-  op->feedback = fb ? static_cast<int16_t>((op->previous_out + op->out) >> (9 - fb)) : 0;
-  op->previous_out = op->out;
-  ProcessEnvelope(chip, op);
-  ProcessPhase<kRhythmSlot>(chip, op);
+inline __attribute__((always_inline)) void ProcessOperator(YmfChip* chip, YmfOperator* op,
+                                                           const uint8_t* steps, uint8_t noise_bit = 0) {
+  const int16_t out = op->out;
+  op->feedback = op->fb_shift ? static_cast<int16_t>((op->previous_out + out) >> op->fb_shift) : 0;
+  op->previous_out = out;
+  // A released operator at the bottom of its envelope stays there until it is keyed again, and its
+  // attenuation leaves nothing of the exponent: its output is 0, or -1 where the wave inverts.
+  if (op->eg_state == kYmfRelease && !op->key && op->eg_level == 0x1FF) {
+    op->eg_out = static_cast<uint16_t>(0x1FF + op->attenuation + *op->trem);
+    op->phase_reset = 0;
+    ProcessPhase<kRhythmSlot>(chip, op, noise_bit);
+    const uint16_t entry = kTables.wave[op->reg_wf][(op->phase_out + *op->mod) & 0x3FF];
+    op->out = static_cast<int16_t>(-(entry >> 15));
+    if (!kRhythmSlot && IsDormant(chip, op)) chip->dormant |= uint64_t{1} << op->num;
+    return;
+  }
+  ProcessEnvelope(op, steps);
+  ProcessPhase<kRhythmSlot>(chip, op, noise_bit);
   op->out = WaveOutput(op->reg_wf, static_cast<uint16_t>(op->phase_out + *op->mod), op->eg_out);
+}
+
+// Operators first..last-1 in order, the dormant ones skipped.
+inline __attribute__((always_inline)) void ProcessOperators(YmfChip* chip, int first, int last,
+                                                            const uint8_t* steps) {
+  for (int i = first; i < last; ++i) {
+    if (!((chip->dormant >> i) & 1)) ProcessOperator(chip, &chip->ops[i], steps);
+  }
 }
 
 void SetOutputs(YmfChannel* ch, const int16_t* a, const int16_t* b, const int16_t* c) {
@@ -249,19 +335,25 @@ void SetOutputs(YmfChannel* ch, const int16_t* a, const int16_t* b, const int16_
   ch->out[3] = &ch->chip->zero;
 }
 
+// Connects an operator's modulation input to another operator's output, to its own feedback
+// (`from` is the operator itself) or to the zero (`from` is null).
+void Modulate(YmfOperator* op, const YmfOperator* from) {
+  op->mod = from == op ? &op->feedback : (from ? &from->out : &op->channel->chip->zero);
+  op->mod_from = from;
+}
+
 void SetupConnection(YmfChannel* ch) {
-  YmfChip* chip = ch->chip;
-  const int16_t* zero = &chip->zero;
+  const int16_t* zero = &ch->chip->zero;
   YmfOperator* op1 = ch->ops[0];
   YmfOperator* op2 = ch->ops[1];
   if (ch->type == kYmfRhythm) {
     if (ch->num == 7 || ch->num == 8) {
-      op1->mod = zero;
-      op2->mod = zero;
+      Modulate(op1, nullptr);
+      Modulate(op2, nullptr);
       return;
     }
-    op1->mod = &op1->feedback;
-    op2->mod = (ch->alg & 1) ? zero : &op1->out;
+    Modulate(op1, op1);
+    Modulate(op2, (ch->alg & 1) ? nullptr : op1);
     return;
   }
   if (ch->alg & 8) return;
@@ -270,41 +362,41 @@ void SetupConnection(YmfChannel* ch) {
     YmfOperator* p1 = first->ops[0];
     YmfOperator* p2 = first->ops[1];
     for (auto& o : first->out) o = zero;
-    p1->mod = &p1->feedback;
+    Modulate(p1, p1);
     switch (ch->alg & 3) {
       case 0:
-        p2->mod = &p1->out;
-        op1->mod = &p2->out;
-        op2->mod = &op1->out;
+        Modulate(p2, p1);
+        Modulate(op1, p2);
+        Modulate(op2, op1);
         SetOutputs(ch, &op2->out, zero, zero);
         break;
       case 1:
-        p2->mod = &p1->out;
-        op1->mod = zero;
-        op2->mod = &op1->out;
+        Modulate(p2, p1);
+        Modulate(op1, nullptr);
+        Modulate(op2, op1);
         SetOutputs(ch, &p2->out, &op2->out, zero);
         break;
       case 2:
-        p2->mod = zero;
-        op1->mod = &p2->out;
-        op2->mod = &op1->out;
+        Modulate(p2, nullptr);
+        Modulate(op1, p2);
+        Modulate(op2, op1);
         SetOutputs(ch, &p1->out, &op2->out, zero);
         break;
       default:
-        p2->mod = zero;
-        op1->mod = &p2->out;
-        op2->mod = zero;
+        Modulate(p2, nullptr);
+        Modulate(op1, p2);
+        Modulate(op2, nullptr);
         SetOutputs(ch, &p1->out, &op1->out, &op2->out);
         break;
     }
     return;
   }
-  op1->mod = &op1->feedback;
+  Modulate(op1, op1);
   if (ch->alg & 1) {
-    op2->mod = zero;
+    Modulate(op2, nullptr);
     SetOutputs(ch, &op1->out, &op2->out, zero);
   } else {
-    op2->mod = &op1->out;
+    Modulate(op2, op1);
     SetOutputs(ch, &op2->out, zero, zero);
   }
 }
@@ -330,8 +422,11 @@ void SetPitch(YmfChannel* ch, uint16_t f_num, uint8_t block, uint8_t ksv) {
   ch->f_num = f_num;
   ch->block = block;
   ch->ksv = ksv;
-  UpdateKsl(ch->ops[0]);
-  UpdateKsl(ch->ops[1]);
+  for (YmfOperator* op : ch->ops) {
+    UpdateKsl(op);
+    UpdateRates(op);
+    UpdatePhaseStep(ch->chip, op);
+  }
 }
 
 uint8_t KeyScaleValue(const YmfChannel* ch, uint16_t f_num, uint8_t block) {
@@ -339,6 +434,7 @@ uint8_t KeyScaleValue(const YmfChannel* ch, uint16_t f_num, uint8_t block) {
 }
 
 void WriteFourOp(YmfChip* chip, uint8_t value) {
+  chip->dormant = 0;
   for (int bit = 0; bit < 6; ++bit) {
     const int num = bit < 3 ? bit : bit + 6;
     YmfChannel* first = &chip->channels[num];
@@ -387,6 +483,7 @@ void SetRhythmKey(YmfOperator* op, bool on) {
 }
 
 void WriteRhythm(YmfChip* chip, uint8_t value) {
+  chip->dormant = 0;
   chip->rhythm = value & 0x3F;
   YmfChannel* ch6 = &chip->channels[6];
   YmfChannel* ch7 = &chip->channels[7];
@@ -420,6 +517,7 @@ void WriteRhythm(YmfChip* chip, uint8_t value) {
 }
 
 void WriteOperator(YmfChip* chip, YmfOperator* op, uint8_t base, uint8_t value) {
+  chip->dormant = 0;
   switch (base) {
     case 0x20:
       op->trem = (value & 0x80) ? &chip->trem_value : &chip->zero;
@@ -427,6 +525,8 @@ void WriteOperator(YmfChip* chip, YmfOperator* op, uint8_t base, uint8_t value) 
       op->reg_sustaining = (value >> 5) & 1;
       op->reg_ksr = (value >> 4) & 1;
       op->reg_mult = value & 0x0F;
+      UpdateRates(op);
+      UpdatePhaseStep(chip, op);
       break;
     case 0x40:
       op->reg_ksl = (value >> 6) & 3;
@@ -436,11 +536,13 @@ void WriteOperator(YmfChip* chip, YmfOperator* op, uint8_t base, uint8_t value) 
     case 0x60:
       op->reg_ar = (value >> 4) & 0x0F;
       op->reg_dr = value & 0x0F;
+      UpdateRates(op);
       break;
     case 0x80:
       op->reg_sl = (value >> 4) & 0x0F;
       if (op->reg_sl == 0x0F) op->reg_sl = 0x1F;
       op->reg_rr = value & 0x0F;
+      UpdateRates(op);
       break;
     default:
       op->reg_wf = value & (chip->opl3_mode ? 7 : 3);
@@ -449,6 +551,7 @@ void WriteOperator(YmfChip* chip, YmfOperator* op, uint8_t base, uint8_t value) 
 }
 
 void WriteChannel(YmfChip* chip, YmfChannel* ch, uint8_t base, uint8_t value) {
+  chip->dormant = 0;
   switch (base) {
     case 0xA0:
       ch->written_f_num = static_cast<uint16_t>((ch->written_f_num & 0x300) | value);
@@ -462,6 +565,7 @@ void WriteChannel(YmfChip* chip, YmfChannel* ch, uint8_t base, uint8_t value) {
       break;
     default:
       ch->fb = (value >> 1) & 7;
+      for (YmfOperator* op : ch->ops) op->fb_shift = static_cast<uint8_t>(ch->fb ? 9 - ch->fb : 0);
       ch->con = value & 1;
       ch->alg = ch->con;
       SetupAlgorithm(ch);
@@ -479,17 +583,62 @@ inline int16_t Clip(int32_t v) {
   return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v));
 }
 
-// Adds every channel's four outputs to two of the mix sums, through the channel's masks.
-inline void Mix(YmfChip* chip, int first, int second) {
-  int32_t a = 0;
-  int32_t b = 0;
-  for (const YmfChannel& ch : chip->channels) {
-    const uint16_t sum = static_cast<uint16_t>(*ch.out[0] + *ch.out[1] + *ch.out[2] + *ch.out[3]);
-    a += static_cast<int16_t>(sum & ch.mask[first]);
-    b += static_cast<int16_t>(sum & ch.mask[second]);
+void UpdateMixTerms(YmfChip* chip) {
+  for (int o = 0; o < 4; ++o) {
+    uint8_t n = 0;
+    for (const YmfChannel& ch : chip->channels) {
+      if (!ch.mask[o]) continue;
+      for (const int16_t* p : ch.out) {
+        if (p == &chip->zero) continue;
+        for (const YmfOperator& op : chip->ops) {
+          if (p == &op.out) {
+            chip->mix_ops[o][n++] = op.num;
+            break;
+          }
+        }
+      }
+    }
+    chip->mix_op_count[o] = n;
   }
-  chip->mix[first] = a;
-  chip->mix[second] = b;
+  // No dormant mask has bits above 35: the next mix splits the new lists.
+  chip->mix_dormant = ~uint64_t{0};
+}
+
+// An operator turns dormant only in a sample where its output stayed the same, and its bit is
+// clear at the first mix after any change of its output, so a split made at a mix holds until
+// the dormant bits differ from the ones it was made with.
+void SplitMix(YmfChip* chip) {
+  for (int o = 0; o < 4; ++o) {
+    uint8_t n = 0;
+    int32_t still = 0;
+    for (uint8_t i = 0; i < chip->mix_op_count[o]; ++i) {
+      const YmfOperator& op = chip->ops[chip->mix_ops[o][i]];
+      if ((chip->dormant >> op.num) & 1) {
+        still += op.out;
+      } else {
+        chip->mix_live[o][n++] = &op.out;
+      }
+    }
+    chip->mix_live_count[o] = n;
+    chip->mix_still[o] = still;
+  }
+  chip->mix_dormant = chip->dormant;
+}
+
+// An operator's output lies within -4085..4084, so the 16-bit sum of a channel's four outputs
+// never wraps, and the outputs can be added one by one.
+inline int32_t MixSum(const YmfChip* chip, int output) {
+  int32_t sum = chip->mix_still[output];
+  const int16_t* const* term = chip->mix_live[output];
+  for (const int16_t* const* end = term + chip->mix_live_count[output]; term != end; ++term) sum += **term;
+  return sum;
+}
+
+// Builds two of the mix sums.
+inline void Mix(YmfChip* chip, int first, int second) {
+  if (chip->dormant != chip->mix_dormant) SplitMix(chip);
+  chip->mix[first] = MixSum(chip, first);
+  chip->mix[second] = MixSum(chip, second);
 }
 
 }  // namespace
@@ -503,6 +652,7 @@ void ymf_reset(YmfChip* chip, uint32_t rate) {
     op->eg_state = kYmfRelease;
     op->mod = &chip->zero;
     op->trem = &chip->zero;
+    op->rate_attack = op->rate_decay = op->rate_release = kNoRate;
     op->num = static_cast<uint8_t>(i);
   }
   for (int c = 0; c < 18; ++c) {
@@ -533,6 +683,7 @@ void ymf_reset(YmfChip* chip, uint32_t rate) {
   chip->rate_ratio = static_cast<int32_t>(ratio == 0 ? 1 : (ratio > 0x7FFFFFFF ? 0x7FFFFFFF : ratio));
   chip->trem_shift = 4;
   chip->vib_shift = 1;
+  UpdateMixTerms(chip);
 }
 
 void ymf_write(YmfChip* chip, uint16_t reg, uint8_t value) {
@@ -541,7 +692,10 @@ void ymf_write(YmfChip* chip, uint16_t reg, uint8_t value) {
   switch (r & 0xF0) {
     case 0x00:
       if (high) {
-        if (r == 0x04) WriteFourOp(chip, value & 0x3F);
+        if (r == 0x04) {
+          WriteFourOp(chip, value & 0x3F);
+          UpdateMixTerms(chip);
+        }
         if (r == 0x05) chip->opl3_mode = value & 1;
       } else if (r == 0x08) {
         chip->note_select = (value >> 6) & 1;
@@ -568,10 +722,13 @@ void ymf_write(YmfChip* chip, uint16_t reg, uint8_t value) {
         if (!high) {
           chip->trem_shift = (value & 0x80) ? 2 : 4;
           chip->vib_shift = (value & 0x40) ? 0 : 1;
+          UpdateVibrato(chip);
           WriteRhythm(chip, value);
+          UpdateMixTerms(chip);
         }
       } else if ((r & 0x0F) < 9) {
         WriteChannel(chip, &chip->channels[(r & 0x0F) + (high ? 9 : 0)], r & 0xF0, value);
+        if ((r & 0xF0) == 0xC0) UpdateMixTerms(chip);
       }
       break;
     default:
@@ -598,24 +755,32 @@ void ymf_write_buffered(YmfChip* chip, uint16_t reg, uint8_t value) {
 void ymf_generate_4ch(YmfChip* chip, int16_t out[4]) {
   out[1] = Clip(chip->mix[1]);
   out[3] = Clip(chip->mix[3]);
-  YmfOperator* ops = chip->ops;
-  for (int i = 0; i < 13; ++i) ProcessOperator(chip, &ops[i]);
-  ProcessOperator<true>(chip, &ops[13]);
-  ProcessOperator(chip, &ops[14]);
+  // The noise register steps once per operator: x holds the register and the 36 bits it takes in
+  // this sample, 9 at a time (each new bit is bit 0 xor bit 14 of the register 23 bits before).
+  uint64_t x = chip->noise;
+  for (int b = 0; b < 36; b += 9) x |= (((x >> b) ^ (x >> (b + 14))) & 0x1FF) << (b + 23);
+  const uint8_t* steps = kStepTable.step[chip->eg_phase][chip->eg_exponent][chip->eg_timer_lo];
+  ProcessOperators(chip, 0, 13, steps);
+  ProcessOperator<true>(chip, &chip->ops[13], steps, (x >> 13) & 1);
+  ProcessOperators(chip, 14, 15, steps);
   Mix(chip, 0, 2);
-  ProcessOperator(chip, &ops[15]);
-  ProcessOperator<true>(chip, &ops[16]);
-  ProcessOperator<true>(chip, &ops[17]);
+  ProcessOperators(chip, 15, 16, steps);
+  ProcessOperator<true>(chip, &chip->ops[16], steps, (x >> 16) & 1);
+  ProcessOperator<true>(chip, &chip->ops[17], steps, (x >> 17) & 1);
   out[0] = Clip(chip->mix[0]);
   out[2] = Clip(chip->mix[2]);
-  for (int i = 18; i < 33; ++i) ProcessOperator(chip, &ops[i]);
+  ProcessOperators(chip, 18, 33, steps);
   Mix(chip, 1, 3);
-  for (int i = 33; i < 36; ++i) ProcessOperator(chip, &ops[i]);
+  ProcessOperators(chip, 33, 36, steps);
+  chip->noise = static_cast<uint32_t>((x >> 36) & 0x7FFFFF);
 
   if ((chip->timer & 0x3F) == 0x3F) chip->trem_pos = static_cast<uint8_t>((chip->trem_pos + 1) % 210);
   chip->trem_value = static_cast<int16_t>(chip->trem_pos < 105 ? chip->trem_pos >> chip->trem_shift
                                                                : (210 - chip->trem_pos) >> chip->trem_shift);
-  if ((chip->timer & 0x3FF) == 0x3FF) chip->vib_pos = (chip->vib_pos + 1) & 7;
+  if ((chip->timer & 0x3FF) == 0x3FF) {
+    chip->vib_pos = (chip->vib_pos + 1) & 7;
+    UpdateVibrato(chip);
+  }
   chip->timer++;
 
   if (chip->eg_phase) {

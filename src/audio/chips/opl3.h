@@ -16,22 +16,34 @@ enum YmfEnvelopeState : uint8_t { kYmfAttack = 0, kYmfDecay = 1, kYmfSustain = 2
 // Channel types: two operators, first or second channel of a 4-operator pair, rhythm voice.
 enum YmfChannelType : uint8_t { kYmfTwoOp = 0, kYmfFourOpFirst = 1, kYmfFourOpSecond = 2, kYmfRhythm = 3 };
 
+// The fields every sample touches come first; the cached values after them are kept by the
+// register writes that change their inputs.
 struct YmfOperator {
-  YmfChannel* channel;
   int16_t out;
-  int16_t feedback;
   int16_t previous_out;
-  const int16_t* mod;  // another operator's output, this operator's feedback, or the chip's zero
-  uint16_t eg_level;   // 9 bits, 0 loudest, 511 silent
+  int16_t feedback;
+  uint16_t eg_level;  // 9 bits, 0 loudest, 511 silent
   uint16_t eg_out;
-  uint8_t eg_state;  // YmfEnvelopeState
-  uint8_t key;       // bit 0 channel key, bit 1 rhythm register
-  uint8_t phase_reset;
-  uint8_t ksl_atten;
   uint16_t attenuation;  // total level x 4 + scaled key-scale attenuation, kept with its inputs
-  const int16_t* trem;   // the chip's tremolo value or its zero
-  uint8_t reg_vib;
+  uint8_t eg_state;      // YmfEnvelopeState
+  uint8_t key;           // bit 0 channel key, bit 1 rhythm register
+  uint8_t phase_reset;
   uint8_t reg_sustaining;
+  uint8_t reg_wf;
+  uint8_t fb_shift;      // 9 - the channel's feedback, or 0 without feedback
+  uint8_t rate_attack;   // envelope rates of the attack, decay and release registers with the key
+  uint8_t rate_decay;    // scaling added: 0..63, rates above 63 as 60..63 by their low bits, and
+  uint8_t rate_release;  // 64 for a register of 0, which never steps
+  uint8_t num;
+  uint32_t phase;
+  uint32_t phase_inc;  // phase step a sample at the channel's pitch and the vibrato position
+  uint16_t phase_out;
+  const int16_t* mod;           // another operator's output, this operator's feedback, or the chip's zero
+  const YmfOperator* mod_from;  // the operator whose output or feedback `mod` reads, null for the zero
+  const int16_t* trem;          // the chip's tremolo value or its zero
+  YmfChannel* channel;
+  uint8_t ksl_atten;
+  uint8_t reg_vib;
   uint8_t reg_ksr;
   uint8_t reg_mult;
   uint8_t reg_ksl;
@@ -40,10 +52,6 @@ struct YmfOperator {
   uint8_t reg_dr;
   uint8_t reg_sl;
   uint8_t reg_rr;
-  uint8_t reg_wf;
-  uint32_t phase;
-  uint16_t phase_out;
-  uint8_t num;
 };
 
 struct YmfChannel {
@@ -98,6 +106,20 @@ struct YmfChip {
   uint32_t noise;
   int16_t zero;
   int32_t mix[4];
+  // Bit n: operator n is released at the floor and nothing it reads can change, so processing it
+  // would leave every field as it is. It is skipped until a register write or a vibrato step
+  // clears the bits.
+  uint64_t dormant;
+  // For each output, the operators whose outputs reach it through their channels' masks (twice
+  // where a channel outputs one twice); rebuilt by every write that changes a connection or a mask.
+  uint8_t mix_ops[4][72];
+  uint8_t mix_op_count[4];
+  // The same split by the dormant bits in mix_dormant: the live operators' outputs, read for each
+  // sum, and the sum of the dormant ones, which cannot change. Rebuilt when the bits differ.
+  const int16_t* mix_live[4][72];
+  uint8_t mix_live_count[4];
+  int32_t mix_still[4];
+  uint64_t mix_dormant;
   uint8_t hh_bit2, hh_bit3, hh_bit7, hh_bit8, tc_bit3, tc_bit5;
   int32_t rate_ratio;
   int32_t resample_count;

@@ -8,9 +8,10 @@
 
 #include "data/formats/amiga_palette.h"
 #include "data/formats/car_data_records.h"
+#include "data/formats/dos_lib.h"
 #include "data/formats/lib_p.h"
 
-// Stateless reader and writer of the game's Amiga picture files. Every operation takes the file
+// Stateless reader and writer of the game's picture files, Amiga and DOS. Every operation takes the file
 // image as bytes and returns new vectors; nothing is cached here.
 class GameDataReader {
  public:
@@ -43,6 +44,41 @@ class GameDataReader {
   int GetAssetKind(int source, int pictureId, int game) const;
   bool IsOpaquePicture(int source, int pictureId, int game) const;
   std::pair<int, int> GetAnimationLayout(int source, int pictureId, int game) const;  // rows, columns
+
+  // --- DOS picture libraries ---
+
+  // Directory of a DOS library in the second game's 28-byte layout (secondLayout) or the first
+  // game's 30-byte layout. Throws std::runtime_error("Read beyond vector bounds") when the image is
+  // shorter than its directory.
+  DosLibDirectory ReadDosLibrary(const std::vector<uint8_t>& lib, bool secondLayout) const;
+
+  // The entry's packed bytes, at its data start + offset. Throws std::runtime_error("Can't read DOS
+  // data because offset is larger than data size.") when they do not lie inside the image.
+  std::vector<uint8_t> ReadDosPackedData(const std::vector<uint8_t>& lib, const DOSBitmapEntry_t& entry,
+                                         int count) const;
+
+  // Unpacks a picture's packed bytes into its planes, filled up with zeros to DosPlanarSize (runs are
+  // appended whole, so it may be longer). Empty when the bytes lack the 0xBC signature or the entry
+  // claims more than kMaxDosPixels pixels.
+  std::vector<uint8_t> DecodeDosRle(const DOSBitmapEntry_t& entry, const std::vector<uint8_t>& packed) const;
+
+  // ReadDosPackedData then DecodeDosRle; pictureIndex and count are not used.
+  std::vector<uint8_t> DecodeDosPicture(const std::vector<uint8_t>& lib, const DOSBitmapEntry_t& entry,
+                                        int pictureIndex, int count) const;
+
+  // The DOS base palette; index 0 becomes red for type 1 and white for type 2.
+  std::vector<HmLibColor> MakeDosPalette(int paletteType) const;
+
+  // MakeDosPalette with, when the ramp has at least seven shades, shade 2 in slotA and shade 6 in
+  // slotB (slots outside 0..15 are left alone).
+  std::vector<HmLibColor> MakeDosPaintPalette(int paletteType, const std::vector<uint16_t>& ramp, int slotA,
+                                              int slotB) const;
+
+  // width * height colours, row by row; pixels whose index lies outside the palette, and those of
+  // bytes beyond the planar data, stay transparent black.
+  std::vector<HmLibColor> DosPlanarToColors(const std::vector<uint8_t>& planar,
+                                            const std::vector<HmLibColor>& palette,
+                                            const DOSBitmapEntry_t& entry) const;
 
   // --- Car tables of the data files ---
   // Each takes the whole file; a file too short for the table gives an empty result. "HM_Data" and

@@ -14,6 +14,37 @@ const std::vector<RleRow>& LibPRleTable() {
   return table;
 }
 
+void AppendRleRuns(const std::vector<RleRow>& table, const uint8_t (&markers)[16], const uint8_t* singles,
+                   const std::vector<uint8_t>& packed, size_t start, size_t limit,
+                   std::vector<uint8_t>& out) {
+  size_t in = start;
+  while (out.size() < limit && in < packed.size()) {
+    const uint8_t b = packed[in];
+    int marker = -1;
+    for (int i = 0; i < 16 && markers[i] != 0; ++i) {
+      if (markers[i] == b) {
+        marker = i;
+        break;
+      }
+    }
+    if (marker >= 0) {
+      const RleRow& row = table[static_cast<size_t>(marker)];
+      if (row.count > 0) out.insert(out.end(), static_cast<size_t>(row.count), row.value);
+      in += 1;
+    } else if (singles && (b == 0x00 || b == 0xFF) && in + 1 < packed.size() && packed[in + 1] == 0x00) {
+      out.push_back(b == 0x00 ? singles[0] : singles[1]);
+      in += 2;
+    } else if (b != 0x00 && b != 0xFF) {
+      out.push_back(b);
+      in += 1;
+    } else {
+      if (in + 1 >= packed.size()) break;
+      out.insert(out.end(), size_t{packed[in + 1]} + 1, b);
+      in += 2;
+    }
+  }
+}
+
 uint64_t PlanarSize(const BitmapEntry_t& entry) {
   return uint64_t{entry.width} * entry.height * entry.depth / 8;
 }
@@ -65,29 +96,7 @@ std::vector<uint8_t> GameDataReader::DecodeLibPRle(const std::vector<RleRow>& ta
   const size_t limit = size_t{entry.width / 8u} * entry.height * entry.depth;
   std::vector<uint8_t> out;
   out.reserve(expected);
-  size_t in = 0;
-  while (out.size() < limit && in < packed.size()) {
-    const uint8_t b = packed[in];
-    int marker = -1;
-    for (int i = 0; i < 16 && entry.rleMarkers[i] != 0; ++i) {
-      if (entry.rleMarkers[i] == b) {
-        marker = i;
-        break;
-      }
-    }
-    if (marker >= 0) {
-      const RleRow& row = table[static_cast<size_t>(marker)];
-      if (row.count > 0) out.insert(out.end(), static_cast<size_t>(row.count), row.value);
-      in += 1;
-    } else if (b != 0x00 && b != 0xFF) {
-      out.push_back(b);
-      in += 1;
-    } else {
-      if (in + 1 >= packed.size()) break;
-      out.insert(out.end(), size_t{packed[in + 1]} + 1, b);
-      in += 2;
-    }
-  }
+  AppendRleRuns(table, entry.rleMarkers, nullptr, packed, 0, limit, out);
   if (out.size() < expected) out.resize(expected, 0);
   return out;
 }

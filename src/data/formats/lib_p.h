@@ -38,6 +38,14 @@ struct RleRow {
 // The sixteen rows the Amiga libraries use.
 const std::vector<RleRow>& LibPRleTable();
 
+// The run-length code both versions' libraries share, decoded from packed[start] on and appended to
+// out until out holds `limit` bytes or the data ends: a marker byte (markers, up to the first 0)
+// stands for its row of the table; any byte but 0x00 and 0xFF stands for itself; 0x00 or 0xFF and a
+// count n stand for n + 1 copies (a last 0x00 or 0xFF ends the data). With singles, 0x00 0x00 and
+// 0xFF 0x00 stand for one singles[0] and one singles[1]. Runs are appended whole.
+void AppendRleRuns(const std::vector<RleRow>& table, const uint8_t (&markers)[16], const uint8_t* singles,
+                   const std::vector<uint8_t>& packed, size_t start, size_t limit, std::vector<uint8_t>& out);
+
 // Unpacked size of a picture: width * height * depth / 8 bytes.
 uint64_t PlanarSize(const BitmapEntry_t& entry);
 

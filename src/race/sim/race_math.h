@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 // Small arithmetic the race code shares. Divisions elsewhere in the race code truncate toward zero,
 // as the original's did.
@@ -21,6 +22,14 @@ inline int ClampSegment(int s) {
 }
 inline int Sign(int v) {
   return (v > 0) - (v < 0);
+}
+// The race's records hold 16-bit values, as the original's did; a result is kept to 16 bits.
+inline int16_t Wrap16(int v) {
+  return static_cast<int16_t>(v);
+}
+// The projections divide by a depth of 0 as by 1.
+inline int NonZero(int depth) {
+  return depth == 0 ? 1 : depth;
 }
 // Half away from zero.
 inline int RoundToInt(float v) {

@@ -25,5 +25,8 @@ bool IsHm2DosMode();
 // Race speed, clamped to 6..15; 12 at start.
 void SetRaceSpeed(int speed);
 int GetRaceSpeed();
+// The second game runs with its DOS data; false at start, set while the DOS art is loaded.
+void SetHm2DosMode(bool on);
+bool IsHm2DosMode();
 
 }  // namespace hmrace

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "race/sim/race_options.h"
+
 // The plain records a race is simulated on: the physics input of a car, its gearing, its moving
 // state, the opponent's decisions and the whole race. Copied by value; pointers are borrowed.
 namespace hmrace {
@@ -111,6 +113,13 @@ struct CarState {
   int lapDistance = 0;
   int engineStress = 0;
   int transmissionStress = 0;
+
+  // Where the car stands on the course, in eighths of a segment.
+  int Position() const { return segment * 8 + eighths; }
+  // Called on the previous tick's copy with the current state as next: moves next back to where the
+  // car stands after the fraction t of the tick, for drawing between ticks. A jump of more than 32
+  // segments (a fly-by move) is left alone.
+  void InterpolateInto(CarState& next, float t) const;
 };
 
 // The opponent's decision record.
@@ -151,9 +160,23 @@ struct SegmentBounds {
 // Start and finish segments of a race kind; any unknown kind is a first-game road race.
 SegmentBounds CourseBounds(int raceKind);
 
+// Bits of a tick's input, made by the race object from keyboard and game controller.
+struct InputFlag {
+  enum : uint16_t {
+    Accelerate = 0x01,
+    Brake = 0x02,
+    SteerLeft = 0x04,
+    SteerRight = 0x08,
+    Shift = 0x10,  // one request
+  };
+};
+
+// The police car's physics input.
+CarParams CopCarParams();
+
 // The whole race.
 struct RaceState {
-  const int16_t* aqueductChannel = nullptr;  // borrowed, segments 0..370
+  const uint16_t* aqueductChannel = nullptr;  // borrowed, segments 0..370
   bool blockedThisTick = false;
   bool blockTestArmed = false;
   bool blockHit = false;
@@ -197,6 +220,12 @@ struct RaceState {
   uint8_t phase = RacePhase::Running;  // a fresh record runs, for cruising
   int startCountdown = 0;
   int opponentStartDelay = 0;
+  // The options snapshot taken at Init; the race reads nothing else of the settings.
+  RaceOptions options;
+  // The police car's gearing, made at Init so that a pursuit depends on nothing outside the record.
+  CarPerformance copPerf;
+  // The cause word of the crash the player took, or null (also for the causes that log nothing).
+  const char* crashCause = nullptr;
 
   CarState& PlayerCar() { return player; }
   const CarState& PlayerCar() const { return player; }
@@ -238,7 +267,57 @@ struct RaceState {
   bool TakeScreech();
   bool TakeCopAppeared();
   void SetInvulnerable(bool on) { invulnerable = on; }
-  void SetAqueductChannel(const int16_t* channel) { aqueductChannel = channel; }
+  void SetAqueductChannel(const uint16_t* channel) { aqueductChannel = channel; }
+
+  // Race start: both cars on the start line of the kind's course, their gearing, the staging
+  // countdown, and whether a cop shows up and a worn tire blows, each drawn from its own stream of
+  // the seed. planes are borrowed (null: a tick does nothing).
+  void Init(const uint16_t* planes, int raceKind, const CarParams& playerParams,
+            const CarParams& opponentParams, uint32_t seed, bool againstKing, const RaceOptions& options);
+  // One simulation step with the input flags (InputFlag) and the analog steering strength (0..1).
+  // Allocates nothing.
+  void Tick(uint16_t inputFlags, float steerStrength);
+  // Fly-by camera moves.
+  void PlacePlayer(int segment, int eighths, int heading, int lateral, int elevation);
+  void PlaceOpponent(int segment, int lateral);
+  // The finish decision, once the first car reaches the finish, and the Finished flag once the
+  // player stands.
+  void CheckFinish();
+
+  // The steps that move a car.
+  void StepPlayerEngine(uint16_t inputFlags);
+  void StepEngine(CarState& car, const CarPerformance& perf, bool throttle, bool brake, bool shift);
+  void StepSteering(uint16_t inputFlags, float strength);
+  void ApplyDrift(CarState& car, int drift);
+  void AdvanceCar(CarState& car);
+  void SettleAfterFinish();
+  // Every end flag the player gets for damage goes through here; returns whether it was set (an
+  // invulnerable player gets none of kDamageMask).
+  bool SetPlayerEndFlag(uint16_t flag);
+
+  // The crash test of a running tick, by race kind.
+  void DetectCrash();
+  void CheckHazard();
+  void DetectAqueductCrash();
+  // The crash line on standard error.
+  void LogCrash(const char* cause) const;
+  void ScrubSpeed();
+
+  // The opponent's driver and the police.
+  void SteerOpponent();
+  void DriveOpponent();
+  void SetOpponentSpeed(int mph);
+  void UpdateCop();
+  void SpawnCopCar();
+  void CheckCopBust();
+  void UpdateContact();
+  void UpdateOpponentView();
+  // Dollars owed after a bust: 20 up to 50 mph, 50 up to 80 mph, 75 above; 0 without a bust.
+  int GetCopFine() const;
+
+ private:
+  // Sets Crashed through SetPlayerEndFlag; the cause's line is written only when the crash is taken.
+  void TakeCrash(const char* cause);
 };
 
 }  // namespace hmrace

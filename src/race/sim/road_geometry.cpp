@@ -1,17 +1,10 @@
 #include "race/sim/road_geometry.h"
 
+#include "race/sim/race_math.h"
 #include "race/sim/track_planes.h"
 
 namespace hmrace {
 namespace {
-
-int16_t Wrap16(int v) {
-  return static_cast<int16_t>(v);
-}
-
-int NonZero(int depth) {
-  return depth == 0 ? 1 : depth;
-}
 
 // The lateral place of a point seen in the mirror, before the car's own position is taken off.
 int16_t MirrorLateral(int depth, int lateral, int curve) {

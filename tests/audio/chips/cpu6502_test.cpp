@@ -55,6 +55,65 @@ TEST_F(Cpu6502Test, PassesTheFunctionalTest) {
       << "failed test number " << int{g_memory[0x200]} << " after " << steps << " instructions";
 }
 
+// Runs the functional test from its start to its success trap one instruction at a time and hashes
+// PC, A, X, Y, S, P and the low byte of the cycle count after each instruction.
+struct Trace {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  uint64_t instructions = 0;
+  uint64_t cycles = 0;
+};
+
+Trace TraceFunctionalTest(Cpu6502& cpu, const std::vector<uint8_t>& image) {
+  std::copy(image.begin(), image.end(), g_memory.begin());
+  cpu.SetPC(cpu6502test::kFunctionalTestStart);
+  Trace t;
+  uint16_t pc = 0;
+  do {
+    pc = cpu.GetPC();
+    cpu.Run(1, t.cycles, Cpu6502::INSTRUCTIONS);
+    ++t.instructions;
+    const uint64_t state = uint64_t{cpu.GetPC()} | uint64_t{cpu.GetA()} << 16 | uint64_t{cpu.GetX()} << 24 |
+                           uint64_t{cpu.GetY()} << 32 | uint64_t{cpu.GetS()} << 40 |
+                           uint64_t{cpu.GetP()} << 48 | (t.cycles & 0xFF) << 56;
+    t.hash = (t.hash ^ state) * 0x100000001B3ull;
+  } while (cpu.GetPC() != pc && !cpu.IsHalted() && t.instructions < 100000000);
+  return t;
+}
+
+// The whole run, every cycle and register of it, is the same after a reset, and one long slice
+// in either run mode ends where single steps do.
+TEST_F(Cpu6502Test, FunctionalTestTraceIsTheSameAfterAReset) {
+  QW_REFDATA_OR_SKIP(dir, "6502");
+  const std::vector<uint8_t> image = cpu6502test::FunctionalTestImage(refdata::Dir().string());
+  ASSERT_FALSE(image.empty());
+  static uint64_t base_cycles;
+  base_cycles = 0;
+  Cpu6502 counted(&ReadMemory, &WriteMemory, [](Cpu6502&) { ++base_cycles; });
+  const Trace first = TraceFunctionalTest(counted, image);
+  EXPECT_EQ(first.hash, 14226235395273411027ull);
+  EXPECT_EQ(first.instructions, 30646177ull);
+  EXPECT_EQ(first.cycles, 96241367ull);
+  const uint64_t first_base_cycles = base_cycles;
+  EXPECT_EQ(first_base_cycles, 95076039ull);
+  counted.Reset();
+  const Trace second = TraceFunctionalTest(counted, image);
+  EXPECT_EQ(second.hash, first.hash);
+  EXPECT_EQ(second.cycles, first.cycles);
+
+  for (const Cpu6502::RunMode mode : {Cpu6502::INSTRUCTIONS, Cpu6502::CYCLES}) {
+    std::copy(image.begin(), image.end(), g_memory.begin());
+    counted.Reset();
+    counted.SetPC(cpu6502test::kFunctionalTestStart);
+    base_cycles = 0;
+    uint64_t cycles = 0;
+    const uint64_t count = mode == Cpu6502::CYCLES ? first_base_cycles : first.instructions;
+    counted.Run(static_cast<int64_t>(count), cycles, mode);
+    EXPECT_EQ(cycles, first.cycles) << mode;
+    EXPECT_EQ(base_cycles, first_base_cycles) << mode;
+    EXPECT_EQ(counted.GetPC(), cpu6502test::kFunctionalTestSuccess) << mode;
+  }
+}
+
 TEST_F(Cpu6502Test, HasExactlyTheDocumentedOpcodes) {
   int documented = 0;
   for (int op = 0; op < 256; ++op) {

@@ -47,6 +47,14 @@ class Opl3Test : public ::testing::Test {
   std::unique_ptr<YmfChip> chip_ = std::make_unique<YmfChip>();
 };
 
+uint64_t Fnv1a(uint64_t hash, int16_t v) {
+  for (int i = 0; i < 2; ++i) {
+    hash ^= static_cast<uint8_t>(v >> (8 * i));
+    hash *= 0x100000001B3ull;
+  }
+  return hash;
+}
+
 TEST_F(Opl3Test, SilentAfterReset) {
   for (const YmfOperator& op : chip_->ops) {
     EXPECT_EQ(op.eg_state, kYmfRelease);
@@ -266,6 +274,65 @@ TEST_F(Opl3Test, Opl2ModeFeedsOnlyAAndB) {
   EXPECT_GT(peak_c, 4000);
 }
 
+// A carrier released to the floor is silent but for its waveform's sign: at F-number 0 its phase
+// stands still, and its output, 0 or -1, still follows a modulator that tremolo keeps moving.
+TEST_F(Opl3Test, ReleasedCarrierFollowsItsModulator) {
+  W(0x105, 1);
+  W(0xBD, 0xC0);  // deep tremolo
+  W(0x20, 0x81);  // tremolo, multiplier 1
+  W(0x40, 0x00);
+  W(0x60, 0xF0);
+  W(0x80, 0x00);  // release 0: the modulator keeps its level after the key off
+  W(0xE0, 6);     // square: full output at phase 0
+  W(0x23, 0x01);
+  W(0x43, 0x00);
+  W(0x63, 0xF0);
+  W(0x83, 0x0F);  // the carrier releases at once
+  W(0xC0, 0x30);
+  W(0xA0, 0x00);
+  W(0xB0, 0x20);
+  Render(1000);
+  W(0xB0, 0x00);
+  Render(200);
+  ASSERT_EQ(chip_->ops[3].eg_level, 511);
+  int changes = 0;
+  uint64_t hash = 0xCBF29CE484222325ull;
+  const auto frames = Render(40000);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    ASSERT_TRUE(frames[i].a == 0 || frames[i].a == -1) << i;
+    if (i > 0 && frames[i].a != frames[i - 1].a) ++changes;
+    hash = Fnv1a(hash, frames[i].a);
+  }
+  EXPECT_GT(changes, 10);
+  EXPECT_EQ(hash, 13521993720936217893ull);
+}
+
+// A carrier released at F-number 0 stands still at its last phase, in the negative half of the
+// sine, and shows only the sign; a waveform write reaches it there, and the very next sample.
+TEST_F(Opl3Test, WritesReachAReleasedCarrierStandingStill) {
+  // Tremolo keeps every operator after the first mix moving, so that only operators mixed at
+  // once stand still with the carrier.
+  for (const uint8_t offset : {0x13, 0x14, 0x15}) W(0x20 + offset, 0x80);
+  for (const uint8_t offset : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x10,
+                               0x11, 0x12, 0x13, 0x14, 0x15}) {
+    W(0x120 + offset, 0x80);
+  }
+  Carrier(0, 512, 1);  // one phase step a sample
+  W(0xC0, 0x01);       // additive, so that the carrier has no modulation
+  W(0xE0, 2);          // the silent modulator's waveform has no negative half
+  W(0x83, 0x0F);
+  Render(768);
+  W(0xA0, 0x00);
+  W(0xB0, 0x20);
+  W(0xB0, 0x00);
+  const auto released = Render(300);
+  EXPECT_EQ(released.back().a, -1);
+  W(0xE3, 2);
+  EXPECT_EQ(Render(1)[0].a, 0);
+  W(0xE3, 0);
+  EXPECT_EQ(Render(1)[0].a, -1);
+}
+
 TEST_F(Opl3Test, UnmappedRegistersChangeNothing) {
   Carrier(2, 580, 4);
   Render(10);
@@ -348,14 +415,6 @@ TEST_F(Opl3Test, ResampledOutputFollowsTheChip) {
   EXPECT_EQ(chip_->timer, 198);
 }
 
-uint64_t Fnv1a(uint64_t hash, int16_t v) {
-  for (int i = 0; i < 2; ++i) {
-    hash ^= static_cast<uint8_t>(v >> (8 * i));
-    hash *= 0x100000001B3ull;
-  }
-  return hash;
-}
-
 // A fixed script through most of the chip (feedback, vibrato, tremolo, key scaling, waveforms,
 // a 4-operator pair, the rhythm section, all four outputs), rendered for three seconds.
 TEST_F(Opl3Test, GoldenRender) {
@@ -391,6 +450,94 @@ TEST_F(Opl3Test, GoldenRender) {
     }
   }
   EXPECT_EQ(hash, 2261218650954927237ull);
+}
+
+// Ten seconds of a pseudo-random register stream over both banks: notes keyed on and off at every
+// rate, pauses long enough for operators to fall silent before they are keyed again, 4-operator
+// pairs, the rhythm section and OPL3 mode switched on and off, some writes buffered. With
+// `still_channels`, every third channel keeps F-number 0, so its operators stand still once
+// released. Returns the hash of every output sample.
+uint64_t RenderLongStream(YmfChip* chip, bool still_channels) {
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&seed](uint32_t n) {
+    seed ^= seed >> 12;
+    seed ^= seed << 25;
+    seed ^= seed >> 27;
+    return static_cast<uint32_t>(((seed * 0x2545F4914F6CDD1Dull) >> 32) % n);
+  };
+  auto write = [chip, &next, still_channels](uint16_t reg, uint8_t value) {
+    const int channel = (reg & 0x0F) + ((reg & 0x100) ? 9 : 0);
+    if (still_channels && (reg & 0xE0) == 0xA0 && (reg & 0x0F) < 9 && channel % 3 == 0) {
+      value = (reg & 0x10) ? static_cast<uint8_t>(value & ~3) : 0;
+    }
+    if (next(4) == 0) {
+      ymf_write_buffered(chip, reg, value);
+    } else {
+      ymf_write(chip, reg, value);
+    }
+  };
+  constexpr uint8_t kOperatorBases[] = {0x20, 0x40, 0x60, 0x80, 0xE0};
+  constexpr uint8_t kChannelBases[] = {0xA0, 0xB0, 0xC0};
+  ymf_write(chip, 0x105, 1);
+  uint64_t hash = 0xCBF29CE484222325ull;
+  uint32_t wait = 0;
+  for (uint32_t n = 0; n < 10 * kYmfRate; ++n) {
+    if (wait == 0) {
+      const uint16_t bank = next(2) ? 0x100 : 0;
+      const uint32_t kind = next(100);
+      wait = 1 + next(200);
+      if (kind < 30) {
+        const uint8_t offset = static_cast<uint8_t>(next(3) * 8 + next(6));
+        write(static_cast<uint16_t>(bank | (kOperatorBases[next(5)] + offset)),
+              static_cast<uint8_t>(next(256)));
+      } else if (kind < 55) {
+        const uint8_t c = static_cast<uint8_t>(next(9));
+        write(static_cast<uint16_t>(bank | (0xA0 + c)), static_cast<uint8_t>(next(256)));
+        write(static_cast<uint16_t>(bank | (0xB0 + c)),
+              static_cast<uint8_t>(next(32) | (next(5) ? 0x20 : 0)));
+      } else if (kind < 70) {
+        write(static_cast<uint16_t>(bank | (kChannelBases[next(3)] + next(9))),
+              static_cast<uint8_t>(next(256)));
+      } else if (kind < 78) {
+        write(0xBD, static_cast<uint8_t>(next(256)));
+      } else if (kind < 83) {
+        write(0x104, static_cast<uint8_t>(next(64)));
+      } else if (kind < 85) {
+        write(0x105, static_cast<uint8_t>(next(8) != 0));
+      } else if (kind < 87) {
+        write(0x08, static_cast<uint8_t>(next(2) << 6));
+      } else if (kind < 99) {
+        write(static_cast<uint16_t>(bank | (0xB0 + next(9))), static_cast<uint8_t>(next(32)));
+      } else {
+        // Every key off with a fast release, then a pause.
+        for (uint16_t b : {0x000, 0x100}) {
+          for (uint8_t c = 0; c < 9; ++c) {
+            write(static_cast<uint16_t>(b | (0xB0 + c)), static_cast<uint8_t>(next(32)));
+          }
+          for (uint8_t offset = 0; offset < 0x16; ++offset) {
+            write(static_cast<uint16_t>(b | (0x80 + offset)), static_cast<uint8_t>(next(256) | 0x08));
+          }
+        }
+        write(0xBD, static_cast<uint8_t>(next(256) & 0xE0));
+        wait = 2000 + next(6000);
+      }
+    }
+    --wait;
+    int16_t s[4];
+    ymf_generate_4ch(chip, s);
+    for (int16_t v : s) hash = Fnv1a(hash, v);
+  }
+  return hash;
+}
+
+TEST_F(Opl3Test, LongStreamIsTheSameAfterAReset) {
+  const std::pair<bool, uint64_t> cases[] = {{false, 4639975724854610106ull}, {true, 4796720483247465039ull}};
+  for (const auto& [still_channels, hash] : cases) {
+    ymf_reset(chip_.get(), kYmfRate);
+    EXPECT_EQ(RenderLongStream(chip_.get(), still_channels), hash) << still_channels;
+    ymf_reset(chip_.get(), kYmfRate);
+    EXPECT_EQ(RenderLongStream(chip_.get(), still_channels), hash) << still_channels;
+  }
 }
 
 }  // namespace
