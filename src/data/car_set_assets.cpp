@@ -21,11 +21,11 @@ void CarSetStore::LoadFiles(int set, const std::filesystem::path& dataDir) {
   CarSetAssets& assets = sets_[static_cast<size_t>(set)];
   const std::filesystem::path zip = dataDir / def->archive;
   const std::filesystem::path folder = dataDir / def->folder;
-  assets.spriteLib = ReadFileOrZipMember(folder / CarSetLooseName(def->spriteLibMember), zip,
-                                         def->spriteLibMember, def->name);
+  assets.spriteLib = ReadFileOrZipMember(folder / CarSetLooseName(def->libFile), zip,
+                                         def->libFile, def->displayName);
   if (assets.spriteLib.empty()) return;
   assets.carData =
-      ReadFileOrZipMember(folder / CarSetLooseName(def->carDataMember), zip, def->carDataMember, def->name);
+      ReadFileOrZipMember(folder / CarSetLooseName(def->dataFile), zip, def->dataFile, def->displayName);
   if (assets.carData.empty()) {
     assets.spriteLib.clear();
     return;
