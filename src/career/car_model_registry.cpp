@@ -38,6 +38,15 @@ bool IsInside(int sprite, const std::vector<std::pair<int, int>>& sizes) {
   return sprite >= 0 && static_cast<size_t>(sprite) < sizes.size();
 }
 
+// Width and height of each picture a directory holds (no more than its count).
+template <typename Directory>
+std::vector<std::pair<int, int>> SizesOf(const Directory& dir) {
+  std::vector<std::pair<int, int>> sizes;
+  const size_t count = std::min(static_cast<size_t>(std::max(dir.count, 0)), dir.entries.size());
+  for (size_t i = 0; i < count; ++i) sizes.emplace_back(dir.entries[i].width, dir.entries[i].height);
+  return sizes;
+}
+
 void TakeSprites(const CarSpriteRefs& refs, CarModel& model) {
   model.bodySprite = refs.bodySprite;
   model.choppedSprite = refs.choppedSprite;
@@ -54,11 +63,55 @@ void TakeBody(const std::pair<int, int>& size, int standardHeight, CarModel& mod
 
 }  // namespace
 
-int CarModelRegistry::AddCarSet(int setIndex, const std::vector<uint8_t>& data, const LibPDirectory& lib) {
-  PictureSizes sizes;
-  const size_t count = std::min(static_cast<size_t>(std::max(lib.count, 0)), lib.entries.size());
-  for (size_t i = 0; i < count; ++i) sizes.emplace_back(lib.entries[i].width, lib.entries[i].height);
-  return AddSet(setIndex, data, sizes, nullptr);
+int CarModelRegistry::AddCarSet(int setIndex, const std::vector<uint8_t>& data, const LibPDirectory& lib,
+                                const std::vector<uint8_t>* dosData, const DosLibDirectory* dosLib) {
+  if (!dosData || !dosLib) return AddSet(setIndex, data, SizesOf(lib), nullptr);
+  const PictureSizes dosSizes = SizesOf(*dosLib);
+  const DosSource dos{dosData, &dosSizes};
+  return AddSet(setIndex, data, SizesOf(lib), &dos);
+}
+
+int CarModelRegistry::AddSpecialEditionCars(int setIndex, const std::vector<uint8_t>& data,
+                                            const DosLibDirectory& lib) {
+  const std::vector<CarSetDef>& defs = GetCarSetDefs();
+  const char* key =
+      setIndex >= 0 && static_cast<size_t>(setIndex) < defs.size() ? defs[setIndex].key.c_str() : "?";
+  const GameDataReader reader;
+  const std::vector<HmCarSpecEntry> specs = reader.ReadDosCarSpecs(data);
+  const std::vector<CarSpriteRefs> refs = reader.ReadDosCarSpriteRefs(data);
+  if (specs.empty() || refs.empty()) {
+    CareerLogWarning("Car set '%s': data file too short to parse, no cars added", key);
+    return 0;
+  }
+  const std::vector<CarMetadata_t> meta = reader.ReadDosCarMetadata(data);
+  if (meta.empty()) {
+    CareerLogWarning("Car set '%s': classifieds unreadable, no cars added", key);
+    return 0;
+  }
+  const PictureSizes sizes = SizesOf(lib);
+  int added = 0;
+  for (size_t p = 0; p < meta.size() && p < refs.size(); ++p) {
+    const CarSpriteRefs& row = refs[p];
+    if (!IsInside(row.bodySprite, sizes)) {
+      CareerLogWarning("Car set '%s': car %d names body sprite %d, outside the %d-entry lib - skipping", key,
+                       static_cast<int>(p), row.bodySprite, static_cast<int>(sizes.size()));
+      continue;
+    }
+    CarMetadata_t record = meta[p];
+    CarModel model;
+    model.modelId = setIndex * 1000 + row.bodySprite;
+    model.carSet = setIndex;
+    TakeSprites(row, model);
+    model.name = record.ad.header;
+    model.layout = record.layout;
+    TakeBody(sizes[row.bodySprite], kDosBodyHeight, model);
+    model.make = MakeOfSpec(specs, p);
+    record.layout = model.layout;
+    Store(model, record);
+    ++added;
+  }
+  CareerLogInfo("Added %d Hollowmere SE cars", added);
+  return added;
 }
 
 int CarModelRegistry::AddSet(int setIndex, const std::vector<uint8_t>& data, const PictureSizes& lib,

@@ -8,6 +8,7 @@
 
 #include "career/car_model.h"
 #include "data/formats/car_data_records.h"
+#include "data/formats/dos_lib.h"
 #include "data/formats/lib_p.h"
 
 // The car models of every car set added so far, by model id, with each model's metadata (classified
@@ -17,9 +18,14 @@
 class CarModelRegistry {
  public:
   // Adds the models of an Amiga car set (sets 0 and 2) from the game's data file and the directory
-  // of its lib.p; returns how many were added. Logs the count, or a warning and 0 when the data file
-  // cannot be read.
-  int AddCarSet(int setIndex, const std::vector<uint8_t>& data, const LibPDirectory& lib);
+  // of its lib.p; returns how many were added. With the set's DOS data file and DOS picture library
+  // (both or neither), a car that has a DOS picture takes its pictures, placement and click boxes
+  // from them. Logs the count, or a warning and 0 when the data file cannot be read.
+  int AddCarSet(int setIndex, const std::vector<uint8_t>& data, const LibPDirectory& lib,
+                const std::vector<uint8_t>* dosData = nullptr, const DosLibDirectory* dosLib = nullptr);
+  // Adds the special edition's models (set 1) from its DOS data file and picture library; they have no
+  // list price, and a spec without a price still gives a model. Returns how many were added.
+  int AddSpecialEditionCars(int setIndex, const std::vector<uint8_t>& data, const DosLibDirectory& lib);
 
   // A copy of the model; an empty model (sprites -1, make 0, price 0) when the id is not stored.
   CarModel FindModel(int modelId) const;

@@ -98,15 +98,30 @@ void State::InstallCareerLog() {
 void State::FillCarModelRegistry() {
   const int game = assets_->GetGame();
   const std::vector<CarSetDef>& defs = GetCarSetDefs();
-  CarModelRegistry& registry = career_.GetCarModelRegistry();
-  const int own = FindBuiltinCarSet(game);
+  // The game's own set first, then every other active set in list order.
+  std::vector<int> sets = {FindBuiltinCarSet(game)};
   for (int s = 0; s < static_cast<int>(defs.size()); ++s) {
+    if (s != sets[0] && assets_->IsCarSetActive(s)) sets.push_back(s);
+  }
+  CarModelRegistry& registry = career_.GetCarModelRegistry();
+  for (int s : sets) {
     const CarSetDef& def = defs[s];
-    // The game's own set, then every other Amiga set the player switched on whose game is loaded.
-    const bool active = s == own || (def.archive.empty() && def.IsUsableWith(game) &&
-                                     assets_->IsCarSetEnabled(s) && assets_->IsGameLoaded(def.game));
-    if (!active || !def.hasCars) continue;
-    registry.AddCarSet(s, assets_->GetDataFile(def.game), assets_->GetLibTable(def.game));
+    if (!def.hasCars) continue;
+    if (!def.archive.empty()) {
+      registry.AddSpecialEditionCars(s, assets_->GetCarSetData(s), assets_->GetCarSetSpriteTable(s));
+      continue;
+    }
+    // A set's cars take their DOS pictures when the DOS art of their game is shown: the first game's
+    // may come from the first game's DOS files loaded beside the second game.
+    const bool firstGameBeside = s == 0 && IsSecondGameDosArt() && assets_->HasFirstGameDosCars();
+    const bool dos =
+        (s == 0 && IsFirstGameDosArt()) || (def.game == 1 && IsSecondGameDosArt()) || firstGameBeside;
+    const std::vector<uint8_t>& dosData =
+        firstGameBeside ? assets_->GetFirstGameDosDataFile() : assets_->GetDosDataFile();
+    const DosLibDirectory& dosLib =
+        firstGameBeside ? assets_->GetFirstGameDosLib2Entries() : assets_->GetDosLib2Entries();
+    registry.AddCarSet(s, assets_->GetDataFile(def.game), assets_->GetLibTable(def.game),
+                       dos ? &dosData : nullptr, dos ? &dosLib : nullptr);
   }
 }
 

@@ -164,7 +164,8 @@ class State {
   void InstallUiServices();
   // The career's log lines go to the application log.
   static void InstallCareerLog();
-  // Adds the car models of the game's own set and of every other active Amiga set to the registry.
+  // Adds the car models of the game's own set and of every other active set to the registry, with
+  // their DOS pictures under the DOS art.
   void FillCarModelRegistry();
 
   bool debug_ = false;

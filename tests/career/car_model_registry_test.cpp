@@ -8,6 +8,7 @@
 #include "career/part.h"
 #include "career_log_capture.h"
 #include "support/pure/car_data_writer.h"
+#include "support/pure/dos_lib_builder.h"
 #include "support/pure/lib_p_builder.h"
 
 namespace {
@@ -17,6 +18,17 @@ LibPDirectory Library(int count, const std::vector<std::pair<int, std::pair<int,
   LibPDirectory dir;
   dir.count = count;
   for (int i = 0; i < count; ++i) dir.entries.push_back(MakeBitmapEntry(40, 16, 5));
+  for (const auto& [index, size] : sizes) {
+    dir.entries[index].width = static_cast<uint16_t>(size.first);
+    dir.entries[index].height = static_cast<uint16_t>(size.second);
+  }
+  return dir;
+}
+
+DosLibDirectory DosLibrary(int count, const std::vector<std::pair<int, std::pair<int, int>>>& sizes = {}) {
+  DosLibDirectory dir;
+  dir.count = count;
+  for (int i = 0; i < count; ++i) dir.entries.push_back(MakeDosEntry(40, 16, 0, false));
   for (const auto& [index, size] : sizes) {
     dir.entries[index].width = static_cast<uint16_t>(size.first);
     dir.entries[index].height = static_cast<uint16_t>(size.second);
@@ -144,6 +156,81 @@ TEST(CarModelRegistry, SecondGameSetAndRefills) {
   EXPECT_EQ(registry.FindModel(2183).name, "0001 LATER");
   EXPECT_EQ(registry.GetCarMetadata(2183).ad.header, "0001 RENAMED");
   EXPECT_EQ(registry.GetCarMetadata(2183).ad.price, 1700);
+}
+
+TEST(CarModelRegistry, DosPicturesOfAnAmigaSet) {
+  SyntheticCarRow amiga = Car(183, 1, 1200, "0183 FORD");
+  SyntheticCarRow dos = Car(37, 1, 0, "");
+  dos.placement[0] = 99;
+  dos.clickBoxes[0] = 77;
+  SyntheticCarRow noDosPicture = Car(-1, 0, 0, "");
+  const std::vector<uint8_t> hm1 = BuildHm1DataFile({amiga, Car(187, 2, 800, "0187 MOPAR")});
+  const std::vector<uint8_t> hotData = BuildDosDataFile({dos, noDosPicture});
+  const DosLibDirectory dosLib = DosLibrary(60, {{37, {80, 38}}});
+  CarModelRegistry registry;
+  CareerLogCapture log;
+  EXPECT_EQ(registry.AddCarSet(0, hm1, Library(250), &hotData, &dosLib), 2);
+
+  const CarModel ford = registry.FindModel(183);
+  EXPECT_TRUE(ford.usesSetArt);
+  EXPECT_EQ(ford.bodySprite, 37);
+  EXPECT_EQ(ford.choppedSprite, 38);
+  EXPECT_EQ(ford.bodyWidth, 80);
+  EXPECT_EQ(ford.layout[0], 99);
+  EXPECT_EQ(ford.layout[12], 10) << "38 rows against the first game's DOS body of 28";
+  EXPECT_EQ(ford.name, "0183 FORD") << "the name and price stay the Amiga ad's";
+  EXPECT_EQ(ford.price, 1200);
+  const CarMetadata_t meta = registry.GetCarMetadata(183);
+  EXPECT_EQ(meta.layout[0], 99);
+  EXPECT_EQ(meta.layout[12], 10);
+  EXPECT_EQ(meta.clickBoxes[CLICK_REAR_BUMPER].x, 77);
+  EXPECT_EQ(meta.ad.header, "0183 FORD");
+  // A car without a DOS picture keeps its Amiga one.
+  EXPECT_FALSE(registry.FindModel(187).usesSetArt);
+  EXPECT_EQ(registry.FindModel(187).bodySprite, 187);
+
+  // The second game's DOS bodies stand on 26 rows; one DOS argument alone counts as none.
+  const std::vector<uint8_t> hm2 = BuildHm2DataFile({Car(40, 0, 500, "0040 A")});
+  const std::vector<uint8_t> hm2Dos = BuildHm2DosDataFile({Car(12, 0, 0, "")});
+  const DosLibDirectory hm2Lib = DosLibrary(20, {{12, {64, 30}}});
+  CarModelRegistry second;
+  EXPECT_EQ(second.AddCarSet(2, hm2, Library(150), &hm2Dos, &hm2Lib), 1);
+  EXPECT_EQ(second.FindModel(2040).bodySprite, 12);
+  EXPECT_EQ(second.FindModel(2040).layout[12], 4);
+  CarModelRegistry half;
+  EXPECT_EQ(half.AddCarSet(2, hm2, Library(150), &hm2Dos, nullptr), 1);
+  EXPECT_FALSE(half.FindModel(2040).usesSetArt);
+}
+
+TEST(CarModelRegistry, SpecialEditionCars) {
+  SyntheticCarRow unpriced = Car(45, 2, 0, "0045 NO PRICE");
+  const std::vector<uint8_t> hotData =
+      BuildDosDataFile({Car(40, 1, 1700, "0040 FASTBACK"), unpriced, Car(500, 0, 900, "0500 TOO FAR")});
+  const DosLibDirectory lib = DosLibrary(194, {{40, {96, 40}}});
+  CarModelRegistry registry;
+  CareerLogCapture log;
+  EXPECT_EQ(registry.AddSpecialEditionCars(1, hotData, lib), 2);
+  EXPECT_TRUE(log.HasInfo("Added 2 Hollowmere SE cars"));
+  EXPECT_TRUE(
+      log.HasWarning("Car set 'hmse': car 2 names body sprite 500, outside the 194-entry lib - skipping"));
+  const CarModel fastback = registry.FindModel(1040);
+  EXPECT_EQ(fastback.carSet, 1);
+  EXPECT_EQ(fastback.name, "0040 FASTBACK");
+  EXPECT_EQ(fastback.price, 0) << "special-edition models have no list price";
+  EXPECT_EQ(fastback.make, MAKE_FORD);
+  EXPECT_FALSE(fastback.usesSetArt);
+  EXPECT_EQ(fastback.layout[12], 12);
+  EXPECT_EQ(registry.GetCarMetadata(1040).ad.price, 1700);
+  // A spec without a price still gives a model.
+  EXPECT_EQ(registry.FindModel(1045).make, MAKE_CHRYSLER);
+
+  std::vector<uint8_t> cut = hotData;
+  cut.resize(cut.size() - 1);
+  EXPECT_EQ(registry.AddSpecialEditionCars(1, cut, lib), 0);
+  EXPECT_TRUE(log.HasWarning("Car set 'hmse': classifieds unreadable, no cars added"));
+  EXPECT_EQ(registry.AddSpecialEditionCars(1, std::vector<uint8_t>(1903, 0), lib), 0);
+  EXPECT_TRUE(log.HasWarning("Car set 'hmse': data file too short to parse, no cars added"));
+  EXPECT_EQ(registry.AddSpecialEditionCars(1, hotData, DosLibDirectory{}), 0);
 }
 
 TEST(CarModelRegistry, UnreadableDataAddsNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/random_engine.h"
@@ -191,6 +193,31 @@ TEST_F(StateTest, StartUpFillsTheCarModelsFromTheDataFile) {
     }
   }
   SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, before);
+}
+
+TEST_F(StateTest, DosVersionsAddTheirSetsWithTheSpecialEdition) {
+  const std::filesystem::path config = AssetManager::GetConfigFilePath();
+  std::filesystem::create_directories(config.parent_path());
+  std::ofstream(config) << "car_set_hmse=1\n";
+  const SDL_LogPriority before = SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION);
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO);
+  for (int game : {0, 1}) {
+    LogCapture log;
+    state.Shutdown();
+    state.Init(false, CachedSyntheticDosGameDir(game, false), true, game, true);
+    EXPECT_EQ(log.Count(game == 0 ? "Car set 'amiga': added 5 cars" : "Car set 'hm2amiga': added 4 cars"), 1);
+    // The special edition's cars join both games.
+    EXPECT_EQ(log.Count("Added 25 Hollowmere SE cars"), 1);
+    EXPECT_EQ(log.Count("skipping"), 0);
+    // The DOS rows give the cars their DOS placement and click boxes (the last metadata stays).
+    const int id = SyntheticCarModelIds(game)[1];
+    EXPECT_EQ(state.GetCarModelRegistry().GetCarMetadata(id).layout[12], 0) << "DOS bodies of 16 rows";
+  }
+  for (int id : SyntheticSpecialEditionModelIds()) {
+    EXPECT_NE(state.GetCarModelRegistry().FindModel(id).name.find("SYNTHETIC SE"), std::string::npos) << id;
+  }
+  SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, before);
+  std::filesystem::remove(config);
 }
 
 TEST_F(StateTest, EndingDependsOnTheGame) {

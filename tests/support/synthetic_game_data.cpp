@@ -53,6 +53,13 @@ constexpr SyntheticModel kSecondGameModels[] = {
     {115, 0, 900, "0115 SYNTHETIC COMPACT"},
 };
 
+// The special edition has a car in each of its 25 rows, bodies in its own DOS library from 40 on.
+constexpr int kSpecialEditionCars = 25;
+constexpr int kFirstSpecialEditionBody = 40;
+
+// In the games' DOS libraries the cars' pictures stand at 100, 105, 110 and on.
+constexpr int kFirstDosCarPicture = 100;
+
 template <size_t N>
 bool IsCarBody(const SyntheticModel (&models)[N], int id) {
   for (const SyntheticModel& m : models) {
@@ -61,42 +68,72 @@ bool IsCarBody(const SyntheticModel (&models)[N], int id) {
   return false;
 }
 
-std::vector<SyntheticCarRow> CarRows(int game) {
+SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
+  SyntheticCarRow c;
+  c.price = m.price;
+  c.makeCode = m.makeCode;
+  c.engineClass = 1;
+  c.transmissionClass = 1;
+  c.bodySprite = body;
+  c.choppedSprite = body + 1;
+  c.hoodSprite = body + 2;
+  c.rearBumperSprite = body + 3;
+  c.frontBumperSprite = body + 4;
+  // Wheels, face, roof, hood, bumpers and sticker placed on the 96x40 body.
+  c.placement = {14, 70, 40, 14, 30, 60, 10, 24, 84, 24, 46, 22};
+  c.clickBoxes = {0, 20, 12, 12, 30, 0, 40, 12, 40, 28, 20, 10, 66, 12, 28, 14, 84, 20, 12, 12};
+  c.points = {8, 18, 30, 4, 56, 4};
+  c.adHeader = m.name;
+  c.adLines = {"Synthetic car, runs fine.", "+New paint.", "$" + std::to_string(m.price)};
+  return c;
+}
+
+// The car rows of a game's data file, Amiga (dos false) or DOS: the same cars in the same places,
+// with the pictures of the version's library.
+template <size_t N>
+std::vector<SyntheticCarRow> CarRows(const SyntheticModel (&models)[N], bool dos) {
   std::vector<SyntheticCarRow> rows;
-  auto add = [&rows](const SyntheticModel& m) {
-    SyntheticCarRow c;
-    c.price = m.price;
-    c.makeCode = m.makeCode;
-    c.engineClass = 1;
-    c.transmissionClass = 1;
-    c.bodySprite = m.body;
-    c.choppedSprite = m.body + 1;
-    c.hoodSprite = m.body + 2;
-    c.rearBumperSprite = m.body + 3;
-    c.frontBumperSprite = m.body + 4;
-    // Wheels, face, roof, hood, bumpers and sticker placed on the 96x40 body.
-    c.placement = {14, 70, 40, 14, 30, 60, 10, 24, 84, 24, 46, 22};
-    c.clickBoxes = {0, 20, 12, 12, 30, 0, 40, 12, 40, 28, 20, 10, 66, 12, 28, 14, 84, 20, 12, 12};
-    c.points = {8, 18, 30, 4, 56, 4};
-    c.adHeader = m.name;
-    c.adLines = {"Synthetic car, runs fine.", "+New paint.", "$" + std::to_string(m.price)};
-    rows.push_back(c);
-  };
-  if (game == 1) {
-    for (const SyntheticModel& m : kSecondGameModels) add(m);
-  } else {
-    for (const SyntheticModel& m : kFirstGameModels) add(m);
+  for (size_t k = 0; k < N; ++k) {
+    rows.push_back(CarRow(models[k], dos ? kFirstDosCarPicture + 5 * static_cast<int>(k) : models[k].body));
   }
   return rows;
 }
 
-// The data file of the game's Amiga version with its car tables and challenge tables filled.
-std::vector<uint8_t> MakeSyntheticDataFile(int game) {
-  std::vector<uint8_t> file = game == 1 ? BuildHm2DataFile(CarRows(1)) : BuildHm1DataFile(CarRows(0));
-  WriteChallengeTables(file, {10, 12, 14, 12, 14, 16, 14, 16, 18}, {0, 2, 4, 1, 3, 5, 2, 4, 6},
-                       {40, 60, 80, 30, 50, 70, 20, 40, 60, 10, 20, 30});
+// The third has no price: the special edition's models have none of their own anyway.
+std::vector<SyntheticCarRow> SpecialEditionRows() {
+  std::vector<SyntheticCarRow> rows;
+  for (int k = 0; k < kSpecialEditionCars; ++k) {
+    const int body = kFirstSpecialEditionBody + 5 * k;
+    const std::string name = "00" + std::to_string(body) + " SYNTHETIC SE CAR " + std::to_string(k);
+    const SyntheticModel model{body, k % 3, static_cast<uint16_t>(k == 2 ? 0 : 1000 + 50 * k), name.c_str()};
+    rows.push_back(CarRow(model, body));
+  }
+  return rows;
+}
+
+std::vector<SyntheticCarRow> GameCarRows(int game, bool dos) {
+  return game == 1 ? CarRows(kSecondGameModels, dos) : CarRows(kFirstGameModels, dos);
+}
+
+// A data file grown to the 4096 bytes the synthetic files have.
+std::vector<uint8_t> Padded(std::vector<uint8_t> file) {
   if (file.size() < 4096) file.resize(4096, 0);
   return file;
+}
+
+// The data file of the game's Amiga version with its car tables and challenge tables filled.
+std::vector<uint8_t> MakeSyntheticDataFile(int game) {
+  std::vector<uint8_t> file =
+      game == 1 ? BuildHm2DataFile(GameCarRows(1, false)) : BuildHm1DataFile(GameCarRows(0, false));
+  WriteChallengeTables(file, {10, 12, 14, 12, 14, 16, 14, 16, 18}, {0, 2, 4, 1, 3, 5, 2, 4, 6},
+                       {40, 60, 80, 30, 50, 70, 20, 40, 60, 10, 20, 30});
+  return Padded(file);
+}
+
+// The DOS data file ("HOT_DATA" or "HM2_DATA") with the game's cars.
+std::vector<uint8_t> MakeSyntheticDosDataFile(int game) {
+  return Padded(game == 1 ? BuildHm2DosDataFile(GameCarRows(1, true))
+                          : BuildDosDataFile(GameCarRows(0, true)));
 }
 
 // Scene backgrounds of each game: the newspaper front page, the hall of fame, the save scene, the
@@ -430,6 +467,13 @@ std::vector<int> SyntheticCarModelIds(int game) {
   return ids;
 }
 
+std::vector<int> SyntheticSpecialEditionModelIds() {
+  std::vector<int> ids;
+  // The special edition is set 1.
+  for (int k = 0; k < kSpecialEditionCars; ++k) ids.push_back(1000 + kFirstSpecialEditionBody + 5 * k);
+  return ids;
+}
+
 SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game) {
   SyntheticAmigaFiles f;
   f.exe = MakeSyntheticExe(game);
@@ -515,7 +559,7 @@ std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game) {
       {kDosLib2Name, MakeDosLibrary(game, 1, SyntheticDosPictureCount(game, 1))},
   };
   if (second) files.emplace_back(kDosLib3Name, MakeDosLibrary(game, 2, SyntheticDosPictureCount(game, 2)));
-  files.emplace_back(second ? kSecondDosDataName : kFirstDosDataName, std::vector<uint8_t>(4096, 0));
+  files.emplace_back(second ? kSecondDosDataName : kFirstDosDataName, MakeSyntheticDosDataFile(game));
   if (second) files.emplace_back(kDosShapesName, SyntheticHm2Shapes().shp);
   files.emplace_back(kDosExeName, SyntheticDosExeWithShapes(game).BuildPacked());
   return files;
@@ -525,7 +569,7 @@ std::vector<SyntheticDiskFile> MakeSyntheticSpecialEditionFiles() {
   std::vector<DosLibPicture> pictures;
   for (int i = 0; i < kSpecialEditionPictures; ++i) pictures.push_back(NumberedDosPicture(0, 1000 + i));
   return {{kSpecialEditionLib2Member, BuildDosLib(pictures, false)},
-          {kSpecialEditionDataMember, std::vector<uint8_t>(4096, 0x11)}};
+          {kSpecialEditionDataMember, Padded(BuildDosDataFile(SpecialEditionRows()))}};
 }
 
 void WriteSyntheticDosGame(const std::filesystem::path& dir, int game, bool zipped) {

@@ -34,7 +34,10 @@ int SyntheticPictureCount(int game);
 std::pair<int, int> SyntheticPictureSize(int game, int id);
 // The model ids of the cars in the game's synthetic data file (first game 5, second game 4), each
 // with a price and a classified ad; the data file's other car rows are empty.
+// The DOS data files put the same cars in the same places, with pictures 100, 105, 110... of LIB2.
 std::vector<int> SyntheticCarModelIds(int game);
+// The special edition's models (25, the third without a price), in its own DOS library.
+std::vector<int> SyntheticSpecialEditionModelIds();
 
 SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game);
 // The executable alone; withFont false leaves the font tables zero.
