@@ -274,6 +274,12 @@ void State::SetScene(int id) {
   currentScene_->StartFadeIn();
 }
 
+void State::RerateOwnedCars() {
+  for (const std::shared_ptr<Car>& car : career_.GetOwnedCars()) {
+    if (car) car->SetWeightClass(car->GetWeightClass());
+  }
+}
+
 std::string State::GetDateText() {
   return career_.GetDateText(assets_->GetGame() == 1 ? 1969 : 1963);
 }

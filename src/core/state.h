@@ -155,9 +155,8 @@ class State {
   OpponentRoster& GetRoster() { return career_.GetRoster(); }
   CarModelRegistry& GetCarModelRegistry() { return career_.GetCarModelRegistry(); }
   bool IsKing(const Opponent* op) const { return career_.GetRoster().IsKing(op); }
-  // Stand-in: does nothing, as cars carry no performance figures to work out yet. Called when an
-  // option changes the rules a car is rated by.
-  void RerateOwnedCars() {}
+  // Rates every owned car again; called when an option changes the rules a car is rated by.
+  void RerateOwnedCars();
 
  private:
   // Hands the widgets the running game's font, bankroll, clock, pictures and sound.

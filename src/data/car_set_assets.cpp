@@ -21,8 +21,8 @@ void CarSetStore::LoadFiles(int set, const std::filesystem::path& dataDir) {
   CarSetAssets& assets = sets_[static_cast<size_t>(set)];
   const std::filesystem::path zip = dataDir / def->archive;
   const std::filesystem::path folder = dataDir / def->folder;
-  assets.spriteLib = ReadFileOrZipMember(folder / CarSetLooseName(def->libFile), zip,
-                                         def->libFile, def->displayName);
+  assets.spriteLib =
+      ReadFileOrZipMember(folder / CarSetLooseName(def->libFile), zip, def->libFile, def->displayName);
   if (assets.spriteLib.empty()) return;
   assets.carData =
       ReadFileOrZipMember(folder / CarSetLooseName(def->dataFile), zip, def->dataFile, def->displayName);

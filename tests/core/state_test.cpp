@@ -12,6 +12,7 @@
 #include "game/hm2_ending.h"
 #include "game/king_of_county.h"
 #include "garage/garage.h"
+#include "race/sim/race_options.h"
 #include "race/view/driving.h"
 #include "support/synthetic_game_data.h"
 #include "town/diner.h"
@@ -218,6 +219,22 @@ TEST_F(StateTest, DosVersionsAddTheirSetsWithTheSpecialEdition) {
   }
   SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, before);
   std::filesystem::remove(config);
+}
+
+TEST_F(StateTest, AnOptionOfTheRatingRatesTheOwnedCarsAgain) {
+  state.GetOwnedCars().clear();
+  state.AddOwnedCar(car);
+  car->SetTuneLevel(5);
+  const int before = car->GetScore();
+  hmrace::SetUncapTopSpeed(true);
+  EXPECT_EQ(car->GetScore(), before);
+  state.RerateOwnedCars();
+  const int uncapped = car->GetScore();
+  hmrace::SetUncapTopSpeed(false);
+  state.RerateOwnedCars();
+  EXPECT_NE(uncapped, before);
+  EXPECT_EQ(car->GetScore(), before);
+  state.GetOwnedCars().clear();
 }
 
 TEST_F(StateTest, EndingDependsOnTheGame) {
