@@ -12,6 +12,7 @@
 #include "gfx/builtin_fonts.h"
 #include "support/pure/adf_writer.h"
 #include "support/pure/amiga_exe_builder.h"
+#include "support/pure/amiga_wave_writer.h"
 #include "support/pure/hash_forge.h"
 #include "support/pure/lib_p_builder.h"
 #include "support/pure/zip_writer.h"
@@ -201,12 +202,16 @@ SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game) {
   f.libStart = BuildLibP({MakePatternPicture(32, 8, 4, 1), MakePatternPicture(16, 8, 3, 2)});
   f.dataFile.assign(4096, 0);
   if (game == 1) f.ending.assign(2048, 0x5A);
+  f.effectWave = MakeSyntheticEffectWave();
+  f.toneWave = MakeSyntheticToneWave();
   return f;
 }
 
 std::vector<SyntheticDiskFile> SyntheticDisk1Files(int game, const SyntheticAmigaFiles& files) {
   std::vector<SyntheticDiskFile> out = {{kAmigaExeName, files.exe}, {kLibStartName, files.libStart}};
   if (const char* ending = GetGameDef(game).ending) out.emplace_back(ending, files.ending);
+  if (!files.effectWave.empty()) out.emplace_back("hml0.wave", files.effectWave);
+  if (!files.toneWave.empty()) out.emplace_back("hml1.wave", files.toneWave);
   return out;
 }
 
