@@ -15,12 +15,12 @@
 
 #include "audio/audio_capture.h"
 #include "audio/chips/oneshot_convert.h"
-#include "audio/recording_players.h"
 #include "support/log_capture.h"
 #include "support/pure/adf_writer.h"
 #include "support/pure/adlib_bank_writer.h"
 #include "support/pure/amiga_wave_writer.h"
 #include "support/pure/d64_writer.h"
+#include "support/recording_players.h"
 
 namespace {
 

@@ -209,9 +209,9 @@ SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game) {
 
 std::vector<SyntheticDiskFile> SyntheticDisk1Files(int game, const SyntheticAmigaFiles& files) {
   std::vector<SyntheticDiskFile> out = {{kAmigaExeName, files.exe}, {kLibStartName, files.libStart}};
-  if (const char* ending = GetGameDef(game).ending) out.emplace_back(ending, files.ending);
   if (!files.effectWave.empty()) out.emplace_back("hml0.wave", files.effectWave);
   if (!files.toneWave.empty()) out.emplace_back("hml1.wave", files.toneWave);
+  if (const char* ending = GetGameDef(game).ending) out.emplace_back(ending, files.ending);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "audio/adlib_music.h"
 #include "audio/adlib_sfx.h"
 #include "audio/amiga_music.h"
+#include "audio/audio_manager.h"
 #include "audio/c64_engine.h"
 #include "audio/c64_music.h"
 #include "audio/c64_sfx.h"
@@ -16,6 +17,8 @@
 #include "audio/pc_speaker_music.h"
 #include "audio/pc_speaker_sfx.h"
 #include "audio/sound_player_factories.h"
+#include "support/pure/adlib_bank_writer.h"
+#include "support/pure/d64_writer.h"
 
 // Players that open at once (unless told not to) and write every call into one shared list as
 // "<player> <call> <arguments>", so that a test reads which player got what, in order.
@@ -308,4 +311,24 @@ inline SoundPlayerFactories RecordingFactories(CallLog& log, const PlayerSetup& 
   f.c64Sfx = [&log, s] { return std::make_unique<RecC64Sfx>(log, s.c64Sfx); };
   f.c64Engine = [&log, s] { return std::make_unique<RecC64Engine>(log, s.c64Engine); };
   return f;
+}
+
+// A C64 disk holding the music program's files (their bytes are filler; the recorders take any).
+inline std::vector<uint8_t> RecordingC64Disk() {
+  D64Writer d64;
+  for (const char* name : {"seqbeg", "seqgar1", "seqgar2", "wseq.o"})
+    d64.AddFile(name, std::vector<uint8_t>(300, 2));
+  return d64.Image();
+}
+
+// A facade over recorders that open, with the C64 program and, withBank, an AdLib bank loaded, so
+// that every source can be chosen. No device is opened.
+inline AudioManager* NewRecordingAudio(CallLog& log, bool withBank, const PlayerSetup& setup = {}) {
+  auto* audio = new AudioManager(RecordingFactories(log, setup));
+  if (withBank) {
+    const std::vector<uint8_t> bank = WriteAdlibBank({MakeTestPatch("a", 1), MakeTestPatch("b", 2)});
+    audio->LoadAdlibMusic(bank.data(), bank.size());
+  }
+  audio->LoadC64Music(RecordingC64Disk());
+  return audio;
 }
