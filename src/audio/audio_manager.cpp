@@ -53,11 +53,11 @@ void Info(const char* format, ...) {
 
 const char* EffectsSourceLogName(int source) {
   switch (source) {
-    case SFX_PC_SPEAKER:
+    case EFFECTS_SOURCE_PC_SPEAKER:
       return "pc speaker";
-    case SFX_ADLIB:
+    case EFFECTS_SOURCE_ADLIB:
       return "adlib";
-    case SFX_C64:
+    case EFFECTS_SOURCE_C64:
       return "c64";
     default:
       return "amiga";
@@ -66,11 +66,11 @@ const char* EffectsSourceLogName(int source) {
 
 const char* EngineSourceLogName(int source) {
   switch (source) {
-    case ENGINE_ADLIB:
+    case ENGINE_SOURCE_ADLIB:
       return "adlib";
-    case ENGINE_PC_SPEAKER:
+    case ENGINE_SOURCE_PC_SPEAKER:
       return "pc speaker";
-    case ENGINE_C64:
+    case ENGINE_SOURCE_C64:
       return "c64";
     default:
       return "amiga";
@@ -248,7 +248,7 @@ const AudioManager::Sample* AudioManager::FindSample(int id) const {
 // --- Effects ---
 
 void AudioManager::PlaySound(int id, int rate, float volume) {
-  if (sfxSource_ == SFX_AMIGA) {
+  if (sfxSource_ == EFFECTS_SOURCE_AMIGA) {
     // Three sounds of the table are the car bash at another rate and volume; the tire change and
     // the refusal have no Amiga sound.
     switch (id) {
@@ -273,9 +273,9 @@ void AudioManager::PlaySound(int id, int rate, float volume) {
     const int r = rate > 0 ? rate : sample->rate;
     d = static_cast<double>(sample->data.size()) / std::max(r, 1);
   }
-  if (sfxSource_ == SFX_PC_SPEAKER && PlayPcSpeakerSound(id, d)) return;
-  if (sfxSource_ == SFX_ADLIB && PlayAdlibSound(id, d)) return;
-  if (sfxSource_ == SFX_C64) {
+  if (sfxSource_ == EFFECTS_SOURCE_PC_SPEAKER && PlayPcSpeakerSound(id, d)) return;
+  if (sfxSource_ == EFFECTS_SOURCE_ADLIB && PlayAdlibSound(id, d)) return;
+  if (sfxSource_ == EFFECTS_SOURCE_C64) {
     PlayC64Sound(id, d);
     return;
   }
@@ -495,16 +495,16 @@ C64Sfx* AudioManager::GetC64Sfx() {
 }
 
 void AudioManager::SetSfxSource(int source) {
-  if (source < SFX_AMIGA || source > SFX_C64) {
+  if (source < EFFECTS_SOURCE_AMIGA || source > EFFECTS_SOURCE_C64) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Unknown effects source %d, keeping the current one", source);
     return;
   }
-  if (source == SFX_ADLIB && !GetAdlibSfx()) {
+  if (source == EFFECTS_SOURCE_ADLIB && !GetAdlibSfx()) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                 "AdLib effects unavailable (no MHM.SND), keeping the current ones");
     return;
   }
-  if (source == SFX_C64 && !GetC64Sfx()) {
+  if (source == EFFECTS_SOURCE_C64 && !GetC64Sfx()) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                 "C64 effects unavailable (no HOLLOWM1.D64), keeping the current ones");
     return;
@@ -535,15 +535,15 @@ uint16_t AudioManager::PcSpeakerAmplitude() const {
 
 void AudioManager::ApplyMusicVolume() {
   switch (musicSource_) {
-    case MUSIC_PC_SPEAKER:
+    case MUSIC_SOURCE_PC_SPEAKER:
       if (pcSpeakerMusic_) pcSpeakerMusic_->SetAmplitude(PcSpeakerAmplitude());
       break;
-    case MUSIC_AMIGA:
+    case MUSIC_SOURCE_AMIGA:
       if (amigaMusic_) amigaMusic_->SetVolume(MusicGain());
       break;
-    case MUSIC_ADLIB:
-    case MUSIC_C64:
-      if (SongListPlayer* songs = musicSource_ == MUSIC_ADLIB
+    case MUSIC_SOURCE_ADLIB:
+    case MUSIC_SOURCE_C64:
+      if (SongListPlayer* songs = musicSource_ == MUSIC_SOURCE_ADLIB
                                       ? static_cast<SongListPlayer*>(adlibMusic_.get())
                                       : c64Music_.get()) {
         songs->SetVolume(MusicGain());
@@ -605,7 +605,7 @@ void AudioManager::ResumeAll() {
 // --- Engine tone ---
 
 int AudioManager::StartLoop(int type, float volume) {
-  if (type == 0 && engineSource_ == ENGINE_PC_SPEAKER) {
+  if (type == 0 && engineSource_ == ENGINE_SOURCE_PC_SPEAKER) {
     loopRunning_ = true;
     if (PcSpeakerSfx* pc = GetPcSpeakerSfx()) {
       if (enginePeriod_ > 0) {
@@ -617,7 +617,7 @@ int AudioManager::StartLoop(int type, float volume) {
     }
     return 0;
   }
-  if (type == 0 && engineSource_ == ENGINE_ADLIB) {
+  if (type == 0 && engineSource_ == ENGINE_SOURCE_ADLIB) {
     loopRunning_ = true;
     if (adlibEngine_) {
       adlibEngine_->Start();
@@ -629,7 +629,7 @@ int AudioManager::StartLoop(int type, float volume) {
     }
     return 0;
   }
-  if (type == 0 && engineSource_ == ENGINE_C64) {
+  if (type == 0 && engineSource_ == ENGINE_SOURCE_C64) {
     loopRunning_ = true;
     if (c64Engine_) {
       // In period mode the C64 tone waits for the car's first motion.
@@ -672,13 +672,13 @@ void AudioManager::SetEngineRpm(int16_t rpm) {
   engineRpm_ = rpm;
   enginePeriod_ = 0;
   switch (engineSource_) {
-    case ENGINE_ADLIB:
+    case ENGINE_SOURCE_ADLIB:
       if (adlibEngine_) adlibEngine_->SetRpm(rpm);
       break;
-    case ENGINE_PC_SPEAKER:
+    case ENGINE_SOURCE_PC_SPEAKER:
       if (pcSpeakerSfx_) pcSpeakerSfx_->SetEngineRpm(rpm);
       break;
-    case ENGINE_C64:
+    case ENGINE_SOURCE_C64:
       if (!c64Engine_) break;
       if (loopRunning_ && (c64EngineDeferred_ || c64MotionStarted_)) {
         c64EngineDeferred_ = false;
@@ -698,10 +698,10 @@ void AudioManager::SetEnginePeriod(int16_t period, int volume) {
   enginePeriod_ = period;
   engineVolume_ = volume;
   switch (engineSource_) {
-    case ENGINE_C64:
+    case ENGINE_SOURCE_C64:
       break;
-    case ENGINE_ADLIB:
-    case ENGINE_PC_SPEAKER:
+    case ENGINE_SOURCE_ADLIB:
+    case ENGINE_SOURCE_PC_SPEAKER:
       SetEngineMotion(engineMotion_);
       break;
     default:
@@ -712,23 +712,23 @@ void AudioManager::SetEnginePeriod(int16_t period, int volume) {
 
 void AudioManager::SetEngineMotion(int offset) {
   engineMotion_ = offset;
-  if (engineSource_ == ENGINE_C64 && c64Engine_ && c64EngineDeferred_) {
+  if (engineSource_ == ENGINE_SOURCE_C64 && c64Engine_ && c64EngineDeferred_) {
     c64EngineDeferred_ = false;
     c64MotionStarted_ = true;
     c64Engine_->StartMotion(offset > 19 || offset < -19);
     return;
   }
   const uint16_t v = pcspk::MotionDivisor(offset);
-  if (engineSource_ == ENGINE_PC_SPEAKER && pcSpeakerSfx_) {
+  if (engineSource_ == ENGINE_SOURCE_PC_SPEAKER && pcSpeakerSfx_) {
     pcSpeakerSfx_->SetEngineDivisor(static_cast<uint16_t>(-5536 - v));
   }
-  if (engineSource_ == ENGINE_ADLIB && adlibEngine_) adlibEngine_->SetMotionFrequency(v);
+  if (engineSource_ == ENGINE_SOURCE_ADLIB && adlibEngine_) adlibEngine_->SetMotionFrequency(v);
 }
 
 void AudioManager::SetOffRoad(bool on) {
   if (on == offRoad_) return;
   offRoad_ = on;
-  if (sfxSource_ != SFX_C64) return;
+  if (sfxSource_ != EFFECTS_SOURCE_C64) return;
   if (C64Sfx* c64 = GetC64Sfx()) {
     if (on) {
       c64->Play(18, 0);
@@ -746,12 +746,12 @@ void AudioManager::SetMufflerRemoved(bool removed) {
 
 void AudioManager::SetEngineSource(int source) {
   if (source == engineSource_) return;
-  if (source < ENGINE_AMIGA || source > ENGINE_C64) {
+  if (source < ENGINE_SOURCE_AMIGA || source > ENGINE_SOURCE_C64) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Unknown engine sound source %d, keeping the current one",
                 source);
     return;
   }
-  if (source == ENGINE_ADLIB && !adlibEngine_) {
+  if (source == ENGINE_SOURCE_ADLIB && !adlibEngine_) {
     std::unique_ptr<AdlibEngine> adlib = factories_.adlibEngine();
     adlib->SetMufflerRemoved(mufflerRemoved_);
     adlib->SetVolume(SfxGain());
@@ -761,11 +761,11 @@ void AudioManager::SetEngineSource(int source) {
     }
     adlibEngine_ = std::move(adlib);
   }
-  if (source == ENGINE_PC_SPEAKER && !GetPcSpeakerSfx()) {
+  if (source == ENGINE_SOURCE_PC_SPEAKER && !GetPcSpeakerSfx()) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "PC speaker engine sound unavailable, keeping the current one");
     return;
   }
-  if (source == ENGINE_C64 && !c64Engine_) {
+  if (source == ENGINE_SOURCE_C64 && !c64Engine_) {
     std::unique_ptr<C64Engine> c64 = factories_.c64Engine();
     if (c64Program_.empty() || !c64->Open(c64Program_)) {
       SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
@@ -783,13 +783,13 @@ void AudioManager::SetEngineSource(int source) {
   engineSource_ = source;
   if (wasRunning) {
     switch (source) {
-      case ENGINE_ADLIB:
+      case ENGINE_SOURCE_ADLIB:
         adlibEngine_->Start();
         break;
-      case ENGINE_PC_SPEAKER:
+      case ENGINE_SOURCE_PC_SPEAKER:
         pcSpeakerSfx_->StartEngine();
         break;
-      case ENGINE_C64:
+      case ENGINE_SOURCE_C64:
         if (enginePeriod_ > 0) {
           c64EngineDeferred_ = true;
         } else {
@@ -810,13 +810,13 @@ void AudioManager::SetEngineSource(int source) {
 }
 
 void AudioManager::StartBayEngine(int offset) {
-  if (engineSource_ == ENGINE_C64 && c64Engine_) {
+  if (engineSource_ == ENGINE_SOURCE_C64 && c64Engine_) {
     loopRunning_ = true;
     c64MotionStarted_ = false;
     c64Engine_->StartBayIdle(offset);
     return;
   }
-  if (engineSource_ == ENGINE_PC_SPEAKER) {
+  if (engineSource_ == ENGINE_SOURCE_PC_SPEAKER) {
     SetBayEngineTune(offset);
     return;
   }
@@ -827,11 +827,11 @@ void AudioManager::StartBayEngine(int offset) {
 }
 
 void AudioManager::SetBayEngineTune(int offset) {
-  if (engineSource_ == ENGINE_C64 && c64Engine_) {
+  if (engineSource_ == ENGINE_SOURCE_C64 && c64Engine_) {
     c64Engine_->SetBayIdle(offset);
     return;
   }
-  if (engineSource_ == ENGINE_PC_SPEAKER) {
+  if (engineSource_ == ENGINE_SOURCE_PC_SPEAKER) {
     if (PcSpeakerSfx* pc = GetPcSpeakerSfx()) pc->SetBayTone(pcspk::BayDivisor(std::clamp(offset, -8, 8)));
     return;
   }
@@ -843,11 +843,11 @@ void AudioManager::SetBayEngineTune(int offset) {
 }
 
 void AudioManager::PulseBayEngine(int offset, bool phase) {
-  if (engineSource_ == ENGINE_PC_SPEAKER) {
+  if (engineSource_ == ENGINE_SOURCE_PC_SPEAKER) {
     if (PcSpeakerSfx* pc = GetPcSpeakerSfx()) pc->SetBayTone(pcspk::PulsedBayDivisor(offset, phase));
     return;
   }
-  if (engineSource_ == ENGINE_ADLIB) {
+  if (engineSource_ == ENGINE_SOURCE_ADLIB) {
     if (AdlibSfx* adlib = GetAdlibSfx()) {
       if (!bayToneActive_) {
         bayToneActive_ = true;
@@ -866,7 +866,7 @@ void AudioManager::PulseBayEngine(int offset, bool phase) {
 }
 
 void AudioManager::StopPulsedBayEngine() {
-  if (engineSource_ == ENGINE_ADLIB) {
+  if (engineSource_ == ENGINE_SOURCE_ADLIB) {
     if (AdlibSfx* adlib = GetAdlibSfx()) adlib->StopBayTone();
   }
   bayToneActive_ = false;
@@ -896,9 +896,9 @@ void AudioManager::StopTireChangeHum() {
 }
 
 void AudioManager::StartPumpSound() {
-  if (sfxSource_ == SFX_ADLIB) {
+  if (sfxSource_ == EFFECTS_SOURCE_ADLIB) {
     if (AdlibSfx* adlib = GetAdlibSfx()) adlib->PlayEffect(7, 0);
-  } else if (sfxSource_ == SFX_PC_SPEAKER) {
+  } else if (sfxSource_ == EFFECTS_SOURCE_PC_SPEAKER) {
     if (PcSpeakerSfx* pc = GetPcSpeakerSfx()) pc->PlayLoop(0, 0);
   } else {
     StartEngineSampleLoop(2850, 1850, 0.390625f);
@@ -1080,13 +1080,13 @@ bool AudioManager::HasPcSpeakerMusic() const {
 
 bool AudioManager::HasCurrentMusic() const {
   switch (musicSource_) {
-    case MUSIC_PC_SPEAKER:
+    case MUSIC_SOURCE_PC_SPEAKER:
       return HasPcSpeakerMusic();
-    case MUSIC_AMIGA:
+    case MUSIC_SOURCE_AMIGA:
       return HasAmigaMusic();
-    case MUSIC_ADLIB:
+    case MUSIC_SOURCE_ADLIB:
       return HasAdlibMusic();
-    case MUSIC_C64:
+    case MUSIC_SOURCE_C64:
       return HasC64Music();
     default:
       return false;
@@ -1103,13 +1103,13 @@ void AudioManager::StopAllMusic() {
 
 MusicPlayer* AudioManager::CurrentMusicPlayer() const {
   switch (musicSource_) {
-    case MUSIC_PC_SPEAKER:
+    case MUSIC_SOURCE_PC_SPEAKER:
       return pcSpeakerMusic_.get();
-    case MUSIC_AMIGA:
+    case MUSIC_SOURCE_AMIGA:
       return amigaMusic_.get();
-    case MUSIC_ADLIB:
+    case MUSIC_SOURCE_ADLIB:
       return adlibMusic_.get();
-    case MUSIC_C64:
+    case MUSIC_SOURCE_C64:
       return c64Music_.get();
     default:
       return nullptr;
@@ -1117,8 +1117,8 @@ MusicPlayer* AudioManager::CurrentMusicPlayer() const {
 }
 
 SongListPlayer* AudioManager::CurrentSongList() const {
-  if (musicSource_ == MUSIC_ADLIB) return adlibMusic_.get();
-  if (musicSource_ == MUSIC_C64) return c64Music_.get();
+  if (musicSource_ == MUSIC_SOURCE_ADLIB) return adlibMusic_.get();
+  if (musicSource_ == MUSIC_SOURCE_C64) return c64Music_.get();
   return nullptr;
 }
 
@@ -1127,20 +1127,20 @@ void AudioManager::SetMusicSource(MusicSource source, bool play) {
   musicSource_ = source;
   if (!play) return;
   switch (source) {
-    case MUSIC_PC_SPEAKER:
+    case MUSIC_SOURCE_PC_SPEAKER:
       if (pcSpeakerMusic_) {
         pcSpeakerMusic_->SetAmplitude(PcSpeakerAmplitude());
         pcSpeakerMusic_->Play();
       }
       break;
-    case MUSIC_AMIGA:
+    case MUSIC_SOURCE_AMIGA:
       if (amigaMusic_) {
         amigaMusic_->SetVolume(MusicGain());
         amigaMusic_->Play();
       }
       break;
-    case MUSIC_ADLIB:
-    case MUSIC_C64:
+    case MUSIC_SOURCE_ADLIB:
+    case MUSIC_SOURCE_C64:
       if (HasCurrentMusic()) {
         CurrentSongList()->SetVolume(MusicGain());
         CurrentSongList()->Play();
@@ -1169,7 +1169,7 @@ void AudioManager::PlayWinPiece() {
   }
   if (!amigaMusic_) return;
   // Elsewhere the win piece is the Amiga's, and the Amiga music stays the source afterwards.
-  musicSource_ = MUSIC_AMIGA;
+  musicSource_ = MUSIC_SOURCE_AMIGA;
   if (pcSpeakerMusic_) pcSpeakerMusic_->Stop();
   if (adlibMusic_) adlibMusic_->Stop();
   if (c64Music_) c64Music_->Stop();
@@ -1178,7 +1178,7 @@ void AudioManager::PlayWinPiece() {
 }
 
 void AudioManager::NextSong() {
-  if (musicSource_ == MUSIC_PC_SPEAKER && pcSpeakerMusic_ && !pcSpeakerSongs_.empty()) {
+  if (musicSource_ == MUSIC_SOURCE_PC_SPEAKER && pcSpeakerMusic_ && !pcSpeakerSongs_.empty()) {
     pcSpeakerSong_ = (pcSpeakerSong_ + 1) % static_cast<int>(pcSpeakerSongs_.size());
     pcSpeakerMusic_->SetSong(pcSpeakerSongs_[pcSpeakerSong_]);
     pcSpeakerMusic_->Play();
@@ -1189,7 +1189,7 @@ void AudioManager::NextSong() {
 }
 
 void AudioManager::PreviousSong() {
-  if (musicSource_ == MUSIC_PC_SPEAKER && pcSpeakerMusic_ && !pcSpeakerSongs_.empty()) {
+  if (musicSource_ == MUSIC_SOURCE_PC_SPEAKER && pcSpeakerMusic_ && !pcSpeakerSongs_.empty()) {
     const int count = static_cast<int>(pcSpeakerSongs_.size());
     pcSpeakerSong_ = (pcSpeakerSong_ + count - 1) % count;
     pcSpeakerMusic_->SetSong(pcSpeakerSongs_[pcSpeakerSong_]);
@@ -1215,13 +1215,13 @@ bool AudioManager::IsMusicPaused() const {
 
 std::string AudioManager::GetSongTitle() const {
   switch (musicSource_) {
-    case MUSIC_PC_SPEAKER:
+    case MUSIC_SOURCE_PC_SPEAKER:
       return pcSpeakerSong_ < static_cast<int>(pcSpeakerTitles_.size()) ? pcSpeakerTitles_[pcSpeakerSong_]
                                                                         : std::string();
-    case MUSIC_AMIGA:
+    case MUSIC_SOURCE_AMIGA:
       return "Amiga Music";
-    case MUSIC_ADLIB:
-    case MUSIC_C64:
+    case MUSIC_SOURCE_ADLIB:
+    case MUSIC_SOURCE_C64:
       return CurrentSongList() ? CurrentSongList()->SongTitle() : std::string();
     default:
       return std::string();
@@ -1230,10 +1230,10 @@ std::string AudioManager::GetSongTitle() const {
 
 int AudioManager::GetSongIndex() const {
   switch (musicSource_) {
-    case MUSIC_PC_SPEAKER:
+    case MUSIC_SOURCE_PC_SPEAKER:
       return pcSpeakerSong_;
-    case MUSIC_ADLIB:
-    case MUSIC_C64:
+    case MUSIC_SOURCE_ADLIB:
+    case MUSIC_SOURCE_C64:
       return CurrentSongList() ? CurrentSongList()->CurrentSong() : 0;
     default:
       return 0;
@@ -1242,12 +1242,12 @@ int AudioManager::GetSongIndex() const {
 
 int AudioManager::GetSongCount() const {
   switch (musicSource_) {
-    case MUSIC_PC_SPEAKER:
+    case MUSIC_SOURCE_PC_SPEAKER:
       return static_cast<int>(pcSpeakerSongs_.size());
-    case MUSIC_AMIGA:
+    case MUSIC_SOURCE_AMIGA:
       return amigaMusic_ ? 1 : 0;
-    case MUSIC_ADLIB:
-    case MUSIC_C64:
+    case MUSIC_SOURCE_ADLIB:
+    case MUSIC_SOURCE_C64:
       return CurrentSongList() ? CurrentSongList()->SongCount() : 0;
     default:
       return 0;
@@ -1255,7 +1255,7 @@ int AudioManager::GetSongCount() const {
 }
 
 void AudioManager::Update() {
-  if (musicSource_ == MUSIC_PC_SPEAKER && pcSpeakerMusic_) {
+  if (musicSource_ == MUSIC_SOURCE_PC_SPEAKER && pcSpeakerMusic_) {
     const int count = static_cast<int>(pcSpeakerSongs_.size());
     if (count >= 2 && pcSpeakerMusic_->TakeFinished()) {
       pcSpeakerSong_ = PickOtherSong(count, pcSpeakerSong_);

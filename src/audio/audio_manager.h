@@ -55,11 +55,11 @@ class AudioManager : public SoundService {
  public:
   using Sample = AmigaSample;
   using MusicSource = ::MusicSource;
-  static constexpr MusicSource MUSIC_NONE = ::MUSIC_NONE;
-  static constexpr MusicSource MUSIC_PC_SPEAKER = ::MUSIC_PC_SPEAKER;
-  static constexpr MusicSource MUSIC_AMIGA = ::MUSIC_AMIGA;
-  static constexpr MusicSource MUSIC_ADLIB = ::MUSIC_ADLIB;
-  static constexpr MusicSource MUSIC_C64 = ::MUSIC_C64;
+  static constexpr MusicSource MUSIC_SOURCE_NONE = ::MUSIC_SOURCE_NONE;
+  static constexpr MusicSource MUSIC_SOURCE_PC_SPEAKER = ::MUSIC_SOURCE_PC_SPEAKER;
+  static constexpr MusicSource MUSIC_SOURCE_AMIGA = ::MUSIC_SOURCE_AMIGA;
+  static constexpr MusicSource MUSIC_SOURCE_ADLIB = ::MUSIC_SOURCE_ADLIB;
+  static constexpr MusicSource MUSIC_SOURCE_C64 = ::MUSIC_SOURCE_C64;
 
   // Opens no device; the players come from `factories`.
   explicit AudioManager(SoundPlayerFactories factories = DefaultSoundPlayerFactories());
@@ -209,7 +209,7 @@ class AudioManager : public SoundService {
   std::unique_ptr<AmigaMusic> amigaMusic_;
   std::unique_ptr<AdlibMusic> adlibMusic_;
   std::unique_ptr<C64Music> c64Music_;
-  MusicSource musicSource_ = MUSIC_NONE;
+  MusicSource musicSource_ = MUSIC_SOURCE_NONE;
   std::unique_ptr<PCSpeaker> pcSpeakerMusic_;
   std::vector<PcSpeakerSong> pcSpeakerSongs_;
   std::vector<std::string> pcSpeakerTitles_;
@@ -221,8 +221,8 @@ class AudioManager : public SoundService {
   std::unique_ptr<EngineSound> engineSound_;
   std::unique_ptr<AdlibEngine> adlibEngine_;
   bool bayToneActive_ = false;
-  int engineSource_ = ENGINE_AMIGA;
-  int sfxSource_ = SFX_AMIGA;
+  int engineSource_ = ENGINE_SOURCE_AMIGA;
+  int sfxSource_ = EFFECTS_SOURCE_AMIGA;
   bool secondGame_ = false;
   std::unique_ptr<PcSpeakerSfx> pcSpeakerSfx_;
   std::vector<hm2mus::Patch> adlibPatches_;

@@ -150,14 +150,16 @@ TEST_F(AudioManagerTest, SoundTableOnEverySource) {
       {24, "", "", ""},
       {25, fallback, fallback, ""},
   };
-  for (int source : {SFX_PC_SPEAKER, SFX_ADLIB, SFX_C64}) {
+  for (int source : {EFFECTS_SOURCE_PC_SPEAKER, EFFECTS_SOURCE_ADLIB, EFFECTS_SOURCE_C64}) {
     audio.SetSfxSource(source);
     ASSERT_EQ(audio.GetSfxSource(), source);
     audio.PlaySound(2, 0, 1.0f);  // makes the player, which the first effect does
     log_.Take();
     for (const Row& row : rows) {
       SCOPED_TRACE("source " + std::to_string(source) + " id " + std::to_string(row.id));
-      const std::string& want = source == SFX_PC_SPEAKER ? row.pc : source == SFX_ADLIB ? row.adlib : row.c64;
+      const std::string& want = source == EFFECTS_SOURCE_PC_SPEAKER ? row.pc
+                                : source == EFFECTS_SOURCE_ADLIB    ? row.adlib
+                                                                    : row.c64;
       const int64_t bytes = OneShotBytes([&] { audio.PlaySound(row.id, 0, 1.0f); });
       if (want == fallback) {
         EXPECT_EQ(bytes, SampleBytes(row.id));
@@ -171,7 +173,7 @@ TEST_F(AudioManagerTest, SoundTableOnEverySource) {
 
   // The Amiga source: each id its own sample; 18, 23 and 24 the car bash at their own rates; the
   // tire change and the refusal nothing.
-  audio.SetSfxSource(SFX_AMIGA);
+  audio.SetSfxSource(EFFECTS_SOURCE_AMIGA);
   for (int id = -1; id <= 25; ++id) {
     SCOPED_TRACE(id);
     int64_t want = SampleBytes(id);
@@ -186,7 +188,7 @@ TEST_F(AudioManagerTest, SoundTableOnEverySource) {
 
 TEST_F(AudioManagerTest, SoundsThatDependOnTheGameTheLoopAndTheRoad) {
   AudioManager& audio = Make({}, true);
-  audio.SetSfxSource(SFX_PC_SPEAKER);
+  audio.SetSfxSource(EFFECTS_SOURCE_PC_SPEAKER);
   audio.PlaySound(2, 0, 1.0f);
   log_.Take();
   // The second game's own loops.
@@ -198,7 +200,7 @@ TEST_F(AudioManagerTest, SoundsThatDependOnTheGameTheLoopAndTheRoad) {
   audio.StartLoop(0, 1.0f);
   audio.SetEngineRpm(2000);
   std::vector<std::string> bashes;
-  for (int source : {SFX_PC_SPEAKER, SFX_ADLIB, SFX_C64}) {
+  for (int source : {EFFECTS_SOURCE_PC_SPEAKER, EFFECTS_SOURCE_ADLIB, EFFECTS_SOURCE_C64}) {
     audio.SetSfxSource(source);
     log_.Take();
     audio.PlaySound(SFX_CAR_BASH, 0, 1.0f);
@@ -259,17 +261,18 @@ TEST_F(AudioManagerTest, RefusedSourcesKeepTheCurrentOne) {
   none.adlibSfx = none.c64Sfx = none.adlibEngine = none.pcSpeakerSfx = none.c64Engine = false;
   AudioManager& audio = Make(none);
   LogCapture logs;
-  audio.SetSfxSource(SFX_PC_SPEAKER);  // never refused; falls back to the samples
-  audio.SetSfxSource(SFX_ADLIB);
-  audio.SetSfxSource(SFX_C64);
-  EXPECT_EQ(audio.GetSfxSource(), SFX_PC_SPEAKER);
+  audio.SetSfxSource(EFFECTS_SOURCE_PC_SPEAKER);  // never refused; falls back to the samples
+  audio.SetSfxSource(EFFECTS_SOURCE_ADLIB);
+  audio.SetSfxSource(EFFECTS_SOURCE_C64);
+  EXPECT_EQ(audio.GetSfxSource(), EFFECTS_SOURCE_PC_SPEAKER);
   EXPECT_EQ(logs.Count("AdLib effects unavailable (no MHM.SND), keeping the current ones"), 1);
   EXPECT_EQ(logs.Count("C64 effects unavailable (no HOLLOWM1.D64), keeping the current ones"), 1);
   // The PC speaker that cannot open plays the Amiga crash instead.
   EXPECT_EQ(OneShotBytes([&] { audio.PlaySound(SFX_CRASH, 0, 1.0f); }), SampleBytes(SFX_CRASH));
 
-  for (int source : {ENGINE_ADLIB, ENGINE_PC_SPEAKER, ENGINE_C64}) audio.SetEngineSource(source);
-  EXPECT_EQ(audio.GetEngineSource(), ENGINE_AMIGA);
+  for (int source : {ENGINE_SOURCE_ADLIB, ENGINE_SOURCE_PC_SPEAKER, ENGINE_SOURCE_C64})
+    audio.SetEngineSource(source);
+  EXPECT_EQ(audio.GetEngineSource(), ENGINE_SOURCE_AMIGA);
   EXPECT_EQ(logs.Count("AdLib engine sound unavailable, keeping the current one"), 1);
   EXPECT_EQ(logs.Count("PC speaker engine sound unavailable, keeping the current one"), 1);
   EXPECT_EQ(logs.Count("C64 engine sound unavailable (no HOLLOWM1.D64), keeping the current one"), 1);
@@ -280,19 +283,19 @@ TEST_F(AudioManagerTest, RefusedSourcesKeepTheCurrentOne) {
   const std::vector<uint8_t> bank = WriteAdlibBank({MakeTestPatch("a", 1)});
   EXPECT_TRUE(retry.LoadAdlibMusic(bank.data(), bank.size()));
   EXPECT_TRUE(retry.HasAdlibPatches());
-  retry.SetSfxSource(SFX_ADLIB);
-  EXPECT_EQ(retry.GetSfxSource(), SFX_AMIGA);
+  retry.SetSfxSource(EFFECTS_SOURCE_ADLIB);
+  EXPECT_EQ(retry.GetSfxSource(), EFFECTS_SOURCE_AMIGA);
 }
 
 TEST_F(AudioManagerTest, VolumesClampAndReachEveryPlayer) {
   AudioManager& audio = Make();
-  audio.SetSfxSource(SFX_PC_SPEAKER);
+  audio.SetSfxSource(EFFECTS_SOURCE_PC_SPEAKER);
   audio.PlaySound(2, 0, 1.0f);
-  audio.SetSfxSource(SFX_ADLIB);
-  audio.SetSfxSource(SFX_C64);
-  audio.SetEngineSource(ENGINE_ADLIB);
-  audio.SetEngineSource(ENGINE_C64);
-  audio.SetMusicSource(AudioManager::MUSIC_ADLIB, false);
+  audio.SetSfxSource(EFFECTS_SOURCE_ADLIB);
+  audio.SetSfxSource(EFFECTS_SOURCE_C64);
+  audio.SetEngineSource(ENGINE_SOURCE_ADLIB);
+  audio.SetEngineSource(ENGINE_SOURCE_C64);
+  audio.SetMusicSource(AudioManager::MUSIC_SOURCE_ADLIB, false);
   log_.Take();
   audio.SetSfxVolume(15);
   EXPECT_EQ(audio.GetSfxVolume(), 10);
@@ -309,7 +312,7 @@ TEST_F(AudioManagerTest, VolumesClampAndReachEveryPlayer) {
   EXPECT_EQ(log_.Take(),
             (std::vector<std::string>{"amus SetVolume 0", "admus SetVolume 0", "c64mus SetVolume 0"}));
   // The AdLib music started while muted starts at volume 0.
-  audio.SetMusicSource(AudioManager::MUSIC_ADLIB, true);
+  audio.SetMusicSource(AudioManager::MUSIC_SOURCE_ADLIB, true);
   std::vector<std::string> calls = log_.Take();
   EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
             (std::vector<std::string>{"admus SetVolume 0", "admus Play 0"}));
@@ -319,7 +322,7 @@ TEST_F(AudioManagerTest, VolumesClampAndReachEveryPlayer) {
 
 TEST_F(AudioManagerTest, PauseAllAndResumeAllAreIdempotent) {
   AudioManager& audio = Make();
-  audio.SetMusicSource(AudioManager::MUSIC_AMIGA, true);
+  audio.SetMusicSource(AudioManager::MUSIC_SOURCE_AMIGA, true);
   const SDL_AudioDeviceID oneShot = audio.GetOneShotDevice();
   ASSERT_NE(oneShot, 0u);
   ASSERT_EQ(SDL_GetAudioDeviceStatus(oneShot), SDL_AUDIO_PLAYING);
@@ -357,20 +360,20 @@ TEST_F(AudioManagerTest, EngineToneOnEachSource) {
   EXPECT_EQ(log_.Take(),
             (std::vector<std::string>{"engine SetSample 512", "engine SetPeriod 400 20",
                                       "engine SetVolume 0.4", "engine Start", "engine SetRpm 3000"}));
-  audio.SetEngineSource(ENGINE_ADLIB);
+  audio.SetEngineSource(ENGINE_SOURCE_ADLIB);
   EXPECT_EQ(log_.Take(),
             (std::vector<std::string>{"adeng SetMufflerRemoved 0", "adeng SetVolume 0.8", "adeng Stop",
                                       "engine Stop", "adeng Start", "adeng SetRpm 3000"}));
   // Every player stops, whatever the source.
   audio.StopLoop(0);
   EXPECT_EQ(log_.Take(), (std::vector<std::string>{"adeng Stop", "engine Stop"}));
-  for (int source : {ENGINE_AMIGA, ENGINE_ADLIB, ENGINE_PC_SPEAKER, ENGINE_C64}) {
+  for (int source : {ENGINE_SOURCE_AMIGA, ENGINE_SOURCE_ADLIB, ENGINE_SOURCE_PC_SPEAKER, ENGINE_SOURCE_C64}) {
     audio.SetEngineSource(source);
     EXPECT_EQ(audio.StartLoop(1, 1.0f), -1) << source;
   }
 
   // The PC speaker in period mode takes the motion as a timer divisor.
-  audio.SetEngineSource(ENGINE_PC_SPEAKER);
+  audio.SetEngineSource(ENGINE_SOURCE_PC_SPEAKER);
   audio.SetEnginePeriod(500, 28);
   log_.Take();
   audio.SetEngineMotion(25);
@@ -379,7 +382,7 @@ TEST_F(AudioManagerTest, EngineToneOnEachSource) {
             (std::vector<std::string>{"pcsfx SetEngineDivisor 59700", "pcsfx SetEngineDivisor 40000"}));
 
   // The C64 drive-out routine waits for the first motion and plays on after StopLoop.
-  audio.SetEngineSource(ENGINE_C64);
+  audio.SetEngineSource(ENGINE_SOURCE_C64);
   audio.StartLoop(0, 1.0f);
   log_.Take();
   audio.SetEngineMotion(-30);
@@ -403,7 +406,7 @@ TEST_F(AudioManagerTest, BayPumpHumAndChime) {
   EXPECT_TRUE(audio.IsLoopRunning());
   audio.StopTireChangeHum();
   EXPECT_FALSE(audio.IsLoopRunning());
-  audio.SetSfxSource(SFX_ADLIB);
+  audio.SetSfxSource(EFFECTS_SOURCE_ADLIB);
   log_.Take();
   audio.StartPumpSound();
   EXPECT_EQ(log_.Take(), std::vector<std::string>{"adsfx PlayEffect 7 0"});
@@ -411,7 +414,7 @@ TEST_F(AudioManagerTest, BayPumpHumAndChime) {
   EXPECT_EQ(log_.Take(), (std::vector<std::string>{"amus SetVolume 0.8", "amus PlayNote 0 6 150 50",
                                                    "amus SetVolume 0.8", "amus PlayNote 3 6 151 50"}));
   // The second game's pulsed bay on AdLib starts its tone once.
-  audio.SetEngineSource(ENGINE_ADLIB);
+  audio.SetEngineSource(ENGINE_SOURCE_ADLIB);
   log_.Take();
   audio.PulseBayEngine(1, true);
   audio.PulseBayEngine(1, false);
@@ -423,7 +426,7 @@ TEST_F(AudioManagerTest, SongsStepWrapAndMoveOn) {
   AudioManager& audio = Make();
   std::vector<PcSpeakerSong> songs(5, PcSpeakerSong{{1, 100}});
   audio.SetPcSpeakerSongs(songs, {"Song 1", "Song 2", "Song 3", "Song 4", "Song 5"});
-  audio.SetMusicSource(AudioManager::MUSIC_PC_SPEAKER, true);
+  audio.SetMusicSource(AudioManager::MUSIC_SOURCE_PC_SPEAKER, true);
   for (int i = 0; i < 4; ++i) audio.NextSong();
   EXPECT_EQ(audio.GetSongIndex(), 4);
   audio.NextSong();
@@ -438,7 +441,7 @@ TEST_F(AudioManagerTest, SongsStepWrapAndMoveOn) {
   // The win piece on the PC speaker is the Amiga's, and the Amiga music stays the source.
   log_.Take();
   audio.PlayWinPiece();
-  EXPECT_EQ(audio.GetMusicSource(), AudioManager::MUSIC_AMIGA);
+  EXPECT_EQ(audio.GetMusicSource(), AudioManager::MUSIC_SOURCE_AMIGA);
   EXPECT_EQ(log_.Take().back(), "amus PlaySong 3 42000 0 5 1 2 64 22 64 64");
   EXPECT_TRUE(audio.IsWinPiecePlaying());
   audio.RestartMusic();
@@ -446,7 +449,7 @@ TEST_F(AudioManagerTest, SongsStepWrapAndMoveOn) {
   EXPECT_EQ(log_.Take().back(), "amus Play");
 
   // The AdLib list: a finished song gives way to another; a single song never changes.
-  audio.SetMusicSource(AudioManager::MUSIC_ADLIB, true);
+  audio.SetMusicSource(AudioManager::MUSIC_SOURCE_ADLIB, true);
   audio.PreviousSong();
   EXPECT_EQ(audio.GetSongIndex(), 2);
   made_.adlib->finished = true;
@@ -455,7 +458,7 @@ TEST_F(AudioManagerTest, SongsStepWrapAndMoveOn) {
   PlayerSetup one;
   one.adlibSongs = 1;
   AudioManager& single = Make(one);
-  single.SetMusicSource(AudioManager::MUSIC_ADLIB, true);
+  single.SetMusicSource(AudioManager::MUSIC_SOURCE_ADLIB, true);
   made_.adlib->finished = true;
   log_.Take();
   single.Update();

@@ -113,7 +113,7 @@ TEST_F(ConfigTest, SoundSourcesPerVersionAndOldKeysDropped) {
   EXPECT_EQ(audio->GetEngineSource(), 3);
   EXPECT_EQ(audio->GetSfxSource(), 3);
   // "none" names no player: the version's default, its AdLib music.
-  EXPECT_EQ(audio->GetMusicSource(), AudioManager::MUSIC_ADLIB);
+  EXPECT_EQ(audio->GetMusicSource(), AudioManager::MUSIC_SOURCE_ADLIB);
   audio->SetSfxSource(2);
   assets.SaveSettings();
   const std::map<std::string, std::string> saved = AssetManager::ReadConfigFile();
