@@ -156,8 +156,9 @@ bool AudioManager::Initialize(const char* adf, size_t adfSize) {
     if (!LoadSampleFile(adf, adfSize, kEffectWaveName)) {
       Info("Warning: Failed to load hml0.wave (engine loop and effects)");
     }
-    if (!LoadSampleFile(adf, adfSize, kToneWaveName))
+    if (!LoadSampleFile(adf, adfSize, kToneWaveName)) {
       Info("Warning: Failed to load hml1.wave (music samples)");
+    }
   }
   engineSound_ = factories_.engineSound();
   const Sample* loop = FindSample(SFX_ENGINE_LOOP);
