@@ -208,12 +208,7 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     for (int x = 0; x < w; ++x)
       idx[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(1 + (x / 8 + y / 8 + id) % 31);
   DrawNumber(idx, w, h, id, w >= 200 ? 8 : 1, ink, paper);
-  LibPPicture p;
-  p.width = static_cast<uint16_t>(w);
-  p.height = static_cast<uint16_t>(h);
-  p.depth = kDepth;
-  p.planar = IndicesToPlanar(idx, w, h, kDepth);
-  return p;
+  return MakeIndexedPicture(idx, w, h, kDepth);
 }
 
 std::vector<uint8_t> MakeLibP(int game, const std::vector<std::vector<uint16_t>>& exePalettes) {
