@@ -144,6 +144,7 @@ SceneContext State::MakeSceneContext() {
   context.sound = assets_->GetAudioManager();
   context.artSource = &GetArtSource;
   context.career = &career_;
+  context.sceneId = [this] { return sceneId_; };
   return context;
 }
 
