@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "audio/audio_manager.h"
 #include "audio/sound_service.h"
 #include "car/car_bitmap.h"
 #include "career/car.h"
@@ -15,7 +16,6 @@ namespace {
 // The engine-start sample: 7827 samples at 11025 Hz.
 constexpr unsigned kEngineStartSamples = 7827;
 constexpr unsigned kEngineStartRate = 11025;
-constexpr int kEngineStartSound = 1;
 constexpr float kEngineStartVolume = 0.6f;
 constexpr float kEngineLoopVolume = 0.8f;
 // A car enters from just off the left edge and has gone once its left edge passes this x.
@@ -150,7 +150,7 @@ void CarScene::StartAnimateCar(const std::shared_ptr<Car>& car, const DriverProf
     engineStartPending = false;
     engineStartElapsed = 0;
     if (mode == MODE_DRIVES_OUT) {
-      audio->PlaySound(kEngineStartSound, 0, kEngineStartVolume);
+      audio->PlaySound(SFX_ENGINE_START, 0, kEngineStartVolume);
       engineStartPending = true;
       engineStartElapsed = 0;
       SetEngineRevs(false, false);

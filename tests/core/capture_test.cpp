@@ -16,6 +16,7 @@
 #include "audio/audio_capture.h"
 #include "core_test_env.h"
 #include "support/gfx_render_fixture.h"
+#include "support/program_run.h"
 #include "ui/ui_services.h"
 
 namespace fs = std::filesystem;
@@ -232,14 +233,8 @@ TEST_F(CaptureTest, ARecordingCarriesTheCapturedSound) {
   for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"recording_1.mp4"});
 
-  FILE* probe =
-      popen("ffprobe -v error -show_entries stream=codec_type,width,height -of csv=p=0 recording_1.mp4", "r");
-  ASSERT_NE(probe, nullptr);
-  std::string streams;
-  std::array<char, 256> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), probe)) > 0) streams.append(buf.data(), n);
-  pclose(probe);
+  const std::string streams = progrun::CommandOutput(
+      "ffprobe -v error -show_entries stream=codec_type,width,height -of csv=p=0 recording_1.mp4");
   EXPECT_NE(streams.find("video,640,400"), std::string::npos) << streams;
   EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
 }
