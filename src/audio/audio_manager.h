@@ -27,6 +27,8 @@ class AudioManager : public SoundService {
   void ResumeAll() {}
   // Plays sound effect id at the given sample rate (0 = its own) and volume (0..1).
   void PlaySound(int id, int rate, float volume) override { (void)id, (void)rate, (void)volume; }
+  // Stops an engine-sound loop (loop 0 on every engine source).
+  void StopLoop(int loop) { (void)loop; }
 
   // Volumes 0..10 (clamped), 8 at start.
   void SetSfxVolume(int v) { sfxVolume_ = std::clamp(v, 0, 10); }
