@@ -51,8 +51,6 @@ AssetManager::~AssetManager() {
   delete audio_;
 }
 
-void AssetManager::InitAudio(bool) {}
-
 void AssetManager::Init(const std::filesystem::path& dataDir, bool mute, int game, bool dos) {
   game_ = game;
   dos_ = dos;

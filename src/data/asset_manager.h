@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/car_set_assets.h"
@@ -197,8 +199,12 @@ class AssetManager {
   SFont_Font* GetDebugFont() const { return debugFont_; }
   SFont_Font* GetNewspaperFont() const { return newspaperFont_; }
 
-  // Stand-in: no AudioManager is made, as in a muted run.
+  // Makes the sound facade (none when muted or when its start fails) and hands it every piece of
+  // sound data found in the game data directory: the Amiga samples and music of disk 1, the DOS
+  // executables' PC-speaker music and loops, the AdLib bank and songs, the C64 disk.
   void InitAudio(bool mute);
+  // The first game's DOS executable after unpacking, when the sound start-up found one; else empty.
+  const std::vector<uint8_t>& GetDosExeImage() const { return dosExe_; }
 
   // Game settings of the running game: option flags, race speed, car sets and, with sound, volumes
   // and sound sources. A bad value skips its own key only.
@@ -216,6 +222,8 @@ class AssetManager {
   void SetCarSetEnabled(int index, bool on);
   // Test seam: what Init sets for the settings (game, version, sound). Takes ownership of audio.
   void SetUpForTest(int game, bool dos, AudioManager* audio);
+  // Test seam: InitAudio makes its facade with this instead of new AudioManager().
+  void SetAudioFactoryForTest(std::function<AudioManager*()> factory) { audioFactory_ = std::move(factory); }
 
   // Option flags, changed through references by the settings dialog; their configuration keys bear
   // the same names.
@@ -244,4 +252,6 @@ class AssetManager {
   SFont_Font* debugFont_ = nullptr;
   SFont_Font* newspaperFont_ = nullptr;
   AudioManager* audio_ = nullptr;
+  std::function<AudioManager*()> audioFactory_;
+  std::vector<uint8_t> dosExe_;
 };

@@ -56,3 +56,18 @@ inline constexpr char kSpecialEditionZipName[] = "hmsepc.zip";
 inline constexpr char kSpecialEditionLib2Member[] = "HMSE/LIB2";
 inline constexpr char kSpecialEditionDataMember[] = "HMSE/HOT_DATA";
 inline constexpr char kSpecialEditionFolder[] = "HMSE";
+
+// Sound data. The first game's DOS executable (the PC-speaker music and effect loops) loose or in
+// its zip's folder; the second game's AdLib bank and songs loose or at the top of its zip; the C64
+// disk image loose or in its own zip (kDosExeName above).
+inline constexpr char kAdlibBankName[] = "MHM.SND";
+// The AdLib songs in the order of the song list, with their titles; the win piece apart.
+struct AdlibSongFile {
+  const char* file;
+  const char* title;
+};
+inline constexpr AdlibSongFile kAdlibSongs[3] = {
+    {"MHMBEG.MUS", "Intro"}, {"MHM24.MUS", "Song 1"}, {"MHM2.MUS", "Song 2"}};
+inline constexpr AdlibSongFile kAdlibWinPiece = {"MHM21.MUS", "Victory"};
+inline constexpr char kC64DiskName[] = "HOLLOWM1.D64";
+inline constexpr char kC64ZipName[] = "hm1commodore.zip";

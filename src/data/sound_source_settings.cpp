@@ -23,10 +23,10 @@ void ApplyAudioSources(AudioManager* audio, const std::map<std::string, std::str
 
 MusicSource ParseMusicSource(const std::string& text, AudioManager* audio, int game, bool dos) {
   if (audio) {
-    if (text == "amiga" && audio->HasAmigaMusic()) return AudioManager::MUSIC_AMIGA;
-    if (text == "dos" && audio->HasPcSpeakerMusic()) return AudioManager::MUSIC_PC_SPEAKER;
-    if (text == "adlib" && audio->HasAdlibMusic()) return AudioManager::MUSIC_ADLIB;
-    if (text == "c64" && audio->HasC64Music()) return AudioManager::MUSIC_C64;
+    if (text == "amiga" && audio->HasAmigaMusic()) return AudioManager::MUSIC_SOURCE_AMIGA;
+    if (text == "dos" && audio->HasPcSpeakerMusic()) return AudioManager::MUSIC_SOURCE_PC_SPEAKER;
+    if (text == "adlib" && audio->HasAdlibMusic()) return AudioManager::MUSIC_SOURCE_ADLIB;
+    if (text == "c64" && audio->HasC64Music()) return AudioManager::MUSIC_SOURCE_C64;
   }
   return DefaultMusicSource(audio, game, dos);
 }
@@ -47,13 +47,13 @@ int ParseEffectsSource(const std::string& text) {
 
 std::string MusicSourceName(int source) {
   switch (source) {
-    case AudioManager::MUSIC_C64:
+    case AudioManager::MUSIC_SOURCE_C64:
       return "c64";
-    case AudioManager::MUSIC_ADLIB:
+    case AudioManager::MUSIC_SOURCE_ADLIB:
       return "adlib";
-    case AudioManager::MUSIC_PC_SPEAKER:
+    case AudioManager::MUSIC_SOURCE_PC_SPEAKER:
       return "dos";
-    case AudioManager::MUSIC_AMIGA:
+    case AudioManager::MUSIC_SOURCE_AMIGA:
       return "amiga";
     default:
       return "none";
@@ -87,14 +87,14 @@ std::string EffectsSourceName(int source) {
 }
 
 MusicSource DefaultMusicSource(AudioManager* audio, int game, bool dos) {
-  if (!audio) return AudioManager::MUSIC_NONE;
-  if (dos && game == 1 && audio->HasAdlibMusic()) return AudioManager::MUSIC_ADLIB;
-  if (dos && audio->HasPcSpeakerMusic()) return AudioManager::MUSIC_PC_SPEAKER;
-  if (audio->HasAmigaMusic()) return AudioManager::MUSIC_AMIGA;
-  if (audio->HasPcSpeakerMusic()) return AudioManager::MUSIC_PC_SPEAKER;
-  if (audio->HasAdlibMusic()) return AudioManager::MUSIC_ADLIB;
-  if (audio->HasC64Music()) return AudioManager::MUSIC_C64;
-  return AudioManager::MUSIC_NONE;
+  if (!audio) return AudioManager::MUSIC_SOURCE_NONE;
+  if (dos && game == 1 && audio->HasAdlibMusic()) return AudioManager::MUSIC_SOURCE_ADLIB;
+  if (dos && audio->HasPcSpeakerMusic()) return AudioManager::MUSIC_SOURCE_PC_SPEAKER;
+  if (audio->HasAmigaMusic()) return AudioManager::MUSIC_SOURCE_AMIGA;
+  if (audio->HasPcSpeakerMusic()) return AudioManager::MUSIC_SOURCE_PC_SPEAKER;
+  if (audio->HasAdlibMusic()) return AudioManager::MUSIC_SOURCE_ADLIB;
+  if (audio->HasC64Music()) return AudioManager::MUSIC_SOURCE_C64;
+  return AudioManager::MUSIC_SOURCE_NONE;
 }
 
 std::string DefaultSoundSourceName(AudioManager* audio, int game, bool dos) {

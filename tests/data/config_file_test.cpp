@@ -12,6 +12,7 @@
 #include "data/asset_manager.h"
 #include "support/config_fixture.h"
 #include "support/log_capture.h"
+#include "support/recording_players.h"
 
 namespace fs = std::filesystem;
 
@@ -130,13 +131,16 @@ TEST_F(ConfigTest, SoundSourcesPerVersionAndOldKeysDropped) {
   WriteText(file_,
             "music_source=amiga\nengine_source=adlib\nhm2_dos.sfx_source=c64\nhm2_dos.engine_source=c64\n"
             "hm1_amiga.engine_source=adlib\nhm2_dos.music_source=none\n");
+  // Players that all open, so that no source is refused.
+  CallLog calls;
   AssetManager assets;
-  assets.SetUpForTest(1, true, new AudioManager());
+  assets.SetUpForTest(1, true, NewRecordingAudio(calls, true));
   assets.LoadSettings();
   AudioManager* audio = assets.GetAudioManager();
   EXPECT_EQ(audio->GetEngineSource(), 3);
   EXPECT_EQ(audio->GetSfxSource(), 3);
-  EXPECT_EQ(audio->GetMusicSource(), AudioManager::MUSIC_NONE);  // no player exists yet
+  // "none" names no player: the version's default, its AdLib music.
+  EXPECT_EQ(audio->GetMusicSource(), AudioManager::MUSIC_SOURCE_ADLIB);
   audio->SetSfxSource(2);
   assets.SaveSettings();
   const std::map<std::string, std::string> saved = AssetManager::ReadConfigFile();
@@ -149,7 +153,7 @@ TEST_F(ConfigTest, SoundSourcesPerVersionAndOldKeysDropped) {
   // Without a key the DOS versions default to the PC speaker (no AdLib bank is loaded).
   fs::remove(file_);
   AssetManager first;
-  first.SetUpForTest(0, true, new AudioManager());
+  first.SetUpForTest(0, true, NewRecordingAudio(calls, false));
   first.GetAudioManager()->SetEngineSource(3);
   first.LoadSettings();
   EXPECT_EQ(first.GetAudioManager()->GetEngineSource(), 2);

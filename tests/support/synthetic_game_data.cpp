@@ -15,6 +15,7 @@
 #include "gfx/builtin_fonts.h"
 #include "support/pure/adf_writer.h"
 #include "support/pure/amiga_exe_builder.h"
+#include "support/pure/amiga_wave_writer.h"
 #include "support/pure/car_data_writer.h"
 #include "support/pure/dos_exe_builder.h"
 #include "support/pure/dos_lib_builder.h"
@@ -483,11 +484,15 @@ SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game) {
   f.libStart = BuildLibP({MakePatternPicture(32, 8, 4, 1), MakePatternPicture(16, 8, 3, 2)});
   f.dataFile = MakeSyntheticDataFile(game);
   if (game == 1) f.ending.assign(2048, 0x5A);
+  f.effectWave = MakeSyntheticEffectWave();
+  f.toneWave = MakeSyntheticToneWave();
   return f;
 }
 
 std::vector<SyntheticDiskFile> SyntheticDisk1Files(int game, const SyntheticAmigaFiles& files) {
   std::vector<SyntheticDiskFile> out = {{kAmigaExeName, files.exe}, {kLibStartName, files.libStart}};
+  if (!files.effectWave.empty()) out.emplace_back("hml0.wave", files.effectWave);
+  if (!files.toneWave.empty()) out.emplace_back("hml1.wave", files.toneWave);
   if (const char* ending = GetGameDef(game).ending) out.emplace_back(ending, files.ending);
   return out;
 }

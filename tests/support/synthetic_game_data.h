@@ -12,11 +12,13 @@
 
 // The files of one game's Amiga version, as they lie on its two disks.
 struct SyntheticAmigaFiles {
-  std::vector<uint8_t> exe;       // "Hollowmere": game text, font, mouse pointers (second game: palettes)
-  std::vector<uint8_t> libStart;  // "libstart.p"
-  std::vector<uint8_t> libP;      // "lib.p": every picture start-up decodes
-  std::vector<uint8_t> dataFile;  // "HM_Data" / "HM2_data": car and challenge tables
-  std::vector<uint8_t> ending;    // "HM2_end" (second game only)
+  std::vector<uint8_t> exe;         // "Hollowmere": game text, font, mouse pointers (second game: palettes)
+  std::vector<uint8_t> libStart;    // "libstart.p"
+  std::vector<uint8_t> libP;        // "lib.p": every picture start-up decodes
+  std::vector<uint8_t> dataFile;    // "HM_Data" / "HM2_data": car and challenge tables
+  std::vector<uint8_t> ending;      // "HM2_end" (second game only)
+  std::vector<uint8_t> effectWave;  // "hml0.wave" (support/pure/amiga_wave_writer.h)
+  std::vector<uint8_t> toneWave;    // "hml1.wave"
 };
 
 // One file of a disk: its name and bytes.

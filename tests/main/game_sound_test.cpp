@@ -1,0 +1,88 @@
+// The program's sound on synthetic game data: a game started the way the program starts it, on SDL's
+// disk driver, makes sound when a scene plays an effect and when the engine runs, as the capture tap
+// (what a recording carries) shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "audio/audio_capture.h"
+#include "audio/audio_manager.h"
+#include "audio/chips/oneshot_convert.h"
+#include "audio/sound_service.h"
+#include "core/core_test_env.h"
+#include "core/state.h"
+#include "support/disk_audio.h"
+#include "support/synthetic_game_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<int16_t> ReadPcm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> values(bytes.size() / 2);
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(values.size() * 2),
+            reinterpret_cast<char*>(values.data()));
+  return values;
+}
+
+int Loudest(const std::vector<int16_t>& values) {
+  int peak = 0;
+  for (int16_t v : values) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  return peak;
+}
+
+class GameSoundTest : public CoreTest {
+ protected:
+  void TearDown() override {
+    GetState().Shutdown();
+    CoreTest::TearDown();
+  }
+  DiskAudio audio_{(fs::path(std::getenv("HOME")) / "disk-audio.raw").string()};
+};
+
+TEST_F(GameSoundTest, AStartedGameSoundsItsEffectsAndEngine) {
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    State& state = GetState();
+    state.Shutdown();
+    state.Init(false, CachedSyntheticGameDir(game, game == 1), false, game, false);
+    AudioManager* audio = state.GetAssetManager().GetAudioManager();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(audio->GetOneShotDevice(), 0u);
+
+    const std::string base =
+        (fs::path(std::getenv("HOME")) / ("game-sound-" + std::to_string(game))).string();
+    StartAudioCapture(base);
+    // As a scene plays it: the crash at the race end, through the scene's sound service.
+    SoundService* sound = audio;
+    sound->PlaySound(SFX_CRASH, 0, 1.0f);
+    audio->StartLoop(0, 0.8f);
+    audio->SetEngineRpm(3000);
+    SDL_Delay(400);
+    audio->StopLoop(0);
+    const std::vector<AudioCaptureFile> files = StopAudioCapture();
+
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, "engine");
+    EXPECT_EQ(files[1].name, "samples");
+    for (const AudioCaptureFile& f : files) EXPECT_TRUE(f.error.empty()) << f.error;
+    // The crash whole, at full effects volume 8 of 10: its square wave at 64 x 256 x 0.8.
+    const std::vector<int16_t> crash = ReadPcm(files[1].path);
+    EXPECT_EQ(crash.size(), OneShotFrames(9548, 7457) * 2);
+    EXPECT_EQ(Loudest(crash), ScaleOneShot(64 * 256, 0.8f));
+    // The engine sounded for a good part of the 400 ms.
+    const std::vector<int16_t> engine = ReadPcm(files[0].path);
+    EXPECT_GT(engine.size(), 22050u * 2 / 10);
+    EXPECT_GT(Loudest(engine), 1000);
+    for (const AudioCaptureFile& f : files) fs::remove(f.path);
+  }
+}
+
+}  // namespace
