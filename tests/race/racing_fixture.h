@@ -2,13 +2,11 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <lodepng.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "career/career.h"
@@ -76,11 +74,6 @@ class RacingTest : public ::testing::Test {
     return b;
   }
 
-  // Writes the view as a PNG into the build's tests folder, to look at.
-  void SaveView(const std::string& name) const {
-    lodepng::encode(std::string(QW_TEST_BINARY_DIR) + "/" + name + ".png",
-                    ViewSurfaceRgba(racing->GetViewSurface()), 320, 120);
-  }
   uint32_t Pixel(int x, int y) const {
     SDL_Surface* s = racing->GetViewSurface();
     return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
