@@ -106,6 +106,7 @@ class Career {
 
   // The running game's own car specs as its data file holds them.
   std::vector<HmCarSpecEntry>& GetOwnCarSpecs() { return ownCarSpecs_; }
+  const std::vector<HmCarSpecEntry>& GetOwnCarSpecs() const { return ownCarSpecs_; }
   // Filled set by set by the game state; ApplyMergedTables then hands them on.
   MergedCarTables& GetMergedTables() { return tables_; }
   const MergedCarTables& GetMergedTables() const { return tables_; }
