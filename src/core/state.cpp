@@ -24,6 +24,7 @@
 #include "game/name_entry.h"
 #include "game/save_load_scene.h"
 #include "garage/garage.h"
+#include "race/sim/aqueduct_tables.h"
 #include "race/sim/car_performance.h"
 #include "race/sim/course_pieces.h"
 #include "race/sim/fixed_rotation.h"
@@ -126,8 +127,12 @@ void State::LoadRaceTables() {
         "Scoring tables not found in the executable, using built-in fallbacks");
   check(hmrace::LoadTrackVariantTable(exe, second),
         "Track variant table not found in the executable, using built-in fallbacks");
-  if (second)
-    check(hmrace::LoadSineTable(exe), "Sine table not found in the executable, using computed values");
+  if (!second) return;
+  check(hmrace::LoadSineTable(exe), "Sine table not found in the executable, using computed values");
+  check(hmrace::LoadAqueductShapeTable(exe),
+        "Aqueduct shape table not found in the executable, using built-in copy");
+  check(hmrace::LoadAqueductStarTable(exe),
+        "Aqueduct star table not found in the executable, using built-in copy");
 }
 
 void State::InstallCareerServices() {

@@ -175,8 +175,8 @@ class State {
   void InstallUiServices();
   // The career's log lines go to the application log.
   static void InstallCareerLog();
-  // The physics, scoring and course tables of the executable (the second game's sine table too);
-  // a table it lacks keeps the built-in one with a warning.
+  // The physics, scoring and course tables of the executable, and the second game's sine and
+  // Aqueduct tables; a table it lacks keeps the built-in one with a warning.
   void LoadRaceTables();
   // The roster's picture folders and the painted bodies it asks for come from the loaded game.
   void InstallCareerServices();

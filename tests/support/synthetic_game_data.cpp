@@ -465,7 +465,11 @@ std::vector<uint8_t> MakeSyntheticExe(int game, bool withFont) {
   for (int i = 0; i < 9; ++i) exe.SetFixedString(i, "Fixed text " + std::to_string(i));
   for (int entry = 0; entry < kPointerImageCount; ++entry) exe.SetPointerImage(entry, PointerRows(entry));
   if (withFont) PlaceFont(exe);
-  if (game == 1) exe.SetExePalettes(SyntheticExePalettes());
+  if (game == 1) {
+    exe.SetExePalettes(SyntheticExePalettes());
+    exe.SetAqueductShapeTable(hmrace::BuiltinAqueductShapeTable());
+    exe.SetAqueductSkyPoints(hmrace::BuiltinAqueductSkyPoints());
+  }
   return exe.Build();
 }
 
