@@ -4,15 +4,10 @@
 // started again on the same course (about once in a thousand ticks).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_count.h"
 #include "support/pure/race_script.h"
 
 namespace {
-
-std::atomic<long> gAllocations{0};
 
 void RaceTicks(benchmark::State& state, int game, uint32_t courseSeed, RacePolicy policy) {
   ScriptedRaceSetup setup;
@@ -47,20 +42,3 @@ BENCHMARK(BM_RaceTickFirstGameRoad);
 BENCHMARK(BM_RaceTickSecondGameRoad);
 
 }  // namespace
-
-// Counts every allocation of the program, so that the counter above shows one made by a tick. The
-// replacement pair is malloc and free, which GCC cannot see match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-// Who sits in a car: the head of every opponent, and the driver a car scene shows in the side window.
+// A driver's identity: the head of every opponent, and what a save keeps of him.
 struct DriverProfile {
   std::string name;
   int32_t carModelId = 0;      // the model of the driver's first car
-  int32_t faceSprite = 0;      // a lib.p picture of the car set's game
-  int32_t stockIndex = -1;     // which stock driver; -1 none
+  int32_t faceSprite = 0;      // a picture of the game's lib.p
+  int32_t stockIndex = -1;     // the driver's entry in the merged driver tables; -1 none
   int32_t carSet = 0;          // index into GetCarSetDefs()
-  std::string customFacePath;  // a picture file from the drivers folder; when set it replaces the sprite
+  std::string customFacePath;  // not empty: the face is this picture file instead of faceSprite
 };

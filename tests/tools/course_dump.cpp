@@ -27,19 +27,6 @@ int Usage() {
   return 2;
 }
 
-bool ParseArt(const std::string& text, ArtSource& out) {
-  if (text == "amiga") {
-    out = ART_AMIGA;
-  } else if (text == "dos1") {
-    out = ART_DOS_FIRST;
-  } else if (text == "dos2") {
-    out = ART_DOS_SECOND;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void PrintSegment(const uint16_t* planes, int s) {
   using hmrace::PlaneAt;
   using hmrace::TrackPlane;
@@ -78,7 +65,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--variant" && ParseIntArg(next, INT32_MIN, INT32_MAX, variant)) {
       haveVariant = true;
       ++i;
-    } else if (arg == "--art" && ParseArt(next, art)) {
+    } else if (arg == "--art" && ParseArtArg(next, art)) {
       haveArt = true;
       ++i;
     } else if (arg == "--segment" && ParseIntArg(next, 0, hmrace::kCourseSegments - 1, v)) {

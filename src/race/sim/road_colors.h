@@ -9,6 +9,13 @@ namespace hmrace {
 
 constexpr int kDosRoadPaletteSize = 16;
 
+// The opaque colour word of red, green and blue 0..255.
+constexpr uint32_t ViewRgb(uint32_t r, uint32_t g, uint32_t b) {
+  return 0xFF000000u | b << 16 | g << 8 | r;
+}
+// The second game's brown, the fallback of its verges, banks and rails without its palette.
+constexpr uint32_t kHm2Brown = ViewRgb(136, 85, 0);
+
 // The DOS palette entry (opaque) when dosArt, else defaultColour; an index outside 0..15 keeps the
 // default colour.
 uint32_t DosRoadColor(uint32_t defaultColour, int paletteIndex, bool dosArt);

@@ -1,0 +1,362 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/scene_context.h"
+#include "data/formats/dos_exe.h"
+#include "data/formats/sprite_animation_info.h"
+#include "gfx/bitmap.h"
+#include "race/sim/aqueduct_channel.h"
+#include "race/sim/fixed_rotation.h"
+#include "race/sim/hm2_gauges.h"
+#include "race/sim/race_canvas.h"
+#include "race/sim/race_math.h"
+#include "race/sim/race_records.h"
+#include "race/sim/race_view_tables.h"
+#include "race/sim/road_projection.h"
+#include "race/sim/track_planes.h"
+#include "ui/hud.h"
+
+class AudioManager;
+class Car;
+
+// The one object that holds a race, and the cruise through town, while the driving scene shows it:
+// the course planes, the simulation record, the per-frame input and timing state, the result, the
+// tables and pictures of the race view, the opponent's pictures and the 320x120 view surface the
+// software renderer draws into. The driving scene makes it once and every race or cruise
+// re-initialises it. Main thread only; not copied.
+//
+// The view draws into the locked surface through the canvas of race/sim/race_canvas.h: rows are the
+// game's screen rows 14..133 (surface row = screen row - 14), colours are words with red in the low
+// byte.
+class Racing {
+ public:
+  using RowProjection = hmrace::RowProjection;
+
+  // The services a race works with: the loaded game (pictures, tables, options; none in a test that
+  // needs none), which pictures are shown, and the career (none: default cars, seed 0, variant 0).
+  // audio is the sound facade, not owned, null without sound. Builds the surface and the HUD, loads
+  // the tables and sets a race up.
+  explicit Racing(const SceneContext& context, AudioManager* audio = nullptr);
+  // Stops the engine loop when there is sound.
+  ~Racing();
+  Racing(const Racing&) = delete;
+  Racing& operator=(const Racing&) = delete;
+
+  // --- Race set-up ---
+
+  // Stand-in: builds the course from the career's seed and track variant (the Vodada Divad strip for
+  // a pending grudge race), starts the race record with the current car against a copy of it capped
+  // at 100 mph, takes the second game's dial set from the current car and resets the per-race state.
+  // No Aqueduct, opponent car or police pictures.
+  void SetupRace();
+  // Stops the engine loop, lands the fly-by camera, then SetupRace.
+  void Restart();
+  void StopEngineLoop();
+
+  // --- Tables ---
+
+  // The roadside table of a game (0 or 1) and its pictures; nothing with DOS pictures, when that
+  // game's table is already loaded, or when the table cannot be read (the previous one stays).
+  void LoadRoadsideSprites(int game);
+  // The cached picture of the second game's picture library; null when the second game is not
+  // loaded or lacks it.
+  Bitmap* GetHm2LibPicture(int id);
+
+  // --- Accessors ---
+
+  // Never replaced during the object's life; null only when it could not be made.
+  SDL_Surface* GetViewSurface() const { return viewSurface.get(); }
+  float GetPlayerSpeed() const { return race.PlayerCar().speed; }
+  int16_t GetPlayerGear() const { return race.PlayerCar().gear; }
+  // The sideways swing, negative to the left.
+  int16_t GetPlayerSteering() const { return race.PlayerCar().yaw; }
+  bool IsAutomatic() const { return raceSetUp ? race.PlayerPerformance().automatic : playerAutomatic; }
+  int GetGearCount() const { return race.PlayerPerformance().gearCount; }
+  bool IsDriveEngaged() const { return race.PlayerCar().driveEngaged; }
+  bool HasCrashed() const { return crashed; }
+  // A crash flag ended the race with the player at 60 mph or more.
+  bool HasCrashedAtSpeed() const;
+  // Chooses the course kind of the next set-up; nothing is rebuilt now.
+  void SetDragRace(bool drag) { dragRace = drag ? 1 : 0; }
+  bool IsDragRace() const { return dragRace == 1; }
+  void SetAqueductRace(bool on) { aqueductRace = on; }
+  bool& AqueductRaceRef() { return aqueductRace; }
+  int& AqueductCamHeightRef() { return aqueductCamHeight; }
+  int GetViewFarRow() const { return viewFarRow; }
+  bool IsFlybyActive() const { return flybyActive; }
+  bool& InvulnerableRef() { return invulnerable; }
+  bool IsPlayerBusted() const { return (race.PlayerCar().endFlags & hmrace::EndFlag::Busted) != 0; }
+  int GetCopFine() const { return race.GetCopFine(); }
+  int GetPlayerEngineStress() const { return race.PlayerCar().engineStress; }
+  int GetPlayerTransmissionStress() const { return race.PlayerCar().transmissionStress; }
+  int GetPlayerSegment() const { return race.PlayerCar().segment; }
+
+  // --- The frame's drawing ---
+
+  // Stand-in: draws the view of this frame into the surface: the car states, the clear, the projected
+  // rows, the road with its ground and sky, the skyline, the second game's terrain, the town blocks
+  // and the start light. No Aqueduct, roadside objects, opponent car, mirror, HUD text or DOS
+  // backdrop. A
+  // missing surface skips the frame (logged once); one that cannot be locked skips it too.
+  void DrawRaceView();
+
+  // --- Raster primitives; all draw into the view surface and are cut silently ---
+
+  // One pixel of s in its own format, no blending; nothing outside s or below clipRow.
+  void PutPixel(SDL_Surface* s, int x, int y, uint32_t colour);
+  // A rectangle of the picture (srcW or srcH <= 0: the whole width or height) with its top-left corner
+  // at (x, y), or ending just left of column x (anchorRight) and just above row y (anchorBottom).
+  // Pixels with alpha 0 are skipped, others stored with their alpha.
+  void BlitSprite(Bitmap* picture, int x, int y, bool anchorRight, bool anchorBottom, int srcX, int srcY,
+                  int srcW, int srcH);
+  // Null clip: columns 0..319, rows 4..85.
+  void FillPolygon(const int* xs, const int* ys, int n, uint32_t colour, const SDL_Rect* clip = nullptr);
+  void DrawLine(const int line[4], uint32_t colour, const SDL_Rect& clip);
+  // Opaque black everywhere.
+  void ClearView();
+  // Entry index of the second game's picture palette (picture 274) as a colour word; fallback outside
+  // the palette. The palette is fetched on the frame's first look-up and kept for the frame.
+  uint32_t Hm2PaletteColor(int index, uint32_t fallback);
+  // Fetches that palette now.
+  void FetchFramePalette();
+
+  // --- Road row projection ---
+
+  // The view states of the two cars: the simulation's, slid off after a crash or drawn between the
+  // last two ticks with smooth racing.
+  void InterpolateCarStates();
+  // Fills the 15 rows ahead of viewPlayer; returns the far row.
+  int ProjectRoadRows();
+  int ProjectX(const hmrace::CarState& viewer, int depth, int curve, int lateral) const;
+  int ProjectY(int depth, int elevation, int height) const;
+  // The second game's road race (not the Aqueduct).
+  bool IsHm2RoadRace() const;
+  const RowProjection& GetRow(int i) const { return rows[hmrace::Clamp(i, 0, hmrace::kProjectedRows - 1)]; }
+  const hmrace::CarState& GetViewPlayer() const { return viewPlayer; }
+
+  // --- Road surface, sky and skyline ---
+
+  // onlyRow < 0: ground, road bands up to farRow, the foreground and the sky (the second game's road
+  // race: its sky only). onlyRow >= 0: the band between rows onlyRow and onlyRow + 1 (for 0 also the
+  // road below row 0).
+  void DrawRoadSurface(int farRow, int onlyRow);
+  // The centre line's or the wide line's colour for a segment's flags.
+  uint32_t RoadMarkColor(uint16_t flags) const;
+  void DrawHm2Sky();
+  void DrawSkyline(int horizonRow);
+  void DrawHorizonPicture(int horizonRow);
+
+  // --- Roadside pass ---
+
+  // Stand-in: walks the rows far to near and draws the second game's road bands, banks, bridges and
+  // drop walls, and the grudge run's start tree; no roadside pictures, hazards, DOS shapes or arches.
+  void DrawRoadsideObjects(int farRow);
+
+  // --- Second game's road-race terrain, between rows row - 1 and row (1..14) ---
+
+  void DrawHm2HillSides(int row, bool hillAhead);
+  void DrawHm2Bridge(int row);
+  void DrawHm2DropWall(int row);
+
+  // --- Start lights and start trees ---
+
+  void DrawStartLight();
+  void DrawHm2StartPanel();
+  // -1 none, 0 stage, 1 amber, 2 green.
+  int StartTreeLamp(int column) const;
+  void DrawGrudgeStartTree(int row);
+  void DrawMirrorStartTree(int mirrorRow, int x, int y, bool inMirror, const SDL_Rect& clip);
+
+  // --- Town blocks ---
+
+  void DrawTownBlocks(int farRow);
+
+  // --- Colours of the road picture: the DOS road palette's entry while DOS pictures are shown ---
+
+  uint32_t DosRoadColor(uint32_t defaultColour, int paletteIndex) const;
+  uint32_t GrassColor() const;
+  uint32_t RoadColor() const;
+  uint32_t PavementColor() const;
+  uint32_t TownBlockColor() const;
+  uint32_t TownBlockDarkColor() const;
+  uint32_t TownBlockLightColor() const;
+  // Units the second game's view drops while the car slides off after a crash.
+  int CrashDrop() const;
+
+  // --- Seams for tools and tests ---
+
+  // The course planes and the race record as the set-up left them; a tool places the cars itself.
+  uint16_t* GetTrackPlanes() { return trackPlanes; }
+  hmrace::RaceState& GetRaceState() { return race; }
+  void SetCruising(bool on) { cruising = on; }
+  int GetHm2DialSet() const { return hm2DialSet; }
+  const std::vector<NeedleLine>& GetNeedleLines() const { return needleLines; }
+  const hmrace::Hm2Gauges& GetHm2Gauges() const { return hm2Gauges; }
+  int GetRoadsideCount() const { return roadsideCount; }
+  int GetRoadsideId(int kind) const;
+  int GetStartPanelScroll() const { return startPanelScroll; }
+  int GetStartTreeSegment() const { return startTreeSegment; }
+  void SetStartLightFade(int rows) { startLightFade = rows; }
+  void SetCrashSlideTicks(int ticks) { crashSlideTicks = ticks; }
+  bool IsHillAhead() const { return hillAhead; }
+  // The scenery pictures the constructor copied from the game; a test puts its own in.
+  Bitmap& SkylinePictureRef() { return skylinePicture; }
+  Bitmap& HorizonPictureRef() { return horizonPicture; }
+  Bitmap& StartLightPictureRef() { return startLightPicture; }
+  // Frees the view surface, as when it could not be made.
+  void FreeViewSurface();
+
+ private:
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  };
+
+  // Reads the tables and scenery pictures of the loaded game; once, by the constructor.
+  void LoadTables();
+  // hm2DialSet from the current car's dashboard, when there is a current car.
+  void RefreshDialSet();
+  // The physics input of a car (none: the defaults, automatic by playerAutomatic), capped at 130 mph
+  // for the player and 100 otherwise.
+  hmrace::CarParams MakeCarParams(const Car* car, bool isPlayer) const;
+  int Game() const;
+  ArtSource Art() const;
+  // Either game's DOS pictures are shown.
+  bool DosArt() const { return Art() != ART_AMIGA; }
+  // The canvas of the view surface with this frame's clipRow.
+  hmrace::RaceCanvas& View();
+  Bitmap* ScenePicture(int firstGameId, int secondGameId);
+  // Step 7 of the road bands: verges and flat grass of the second game's road race.
+  void DrawHm2Verges(int y, int o1, int o2, int lo, int hi, uint16_t flags, int r, uint32_t verge,
+                     uint32_t grass);
+  // The centre line or the wide line of one screen row of road L..H.
+  void DrawRoadMarks(int y, int L, int H, int xc, uint16_t flags);
+  // A wall of the town between two columns, each with its top and bottom row.
+  void DrawTownWall(int x1, int top1, int bottom1, int x2, int top2, int bottom2, uint32_t colour);
+  // Picture rows r0.. of a picture at view rows r0 + offset.. (rows > 3 and < rowLimit), two copies
+  // side by side scrolled left by scroll columns; alpha 0 skipped.
+  void DrawScrolledPicture(Bitmap& picture, int scroll, int offset, int firstRow, int rowLimit);
+  // The bridge's red gate at a row pair's edge columns.
+  void DrawBridgeGate(int x1, int x2, int top, int bottom, int thickness, uint32_t red);
+  uint16_t Plane(hmrace::TrackPlane plane, int segment) const;
+
+  // The members, each with its default; the Parts that build on the race object read and write them.
+  std::unique_ptr<HUD> hud;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> viewSurface;
+  AudioManager* audio = nullptr;
+  bool engineLoopPlaying = false;
+  int dragRace = 0;
+  int bet = 0;
+  bool pinkSlip = false;
+  bool playerAutomatic = false;
+  bool raceSetUp = false;
+  bool crashed = false;
+  bool endHandled = false;
+  int crashSlideTicks = 0;
+  float tickAccumulator = 0;
+  bool shiftHeld = false;
+  bool shiftPending = false;
+  int tickCount = 0;
+  bool cruising = false;
+  Bitmap destinationPicture;
+  const SpriteAnimationInfo* destinationAnim = nullptr;
+  int speedSum = 0;
+  int screechCooldown = 0;
+  int sirenCooldown = 0;
+  uint16_t trackPlanes[hmrace::kTrackPlaneValues] = {};
+  int trackVariant = 0;
+  hmrace::RaceState race;
+  hmrace::CarState prevPlayer;
+  hmrace::CarState prevOpponent;
+  hmrace::CarState viewPlayer;
+  hmrace::CarState viewOpponent;
+  bool havePrevStates = false;
+  RowProjection rows[hmrace::kProjectedRows];
+  int skylineRow = -1;
+  Bitmap roadsidePictures[kRoadsideKinds];
+  const SpriteAnimationInfo* roadsideAnims[kRoadsideKinds] = {};
+  SpriteRect roadsideRects[kRoadsideKinds][kRoadsideDistances] = {};
+  int roadsideIds[kRoadsideKinds] = {};
+  int roadsideCount = 0;
+  int roadsideGame = 0;
+  Bitmap skylinePicture;
+  Bitmap horizonPicture;
+  Bitmap startLightPicture;
+  int startLightFade = 32;
+  int startPanelScroll = 0;
+  int startTreeSegment = -1;
+  Bitmap mirrorPicture;
+  Bitmap startFinishBanner;
+  Bitmap arch8000Banner;
+  Bitmap arch4000Banner;
+  Bitmap opponentSprites[7][13];
+  bool opponentPresent = false;
+  int opponentKind = 0;
+  int savedOpponentKind = -1;
+  Bitmap rotatedSprites[13][7];
+  int8_t rotatedOffsetX[13][7] = {};
+  int8_t rotatedOffsetY[13][7] = {};
+  Bitmap copSprites[13];
+  int opponentFamily = 0;
+  bool useFirstGameSprites = false;
+  bool savedUseFirstGameSprites = false;
+  int opponentPaint = 0;
+  int raceResult = 0;
+  bool debugMode = false;
+  bool invulnerable = false;
+  bool flybyActive = false;
+  bool flybyShowOpponent = false;
+  int flybySegment = 200;
+  int16_t flybyEighths = 0;
+  int16_t flybyHeading = 0;
+  int16_t flybyLateral = 2560;
+  bool flybySavedOpponentPresent = false;
+  int viewFarRow = -1;
+  std::vector<NeedleLine> needleLines;
+  hmrace::Hm2Gauges hm2Gauges;
+  int hm2DialSet = 2;
+  std::vector<uint8_t> dosGaugeTable;
+  std::vector<uint8_t> dosGaugeTable2;
+  std::vector<uint8_t> dosSineTable;
+  std::vector<DosShape> dosShapes;
+  int signPicture = 258;
+  Bitmap dosOpponentSprites[13];
+  Bitmap dosCopSprites[13];
+  int dosCarSet = 2;
+  std::map<int, std::unique_ptr<Bitmap>> dosPictures;
+  int dropStartSegment = 0;
+  int clipRow = INT_MAX;
+  int dropStartRow = 0;
+  bool hillAhead = false;
+  Bitmap hazardPictures[3];
+  uint16_t aqueductChannel[hmrace::kAqueductChannelEntries] = {};
+  hmrace::AqueductView aqueductView;
+  hmrace::RotationFrame aqueductFrame;
+  int aqueductHeading = 0;
+  uint8_t aqueductWallColour[4] = {153, 153, 153, 255};
+  std::vector<DosShapeGrid> dosHazardShapes;
+  bool aqueductRace = false;
+  bool cruiseSetup = false;
+  bool builtAqueduct = false;
+  int aqueductCamHeight = 1900;
+
+  // What the race works with, and the view surface's pixels while it exists.
+  SceneContext context_;
+  hmrace::RaceCanvas canvas_;
+  // The second game's picture palette as fetched for this frame.
+  std::array<uint16_t, 64> framePalette_{};
+  int framePaletteSize_ = 0;
+  bool framePaletteFetched_ = false;
+  bool loggedNoSurface_ = false;
+};
+
+// The simulation's race kind of a set-up: the drag strip (also cruising), else the road race of the
+// game.
+int RaceKindFor(int dragRace, int game);
