@@ -33,6 +33,13 @@ int PlayerScore(const State& state) {
                                     hmrace::MakeRatingRules(options, options.hm2DosMode));
 }
 
+// The racer-pool challenger's score; the player's own for no challenger (and for the King).
+int ChallengerScore(State& state) {
+  const int challenger = state.GetLastChallenger();
+  if (challenger < 0 || challenger > 20) return PlayerScore(state);
+  return state.GetRacerPool().GetScore(challenger);
+}
+
 DebugPanel ScenesPanel() {
   DebugPanel panel;
   panel.title = "Scenes";
@@ -80,7 +87,7 @@ DebugPanel SessionPanel(unsigned long frameDeltaMs) {
       {"hours", n(state.GetHours())},
       {"bankroll", "$" + n(state.GetBankroll())},
       {"car score", n(PlayerScore(state))},
-      {"challenger car score", n(PlayerScore(state))},
+      {"challenger car score", n(ChallengerScore(state))},
       {"races", ""},
       {"won", n(rep.drag_wins + rep.road_wins) + " of " + n(rep.races_completed)},
       {"drag", n(rep.drag_wins) + " won, rep " + n(rep.drag_rep)},

@@ -60,6 +60,9 @@ TEST_F(DebugPanelsTest, ScenesAndSessionThenTheCurrentScenesOwn) {
   EXPECT_EQ(Row(panels[1], "bankroll"), "$1234");
   EXPECT_EQ(Row(panels[1], "won"), "3 of 5");
   EXPECT_EQ(Row(panels[1], "date"), "June 16, 1963");
+  // No challenger yet: the player's own car is the measure.
+  EXPECT_EQ(Row(panels[1], "challenger car score"), Row(panels[1], "car score"));
+  EXPECT_EQ(Row(panels[1], "car score"), std::to_string(state.GetCurrentCar()->GetScore()));
   // A jump button switches scenes as the game does: the garage reaches the diner by car.
   panels[0].buttons[1].action();
   EXPECT_EQ(state.GetSceneId(), SCENE_CRUISE);
