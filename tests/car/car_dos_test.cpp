@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "car/car_bitmap.h"
+#include "car/car_pictures.h"
 #include "career/car.h"
 #include "core/state.h"
 #include "data/formats/art_source.h"
@@ -44,6 +45,13 @@ TEST_F(CarDosTest, ACarOfTheDosVersionIsDrawnFromItsPictures) {
   EXPECT_EQ(view.GetWheels().GetFrameCount(), 4);
   EXPECT_FALSE(view.GetWheels().IsStrip());
   ASSERT_NE(view.GetGasCap().GetSurface(), nullptr);
+  // A wheel frame before the first wraps to the last of the tire class's four pictures.
+  const CarModelPictures pictures(&state.GetAssetManager(), model);
+  SDL_Point size{0, 0};
+  Bitmap* last = pictures.GetWheelFrame(0, -1, nullptr, &size);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last, pictures.GetSetSprite(pictures.GetWheelBaseSprite(0) + 3, {}));
+  EXPECT_EQ(size.x, last->GetRect().w);
   // The DOS shadow stands under the body's leftmost pixel, six rows above its bottom.
   EXPECT_EQ(view.GetShadow().GetRect().y, 8 + view.GetBody().GetSurface()->h - 6);
   ClearTo(96, 104, 112);
