@@ -33,6 +33,8 @@ constexpr const char* kSpareKeys[kSpareListCount] = {
     "tires", "transmissions", "manifolds", "carburetors", "engines", "exhausts", "mufflers", "differentials"};
 // The highest kind of each spare list, as the parts tables know them.
 constexpr int32_t kSpareMaxType[kSpareListCount] = {2, 12, 8, 2, 8, 1, 1, 2};
+// The kind a part has before it is made one of its list (Part's default).
+constexpr int32_t kPartUnsetKind = 12;
 constexpr int32_t kPaintCount = 14;
 constexpr int32_t kLastWeightClass = 8;
 // What the Amiga game's tune byte can give, so an imported career saves and loads again.
@@ -138,7 +140,10 @@ PartFields ReadPart(const Toml& value, const std::string& where, SpareList list)
   if (!value.is_table()) throw SaveLoadError(where + "should be a table");
   const TableReader r(value.as_table(), where);
   PartFields p;
-  p.type = r.Int("type", 0, 0, kSpareMaxType[list]);
+  p.type = r.Int("type", 0, 0, kPartUnsetKind);
+  if (p.type > kSpareMaxType[list] && p.type != kPartUnsetKind) {
+    r.Fail("type", "is " + std::to_string(p.type) + ", not a kind of this part");
+  }
   p.wear = r.Int("wear", 0);
   p.cost = r.Int("cost", 0);
   p.vendor = r.Int("vendor", 0, 0, MAKE_ANY);
@@ -152,8 +157,9 @@ std::optional<PartFields> ReadCarPart(const TableReader& car, const char* key, S
   return ReadPart(*v, car.Where() + "\"" + key + "\" ", list);
 }
 
+// 0..16 stock decals, 17 none, 18 the custom sticker.
 bool IsKnownDecal(int64_t decal) {
-  return (decal >= 0 && decal <= 15) || decal == 17 || decal == 18;
+  return decal >= 0 && decal <= 18;
 }
 
 SavedCar ReadCar(const Toml& value, int number) {
