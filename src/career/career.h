@@ -9,6 +9,7 @@
 
 #include "career/car.h"
 #include "career/car_model_registry.h"
+#include "career/challenge_tables.h"
 #include "career/merged_tables.h"
 #include "career/opponent_roster.h"
 #include "career/part.h"
@@ -34,10 +35,16 @@ class Career {
   void SetJailed(bool on) { jailed_ = on; }
   Reputation& GetReputation() { return reputation_; }
   bool IsKingQualified() const { return king_qualified_; }
+  void SetKingQualified(bool on) { king_qualified_ = on; }
   bool IsKingReady() const { return kingReady_; }
   void SetKingReady(bool on) { kingReady_ = on; }
   // 0..20 a racer-pool index, 21 the King, -1 none.
   int GetLastChallenger() const { return last_challenger_; }
+  void SetLastChallenger(int index) { last_challenger_ = index; }
+  // The running game (0 first, 1 second), which the rules differ by, and the DOS data the King's
+  // picture may come from.
+  void SetGame(int game, KingDosData kingDos = {});
+  int GetGame() const { return game_; }
 
   void SetPendingRace(RaceType type, int bet, bool pinkSlip);
   RaceType GetPendingRaceType() const { return pendingRaceType_; }
@@ -98,6 +105,7 @@ class Career {
   void ClearSpareParts();
 
   RacerPool& GetRacerPool() { return racerPool_; }
+  const RacerPool& GetRacerPool() const { return racerPool_; }
   OpponentRoster& GetRoster() { return roster_; }
   const OpponentRoster& GetRoster() const { return roster_; }
   CarModelRegistry& GetCarModelRegistry() { return carModels_; }
@@ -130,6 +138,51 @@ class Career {
   // The cars of the newspaper anew: a stock-looking car of each merged spec whose model has metadata,
   // fitted to the spec. Counts a generation.
   void GenerateClassifiedCars(std::mt19937& rng);
+
+  // --- The career rules: a new career, opponents and challengers, race results ---
+
+  // The rest of a new career once the tables are rebuilt: a new cast with their cars, new classified
+  // cars, no cars or spare parts, no jail and no King flags, a drawn course variant and race seed.
+  // Money, name, reputation, clock, challenger and pending race stay.
+  void BeginNewCareer(std::mt19937& rng);
+
+  // The roster's pending opponent (cleared) or the next in turn; it becomes the current one.
+  std::shared_ptr<Opponent> NextOpponent() { return roster_.NextOpponent(); }
+  std::shared_ptr<Opponent> GetCurrentOpponent() const { return roster_.GetCurrentOpponent(); }
+  // Remembers the opponent's name (each once); null does nothing.
+  void AddKnownOpponent(const Opponent* opponent);
+  const std::vector<std::string>& GetKnownOpponents() const { return roster_.GetKnownOpponents(); }
+  // The known list anew: each name that is a roster opponent's or the King's, in order.
+  void RestoreKnownOpponents(const std::vector<std::string>& names);
+  // Makes o the roster's pending opponent and, for a non-null o, the challenger: 21 for the King,
+  // else the first racer whose driver is o's (unchanged when none is).
+  void SetPendingOpponent(std::shared_ptr<Opponent> opponent);
+  // Null when the merged specs have no King's entry.
+  std::shared_ptr<Opponent> GetKing();
+  bool IsKing(const Opponent* opponent) const { return roster_.IsKing(opponent); }
+
+  // The current car's performance score; without one, that of a car of the race's default values.
+  int GetPlayerScore() const;
+  // The challenger's car spec (the King's, or the racer's); null for none or a bad index.
+  const HmCarSpecEntry* GetChallengerCarSpec() const;
+  // The current opponent's driver record, else the challenging racer's; null when neither is valid.
+  const HmDriverData* GetChallengerDriver() const;
+  int GetChallengerScore() const;
+  BetOddsInput GetBetOddsInput() const;
+  // The King's chance in percent to be the next challenger.
+  int GetKingChance() const;
+  // Standing 1: the King drives off.
+  bool IsReputationLow() const;
+  void RefreshKingReady();
+  // Chooses the next challenger before a car drives in: the King (when qualified, or by a roll on
+  // his chance), else a racer of about the player's score dressed in the racer's looks. Nothing with
+  // an empty pool or a pending opponent.
+  void PickNextOpponent(std::mt19937& rng);
+  // Settles a finished race (settled: the stake is paid out) and the reputations; true when the
+  // race ends the game.
+  bool OnRaceFinished(RaceType type, bool won, bool settled, std::mt19937& rng);
+  // The current car is lost; the first remaining owned car becomes current.
+  void ScrapCurrentCar();
 
  private:
   int32_t bankroll_ = 5750;
@@ -166,4 +219,6 @@ class Career {
   uint64_t tickAccumulator_ = 0;
   int32_t track_variant_ = 0;
   uint32_t randomSeed_ = 0;
+  int32_t game_ = 0;
+  KingDosData kingDos_;
 };

@@ -200,3 +200,9 @@ int BayManifoldSprite(int manifoldKind, int engineType) {
       return 331;
   }
 }
+
+int BayEngineSprite(int engineType) {
+  if (engineType == 0 || engineType == 3 || engineType == 6) return 289;
+  if (engineType == 1 || engineType == 4 || engineType == 7) return 290;
+  return 291;
+}

@@ -108,3 +108,6 @@ bool CarburetorKindFromPartId(int id, int* kind);
 
 // The engine bay's picture of a manifold kind on an engine type: kind 0 has its own picture on a V6.
 int BayManifoldSprite(int manifoldKind, int engineType);
+// The engine bay's picture of an engine type, by size class: 289 V6, 290 small V8, 291 big V8 (and
+// any type outside 0..8).
+int BayEngineSprite(int engineType);

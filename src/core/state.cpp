@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
+#include <functional>
 #include <iterator>
+#include <system_error>
 #include <utility>
 
 #include "audio/audio_manager.h"
@@ -16,13 +19,16 @@
 #include "core/random_engine.h"
 #include "data/formats/game_data_reader.h"
 #include "data/picture_folder.h"
+#include "data/safe_write.h"
 #include "game/ending.h"
 #include "game/game_over_menu.h"
 #include "game/hm2_ending.h"
 #include "game/intro.h"
 #include "game/king_of_county.h"
 #include "game/name_entry.h"
+#include "game/sav_import.h"
 #include "game/save_load_scene.h"
+#include "game/save_loader.h"
 #include "garage/garage.h"
 #include "race/sim/aqueduct_tables.h"
 #include "race/sim/car_performance.h"
@@ -86,6 +92,9 @@ void State::Init(bool debug, const std::filesystem::path& dataDir, bool mute, in
     InstallCareerLog();
     assets_->Init(dataDir, mute, game, dos);
     assets_->ReadAssets();
+    career_.SetGame(
+        assets_->GetGame(),
+        IsDosArt() ? KingDosData{&assets_->GetDosDataFile(), &assets_->GetDosLib2Entries()} : KingDosData{});
     const bool second = assets_->GetGame() == 1;
     const std::vector<uint8_t>& data = assets_->GetCurrentDataFile();
     const GameDataReader reader;
@@ -382,6 +391,75 @@ void State::RerateOwnedCars() {
 
 std::string State::GetDateText() {
   return career_.GetDateText(assets_->GetGame() == 1 ? 1969 : 1963);
+}
+
+void State::NewGame() {
+  career_.SetSaveName("");
+  BuildRacerPool();
+  career_.BeginNewCareer(GetRandomEngine());
+}
+
+void State::PickNextOpponent() {
+  career_.PickNextOpponent(GetRandomEngine());
+}
+
+bool State::OnRaceFinished(RaceType type, bool won, bool settled) {
+  return career_.OnRaceFinished(type, won, settled, GetRandomEngine());
+}
+
+namespace {
+
+// Reads, checks and applies one Amiga save; the career changes only once all of it is good.
+bool ImportSav(Career& career, const std::function<LoadedSave()>& read) {
+  try {
+    const LoadedSave save = read();
+    CheckSavForCareer(save, career);
+    ApplySavToCareer(save, career);
+    return true;
+  } catch (const std::exception& e) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "LoadSaveGame failed: %s", e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+bool State::LoadSaveGame(const std::string& path) {
+  return ImportSav(career_, [&path] { return ReadSavFile(path); });
+}
+
+bool State::LoadSaveGame(const std::vector<uint8_t>& bytes) {
+  return ImportSav(career_, [&bytes] { return ParseSavBytes(bytes); });
+}
+
+std::vector<State::HallEntry> State::LoadHallDat() {
+  for (const std::filesystem::path& path :
+       HallDatCandidates(AssetManager::GetConfigDirectory(), assets_->GetDataPath())) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    std::vector<uint8_t> bytes(kHallDatSize, 0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::vector<HallEntry> rows = ParseHallDat(bytes.data(), static_cast<size_t>(in.gcount()));
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "LoadHallDat: loaded %zu entries from %s", rows.size(),
+                path.string().c_str());
+    return rows;
+  }
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "LoadHallDat: hall_dat not found, starting with empty table");
+  return {};
+}
+
+void State::SaveHallDat(const std::vector<HallEntry>& rows) {
+  const std::filesystem::path path =
+      HallDatCandidates(AssetManager::GetConfigDirectory(), assets_->GetDataPath()).front();
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  const AtomicWriteResult written = WriteFileAtomically(path, HallDatBytes(rows));
+  if (written.ok) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "SaveHallDat: saved %d entries to %s",
+                static_cast<int>(std::min(rows.size(), kHallRows)), path.string().c_str());
+  } else {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "SaveHallDat: failed to write %s", path.string().c_str());
+  }
 }
 
 State& GetState() {

@@ -12,6 +12,7 @@
 #include "core/scene_context.h"
 #include "core/scene_ids.h"
 #include "data/asset_manager.h"
+#include "game/hall_dat.h"
 
 class Driving;
 class Ending;
@@ -169,6 +170,46 @@ class State {
   bool IsKing(const Opponent* op) const { return career_.GetRoster().IsKing(op); }
   // Rates every owned car again; called when an option changes the rules a car is rated by.
   void RerateOwnedCars();
+
+  // --- Career operations (the name entry has set the name and money before NewGame) ---
+
+  // A new career: no save name, the tables and the racer pool rebuilt, then Career::BeginNewCareer.
+  void NewGame();
+  std::shared_ptr<Opponent> NextOpponent() { return career_.NextOpponent(); }
+  std::shared_ptr<Opponent> GetCurrentOpponent() const { return career_.GetCurrentOpponent(); }
+  void AddKnownOpponent(const Opponent* opponent) { career_.AddKnownOpponent(opponent); }
+  const std::vector<std::string>& GetKnownOpponents() const { return career_.GetKnownOpponents(); }
+  void RestoreKnownOpponents(const std::vector<std::string>& names) { career_.RestoreKnownOpponents(names); }
+  void SetPendingOpponent(std::shared_ptr<Opponent> o) { career_.SetPendingOpponent(std::move(o)); }
+  std::shared_ptr<Opponent> GetKing() { return career_.GetKing(); }
+  std::shared_ptr<Car> BuildCarForSpec(int spec) const { return career_.BuildCarForSpec(spec); }
+  std::shared_ptr<Opponent> PrepareOpponentCar(const RacerEntry& e) { return career_.PrepareOpponentCar(e); }
+  void PrepareAllOpponentCars() { career_.PrepareAllOpponentCars(); }
+  int GetPlayerScore() const { return career_.GetPlayerScore(); }
+  const HmCarSpecEntry* GetChallengerCarSpec() const { return career_.GetChallengerCarSpec(); }
+  const HmDriverData* GetChallengerDriver() const { return career_.GetChallengerDriver(); }
+  int GetChallengerScore() const { return career_.GetChallengerScore(); }
+  BetOddsInput GetBetOddsInput() const { return career_.GetBetOddsInput(); }
+  void PickNextOpponent();
+  int GetKingChance() const { return career_.GetKingChance(); }
+  bool IsReputationLow() const { return career_.IsReputationLow(); }
+  void RefreshKingReady() { career_.RefreshKingReady(); }
+  // Called once by the race end; true when the race ends the game.
+  bool OnRaceFinished(RaceType type, bool won, bool settled);
+  void ScrapCurrentCar() { career_.ScrapCurrentCar(); }
+
+  // Replaces the career with an Amiga game's save file; false (logged "LoadSaveGame failed: %s",
+  // career unchanged) when the file cannot be read or holds numbers the career cannot take. The
+  // bytes form takes a file read from a disk image.
+  bool LoadSaveGame(const std::string& path);
+  bool LoadSaveGame(const std::vector<uint8_t>& bytes);
+
+  using HallEntry = ::HallEntry;
+  // The rows of the first hall-of-fame file that opens; none when none does.
+  std::vector<HallEntry> LoadHallDat();
+  // Writes the rows to the first place a hall-of-fame file is looked for; an old file stays whole
+  // when the write fails.
+  void SaveHallDat(const std::vector<HallEntry>& rows);
 
  private:
   // Hands the widgets the running game's font, bankroll, clock, pictures and sound.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,11 +14,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::optional<size_t>& WriteLimit() {
+  static std::optional<size_t> limit;
+  return limit;
+}
+
 // Writes all of bytes to fd; false on any short or failed write.
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    size_t want = bytes.size() - done;
+    if (WriteLimit()) {
+      if (done >= *WriteLimit()) {
+        errno = ENOSPC;
+        return false;
+      }
+      want = std::min(want, *WriteLimit() - done);
+    }
+    const ssize_t n = write(fd, bytes.data() + done, want);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
@@ -55,6 +69,32 @@ fs::path FollowLinks(const fs::path& path, std::error_code& ec) {
   return ec ? path : resolved;
 }
 
+// Writes bytes to a new temporary file beside file (made exclusively, so never one that someone
+// else placed there), syncs and closes it, then renames it over file or, with exclusive, links it
+// to file, which fails when file exists. The temporary file never stays.
+AtomicWriteResult& WriteThroughTemp(const fs::path& file, const std::string& bytes, mode_t mode,
+                                    bool exclusive, AtomicWriteResult& result) {
+  std::string tmp = file.string() + ".XXXXXX";
+  const int fd = mkstemp(tmp.data());
+  bool ok = fd >= 0;
+  int error = ok ? 0 : errno;
+  if (ok) {
+    ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    if (!ok) error = errno;
+    if (close(fd) != 0 && ok) ok = false, error = errno;
+    if (ok && exclusive && link(tmp.c_str(), file.c_str()) != 0) ok = false, error = errno;
+    if (ok && !exclusive && std::rename(tmp.c_str(), file.c_str()) != 0) ok = false, error = errno;
+    if (!ok || exclusive) std::remove(tmp.c_str());
+  }
+  if (!ok) {
+    result.error = std::strerror(error);
+    result.errorCode = error;
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
 }  // namespace
 
 AtomicWriteResult WriteFileAtomically(const fs::path& path, const std::string& bytes,
@@ -78,21 +118,21 @@ AtomicWriteResult WriteFileAtomically(const fs::path& path, const std::string& b
   }
   const mode_t mode = exists ? old.st_mode & 07777 : NewFileMode();
 
-  std::string tmp = file.string() + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  bool ok = fd >= 0;
-  int error = ok ? 0 : errno;
-  if (ok) {
-    ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-    if (!ok) error = errno;
-    if (close(fd) != 0 && ok) ok = false, error = errno;
-    if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) ok = false, error = errno;
-    if (!ok) std::remove(tmp.c_str());
-  }
-  if (!ok) {
-    result.error = std::strerror(error);
+  return WriteThroughTemp(file, bytes, mode, false, result);
+}
+
+AtomicWriteResult CreateFileAtomically(const fs::path& path, const std::string& bytes) {
+  AtomicWriteResult result;
+  result.file = path;
+  std::error_code ec;
+  if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) {
+    result.error = std::strerror(EEXIST);
+    result.errorCode = EEXIST;
     return result;
   }
-  result.ok = true;
-  return result;
+  return WriteThroughTemp(path, bytes, NewFileMode(), true, result);
+}
+
+void SetAtomicWriteLimitForTest(std::optional<size_t> bytes) {
+  WriteLimit() = bytes;
 }

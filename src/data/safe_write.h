@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // What to do when the file to be replaced exists but cannot be read. A caller that read the old file
@@ -15,6 +17,8 @@ struct AtomicWriteResult {
   std::filesystem::path file;
   // Why the write failed (the system's error text, say); empty on success.
   std::string error;
+  // The system's error number behind error, when there is one (EEXIST: the file was there).
+  int errorCode = 0;
 };
 
 // Replaces the file at path with bytes so that it is never seen half-written: the bytes go to a
@@ -24,3 +28,11 @@ struct AtomicWriteResult {
 // temporary file is left.
 AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
                                       UnreadableFile unreadable = UnreadableFile::kReplace);
+
+// Writes bytes as a new file at path the same way, but never replaces one: fails (error "File
+// exists") when something is at path already, also when it appears while the bytes are written.
+AtomicWriteResult CreateFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+
+// Test seam: with a count, every write stops with "No space left on device" after that many bytes
+// of the temporary file, as on a full disk.
+void SetAtomicWriteLimitForTest(std::optional<size_t> bytes);

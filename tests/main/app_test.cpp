@@ -258,6 +258,22 @@ TEST(AppTest, TestDataToolWritesEveryGameAskedFor) {
   }
 }
 
+TEST(AppTest, TheSaveSelfTestPassesOnEachSyntheticGame) {
+  namespace fs = std::filesystem;
+  for (const char* game : {"--hm1", "--hm2"}) {
+    SCOPED_TRACE(game);
+    const fs::path data = fs::path(std::getenv("HOME")) / (std::string("selftest") + game);
+    WriteSyntheticGame(data, game[4] == '2' ? 1 : 0, false);
+    const RunResult r = RunProgram(
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "
+        "HOLLOWMERE_DATA=" +
+            data.string() + " " + kBin + " --selftest-save " + game,
+        true);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Occurrences(r.output, "selftest"), 0) << "a pass is told by the exit code only";
+  }
+}
+
 TEST(AppTest, ATruncatedImageEndsStartUpWithCode1AndTellsThePlayerWhatToDo) {
   namespace fs = std::filesystem;
   const fs::path data = fs::path(std::getenv("HOME")) / "damaged";

@@ -1,0 +1,37 @@
+#include "game/save_names.h"
+
+const char* GameTag(int game) {
+  return game == 1 ? "hm2" : "hm1";
+}
+
+bool SaveMatchesGame(const std::string& tag, int game) {
+  return (tag.empty() ? std::string("hm1") : tag) == GameTag(game);
+}
+
+std::string SaveFileBase(const std::string& name) {
+  std::string base;
+  for (const char c : name) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (alnum || c == '-' || c == '_') {
+      base += c;
+    } else if (c == ' ') {
+      base += '_';
+    }
+  }
+  return base.empty() ? "save" : base;
+}
+
+std::filesystem::path GameSaveFolder(const std::filesystem::path& savesDir, int game) {
+  return savesDir / GameTag(game);
+}
+
+std::string TrimSaveName(const std::string& typed) {
+  const size_t first = typed.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+}
+
+std::filesystem::path NumberedSavePath(const std::filesystem::path& folder, const std::string& base,
+                                       int number) {
+  return folder / (number <= 1 ? base + ".toml" : base + "-" + std::to_string(number) + ".toml");
+}
