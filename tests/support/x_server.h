@@ -129,7 +129,8 @@ struct Shot {
 };
 
 // The window's picture once two taken half a second apart agree (a scene fades in over half a
-// second); empty when it never holds still. png is a scratch file.
+// second) and it shows more than one colour (a slow start shows a blank window for a while); empty
+// when it never holds still. png is a scratch file.
 inline Shot StillPicture(const XServer& x, const std::string& window, const std::filesystem::path& png) {
   Shot shot;
   std::vector<unsigned char> last;
@@ -140,7 +141,11 @@ inline Shot StillPicture(const XServer& x, const std::string& window, const std:
     unsigned w = 0;
     unsigned h = 0;
     if (lodepng::decode(now, w, h, png.string()) != 0) continue;
-    if (i >= 2 && now == last) {
+    bool blank = true;
+    for (size_t p = 4; p + 3 < now.size() && blank; p += 4) {
+      blank = now[p] == now[0] && now[p + 1] == now[1] && now[p + 2] == now[2];
+    }
+    if (i >= 2 && now == last && !blank) {
       shot.rgba = std::move(now);
       shot.width = w;
       shot.height = h;
