@@ -93,7 +93,9 @@ void Racing::LoadTables() {
   LoadRoadsideSprites(game);
 
   if (art == ART_AMIGA && assets->IsGameLoaded(1)) {
-    if (!hmrace::LoadHazardShapeTable(exe)) {
+    // The hazards are the second game's pictures, so their table is in its executable also while
+    // the first game runs.
+    if (!hmrace::LoadHazardShapeTable(assets->GetExeData(1))) {
       SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                   "Hazard shape table not found in the executable, using built-in copy");
     }
@@ -117,6 +119,15 @@ void Racing::LoadTables() {
     arch4000Banner.CopyFrom(ScenePicture(35, 60));
   }
   if (game == 0) startLightPicture.CopyFrom(ScenePicture(97, 97));
+  if (game == 1) {
+    if (!hmrace::LoadAqueductShapeTable(exe))
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                  "Aqueduct shape table not found in the executable, using built-in copy");
+    if (!hmrace::LoadAqueductStarTable(exe))
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                  "Aqueduct star table not found in the executable, using built-in copy");
+  }
+  if (art != ART_AMIGA) LoadDosShapes();
 }
 
 void Racing::RefreshDialSet() {
