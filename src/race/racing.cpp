@@ -162,6 +162,15 @@ void Racing::LoadRoadsideSprites(int game) {
   roadsideGame = game;
 }
 
+void Racing::SetRoadsidePicture(int kind, const Bitmap& picture,
+                                const SpriteRect (&rects)[kRoadsideDistances], int count) {
+  if (kind < 0 || kind >= kRoadsideKinds) return;
+  roadsidePictures[kind] = picture;
+  roadsideAnims[kind] = nullptr;
+  std::copy(std::begin(rects), std::end(rects), roadsideRects[kind]);
+  roadsideCount = hmrace::Clamp(count, 0, kRoadsideKinds);
+}
+
 int Racing::GetRoadsideId(int kind) const {
   return kind >= 0 && kind < roadsideCount ? roadsideIds[kind] : -1;
 }

@@ -304,6 +304,16 @@ class Racing {
   Bitmap& SkylinePictureRef() { return skylinePicture; }
   Bitmap& HorizonPictureRef() { return horizonPicture; }
   Bitmap& StartLightPictureRef() { return startLightPicture; }
+  // A roadside picture kind with its rectangle at each distance, as a loaded table would give them;
+  // count is the number of kinds the table holds.
+  void SetRoadsidePicture(int kind, const Bitmap& picture, const SpriteRect (&rects)[kRoadsideDistances],
+                          int count);
+  // Every later set-up seeds the race with this instead of the millisecond clock, so a tool or test
+  // gets the same race each run.
+  void FixRaceSeed(uint32_t seed) {
+    fixedRaceSeed_ = seed;
+    haveFixedRaceSeed_ = true;
+  }
   // Frees the view surface, as when it could not be made.
   void FreeViewSurface();
 
@@ -466,6 +476,8 @@ class Racing {
   int framePaletteSize_ = 0;
   bool framePaletteFetched_ = false;
   bool loggedNoSurface_ = false;
+  uint32_t fixedRaceSeed_ = 0;
+  bool haveFixedRaceSeed_ = false;
 };
 
 // The simulation's race kind of a set-up: the drag strip (also cruising), else the road race of the

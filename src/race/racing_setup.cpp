@@ -117,7 +117,8 @@ void Racing::SetupRace() {
   const int kind = aqueductRace ? static_cast<int>(hmrace::RaceKind::Aqueduct)
                    : grudge     ? static_cast<int>(hmrace::RaceKind::Grudge)
                                 : RaceKindFor(dragRace, game);
-  race.Init(trackPlanes, kind, player, rival, SDL_GetTicks(), againstKing, hmrace::SnapshotRaceOptions());
+  const uint32_t raceSeed = haveFixedRaceSeed_ ? fixedRaceSeed_ : SDL_GetTicks();
+  race.Init(trackPlanes, kind, player, rival, raceSeed, againstKing, hmrace::SnapshotRaceOptions());
   race.SetAqueductChannel(aqueductRace ? aqueductChannel : nullptr);
   if (kind == hmrace::RaceKind::Grudge) race.SetStartDelays(110, 110);
 
