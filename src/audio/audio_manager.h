@@ -120,15 +120,15 @@ class AudioManager : public SoundService {
   // --- Engine tone ---
   // Only loop 0 exists. volume (0..1) applies to the Amiga loop. -1 when nothing could start on
   // the Amiga source.
-  int StartLoop(int type, float volume);
-  void StopLoop(int type);
+  int StartLoop(int type, float volume) override;
+  void StopLoop(int type) override;
   // Follow the rpm (race) or an Amiga period and volume of 28 (car scenes).
   void SetEngineRpm(int16_t rpm);
-  void SetEnginePeriod(int16_t period, int volume);
+  void SetEnginePeriod(int16_t period, int volume) override;
   // A scene car's distance from its stop position, for the DOS and C64 sources.
-  void SetEngineMotion(int offset);
+  void SetEngineMotion(int offset) override;
   void SetOffRoad(bool on);
-  void SetMufflerRemoved(bool removed);
+  void SetMufflerRemoved(bool removed) override;
   // 0 amiga, 1 adlib, 2 pc speaker, 3 c64; refused (warning, source kept) when its player cannot
   // be made.
   void SetEngineSource(int source);

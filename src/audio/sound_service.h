@@ -1,10 +1,26 @@
 #pragma once
 
-// What the screens and widgets ask of the sound system: play an effect. The sound facade is one; a
-// test hands over a recorder instead.
+#include <cstdint>
+
+// What the screens and widgets ask of the sound system: effects, and the engine loop of the car that
+// drives through a scene. The sound facade is one; a test hands over a recorder instead. The engine
+// operations do nothing unless the sound system has an engine sound.
 class SoundService {
  public:
   virtual ~SoundService() = default;
   // Plays sound effect id at the given sample rate (0 = its own) and volume (0..1).
   virtual void PlaySound(int id, int rate, float volume) = 0;
+
+  // Only loop 0, the engine, exists. volume 0..1.
+  virtual int StartLoop(int loop, float volume) {
+    (void)loop, (void)volume;
+    return 0;
+  }
+  virtual void StopLoop(int loop) { (void)loop; }
+  // The PC-speaker and AdLib engine tones are louder without a muffler.
+  virtual void SetMufflerRemoved(bool removed) { (void)removed; }
+  // The engine tone as an Amiga period (lower is higher) and an Amiga volume (28 is full).
+  virtual void SetEnginePeriod(int16_t period, int volume) { (void)period, (void)volume; }
+  // The scene car's distance from where it stops, for the engine sources that follow the motion.
+  virtual void SetEngineMotion(int offset) { (void)offset; }
 };

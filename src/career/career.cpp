@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "career/calendar.h"
+#include "career/car_builders.h"
+#include "career/career_log.h"
 
 void Career::SetPlayerName(const std::string& name) {
   name_ = name.empty() ? "Player" : name;
@@ -117,4 +119,78 @@ void Career::ClearSpareParts() {
   exhausts_.clear();
   mufflers_.clear();
   differentials_.clear();
+}
+
+void Career::ApplyMergedTables(size_t setCount) {
+  CareerLogInfo("Merged tables: %zu car specs, %zu drivers across %zu sets", tables_.specs.size(),
+                tables_.drivers.size(), setCount);
+  roster_.SetDriverTables(tables_.drivers, tables_.driverNames, tables_.driverCarSets);
+  if (tables_.drivers.empty() || tables_.specs.empty()) {
+    CareerLogInfo("Car/driver tables empty (drivers=%zu carspecs=%zu) - pool disabled",
+                  tables_.drivers.size(), tables_.specs.size());
+    return;
+  }
+  racerPool_.Init(tables_.specs, MakeRacerFlags(tables_, carModels_));
+  CareerLogInfo("RacerPool initialised: %d active opponents", racerPool_.CountActive());
+}
+
+void Career::BuildRoster(std::mt19937& rng) {
+  roster_.Build(GetRosterTables(), rng);
+}
+
+std::shared_ptr<Car> Career::BuildCarForSpec(int spec) const {
+  if (spec < 0 || static_cast<size_t>(spec) >= tables_.specs.size() ||
+      static_cast<size_t>(spec) >= tables_.modelIds.size()) {
+    return nullptr;
+  }
+  const int32_t id = tables_.modelIds[static_cast<size_t>(spec)];
+  if (id < 0) return nullptr;
+  const CarModel model = carModels_.FindModel(id);
+  std::shared_ptr<Car> car = MakeStockCar(model);
+  if (car) ApplyCarSpec(car.get(), tables_.specs[static_cast<size_t>(spec)], model.make);
+  return car;
+}
+
+std::shared_ptr<Opponent> Career::PrepareOpponentCar(const RacerEntry& entry) {
+  std::shared_ptr<Opponent> opponent =
+      roster_.GetOpponent(std::min(entry.driver, roster_.GetOpponentCount() - 1));
+  if (!opponent || entry.carSpec < 0 || static_cast<size_t>(entry.carSpec) >= tables_.modelIds.size()) {
+    return opponent;
+  }
+  const int32_t id = tables_.modelIds[static_cast<size_t>(entry.carSpec)];
+  if (opponent->car && opponent->car->GetModelRef().modelId == id) return opponent;
+  opponent->car = BuildCarForSpec(entry.carSpec);
+  opponent->profile.carModelId = id;
+  return opponent;
+}
+
+void Career::PrepareAllOpponentCars() {
+  for (const RacerEntry& entry : racerPool_.GetEntries()) PrepareOpponentCar(entry);
+}
+
+void Career::AddCarOfEveryModel(std::mt19937& rng) {
+  for (int32_t id : tables_.modelIds) {
+    if (id < 0) continue;
+    ownedCars_.push_back(roster_.MakeOpponentCar(carModels_.FindModel(id), GetRosterTables(), rng));
+  }
+}
+
+void Career::GenerateClassifiedCars(std::mt19937& rng) {
+  classifiedCars_.clear();
+  ++classifiedGeneration_;
+  for (size_t i = 0; i < tables_.specs.size() && i < tables_.modelIds.size(); ++i) {
+    const int32_t id = tables_.modelIds[i];
+    if (id < 0) continue;
+    // The game's files keep the placement row where a name would stand: a model without metadata
+    // has it empty.
+    if (carModels_.GetCarMetadata(id).layout[0] == 0) continue;
+    const CarModel model = carModels_.FindModel(id);
+    std::shared_ptr<Car> car = roster_.MakeOpponentCar(model, GetRosterTables(), rng);
+    car->SetRoofChopped(false);
+    car->SetBumpersStripped(false);
+    car->SetDecal(17);
+    ApplyCarSpec(car.get(), tables_.specs[i], model.make);
+    classifiedCars_.push_back(std::move(car));
+  }
+  CareerLogInfo("Generated %zu classified cars", classifiedCars_.size());
 }

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "career/car.h"
 #include "career/car_model_registry.h"
+#include "career/merged_tables.h"
 #include "career/opponent_roster.h"
 #include "career/part.h"
 #include "career/race_type.h"
@@ -68,7 +70,8 @@ class Career {
   void RemoveOwnedCar(const std::shared_ptr<Car>& car);
   std::vector<std::shared_ptr<Car>>& GetClassifiedCars() { return classifiedCars_; }
   int GetClassifiedGeneration() const { return classifiedGeneration_; }
-  std::vector<int32_t>& GetCarModelIds() { return carModelIds_; }
+  // The model id of each merged car spec, position for position (-1: no model).
+  std::vector<int32_t>& GetCarModelIds() { return tables_.modelIds; }
   // Current car's fuel minus tenths, not below 0; nothing without a current car.
   void BurnFuel(int tenths);
   // No car at all, no spare tire, transmission, manifold, carburettor or engine, and under $400.
@@ -100,6 +103,35 @@ class Career {
   const OpponentRoster& GetRoster() const { return roster_; }
   CarModelRegistry& GetCarModelRegistry() { return carModels_; }
 
+  // --- The tables of the career's car sets, and what is made of them ---
+
+  // The running game's own car specs as its data file holds them.
+  std::vector<HmCarSpecEntry>& GetOwnCarSpecs() { return ownCarSpecs_; }
+  const std::vector<HmCarSpecEntry>& GetOwnCarSpecs() const { return ownCarSpecs_; }
+  // Filled set by set by the game state; ApplyMergedTables then hands them on.
+  MergedCarTables& GetMergedTables() { return tables_; }
+  const MergedCarTables& GetMergedTables() const { return tables_; }
+  // Gives the roster the merged driver tables and, when there are drivers and car specs, starts the
+  // racer pool on the specs; otherwise the pool stays as it was. setCount is for the log.
+  void ApplyMergedTables(size_t setCount);
+  // What the roster reads of the merged tables.
+  RosterCarTables GetRosterTables() const { return {carModels_, tables_.modelIds, tables_.specs}; }
+  // A new cast of opponents with random cars.
+  void BuildRoster(std::mt19937& rng);
+  // A stock car of the spec's model fitted to the spec; empty for a spec without a model.
+  std::shared_ptr<Car> BuildCarForSpec(int spec) const;
+  // The roster opponent that stands for the racer (the roster's last for a driver beyond it), given a
+  // car of the racer's spec unless his car is already of that model. Null without opponents.
+  std::shared_ptr<Opponent> PrepareOpponentCar(const RacerEntry& entry);
+  // PrepareOpponentCar for every racer of the pool in order.
+  void PrepareAllOpponentCars();
+  // One randomly equipped car of every model the merged specs name, in their order, added to the
+  // owned cars.
+  void AddCarOfEveryModel(std::mt19937& rng);
+  // The cars of the newspaper anew: a stock-looking car of each merged spec whose model has metadata,
+  // fitted to the spec. Counts a generation.
+  void GenerateClassifiedCars(std::mt19937& rng);
+
  private:
   int32_t bankroll_ = 5750;
   std::string name_ = "Player";
@@ -107,12 +139,8 @@ class Career {
   bool jailed_ = false;
   Reputation reputation_;
   RacerPool racerPool_;
-  std::vector<HmDriverData> drivers_;
-  std::vector<std::string> driverNames_;
-  std::vector<int32_t> driverCarSets_;
   std::vector<HmCarSpecEntry> ownCarSpecs_;
-  std::vector<HmCarSpecEntry> mergedCarSpecs_;
-  std::vector<int32_t> carModelIds_;
+  MergedCarTables tables_;
   int32_t last_challenger_ = -1;
   bool king_qualified_ = false;
   bool kingReady_ = false;

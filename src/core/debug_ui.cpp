@@ -13,7 +13,7 @@ bool DebugUiWantsInput() {
 SDL_Texture* DebugUiGetGameTexture() {
   return nullptr;
 }
-void DebugUiRender() {}
+void DebugUiRender(const std::vector<DebugPanel>&) {}
 SDL_Rect DebugUiGetGameViewport() {
   return SDL_Rect{0, 0, 0, 0};
 }

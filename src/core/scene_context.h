@@ -11,8 +11,8 @@ class Career;
 class SoundService;
 
 // What a scene works with, handed to it at Init: the loaded game, the game clock, the shared random
-// engine, the sound system, which pictures the game shows, and the career. The State hands every
-// scene its own; a test hands a scene one of fakes. A member left empty is done without (no game
+// engine, the sound system, which pictures the game shows, the career and the scene being shown. The State
+// hands every scene its own; a test hands a scene one of fakes. A member left empty is done without (no game
 // pictures, clock 0, no sound).
 struct SceneContext {
   AssetManager* assets = nullptr;
@@ -22,7 +22,10 @@ struct SceneContext {
   SoundService* sound = nullptr;
   std::function<ArtSource()> artSource;
   Career* career = nullptr;
+  // The id of the scene being shown (SceneId); its car stands at that scene's height.
+  std::function<int()> sceneId;
 
   uint64_t Now() const { return clock ? clock() : 0; }
+  int SceneIdNow() const { return sceneId ? sceneId() : 0; }
   ArtSource Art() const { return artSource ? artSource() : ART_AMIGA; }
 };

@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 #include "audio/audio_manager.h"
 #include "career/car_set_def.h"
 #include "career/career_log.h"
 #include "career/challenge_tables.h"
+#include "career/paint_ramps.h"
 #include "core/game_clock.h"
 #include "core/random_engine.h"
+#include "data/formats/game_data_reader.h"
+#include "data/picture_folder.h"
 #include "game/ending.h"
 #include "game/game_over_menu.h"
 #include "game/hm2_ending.h"
@@ -20,6 +24,10 @@
 #include "game/name_entry.h"
 #include "game/save_load_scene.h"
 #include "garage/garage.h"
+#include "race/sim/aqueduct_tables.h"
+#include "race/sim/car_performance.h"
+#include "race/sim/course_pieces.h"
+#include "race/sim/fixed_rotation.h"
 #include "race/view/driving.h"
 #include "town/diner.h"
 #include "town/gas_station.h"
@@ -29,36 +37,41 @@
 
 namespace {
 
-// Every scene of the game, in the order they are made and initialised; adding a scene means adding a
-// row here. The ending is the running game's own.
+// Both endings are made in every run; id 11 shows the running game's, the other one sits here.
+constexpr int kOtherEndingSlot = kSceneIdCount;
+
+// Every scene of the game, in the order they are made; Init runs in initRank order. Adding a scene
+// means adding a row here.
 struct SceneSlot {
   SceneId id;
-  std::unique_ptr<Scene> (*make)(int game);
+  int endingOf;  // the game (0, 1) whose ending this is; -1 for the other scenes
+  int initRank;
+  std::unique_ptr<Scene> (*make)();
 };
 
 template <typename T>
-std::unique_ptr<Scene> Make(int) {
+std::unique_ptr<Scene> Make() {
   return std::make_unique<T>();
 }
 
-std::unique_ptr<Scene> MakeEnding(int game) {
-  if (game == 1) return std::make_unique<Hm2Ending>();
-  return std::make_unique<Ending>();
-}
-
 constexpr SceneSlot kScenes[] = {
-    {SCENE_GARAGE, Make<Garage>},
-    {SCENE_DINER, Make<Diner>},
-    {SCENE_GAS_STATION, Make<GasStation>},
-    {SCENE_NEWSPAPER, Make<Newspaper>},
-    {SCENE_DRIVING, Make<Driving>},
-    {SCENE_NAME_ENTRY, Make<NameEntry>},
-    {SCENE_SAVE_LOAD, Make<SaveLoadScene>},
-    {SCENE_GAME_OVER_MENU, Make<GameOverMenu>},
-    {SCENE_ENDING, MakeEnding},
-    {SCENE_INTRO, Make<Intro>},
-    {SCENE_GRUDGE_NIGHT, Make<GrudgeNight>},
+    {SCENE_GARAGE, -1, 0, Make<Garage>},
+    {SCENE_DINER, -1, 1, Make<Diner>},
+    {SCENE_GAS_STATION, -1, 2, Make<GasStation>},
+    {SCENE_DRIVING, -1, 4, Make<Driving>},
+    {SCENE_NEWSPAPER, -1, 3, Make<Newspaper>},
+    {SCENE_NAME_ENTRY, -1, 5, Make<NameEntry>},
+    {SCENE_SAVE_LOAD, -1, 6, Make<SaveLoadScene>},
+    {SCENE_GAME_OVER_MENU, -1, 7, Make<GameOverMenu>},
+    {SCENE_ENDING, 0, 8, Make<Ending>},
+    {SCENE_ENDING, 1, 9, Make<Hm2Ending>},
+    {SCENE_INTRO, -1, 10, Make<Intro>},
+    {SCENE_GRUDGE_NIGHT, -1, 11, Make<GrudgeNight>},
 };
+
+int SlotOf(const SceneSlot& scene, int game) {
+  return scene.endingOf >= 0 && scene.endingOf != game ? kOtherEndingSlot : scene.id;
+}
 
 }  // namespace
 
@@ -69,20 +82,70 @@ State::~State() = default;
 void State::Init(bool debug, const std::filesystem::path& dataDir, bool mute, int game, bool dos) {
   try {
     debug_ = debug;
+    career_ = Career();
     InstallCareerLog();
     assets_->Init(dataDir, mute, game, dos);
     assets_->ReadAssets();
-    if (!LoadChallengeTables(assets_->GetCurrentDataFile())) {
+    const bool second = assets_->GetGame() == 1;
+    const std::vector<uint8_t>& data = assets_->GetCurrentDataFile();
+    const GameDataReader reader;
+    career_.GetOwnCarSpecs() = second ? reader.ReadHm2CarSpecs(data) : reader.ReadHm1CarSpecs(data);
+    if (!LoadChallengeTables(data)) {
       SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                   "Challenge tables not found in the data file, leaving them at zero");
     }
-    FillCarModelRegistry();
+    LoadRaceTables();
+    InstallCareerServices();
+    BuildRacerPool();
+    career_.BuildRoster(GetRandomEngine());
+    career_.PrepareAllOpponentCars();
+    // Until a career starts the player owns a car of every model.
+    career_.AddCarOfEveryModel(GetRandomEngine());
+    GenerateClassifiedCars();
+    if (!career_.GetOwnedCars().empty()) {
+      career_.SetCurrentCar(career_.GetOwnedCars().front());
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Current car tires: %d",
+                  career_.GetCurrentCar()->GetTires().code);
+    }
     InstallUiServices();
     CreateScenes();
   } catch (const std::exception& e) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize game state: %s", e.what());
     throw;
   }
+}
+
+void State::LoadRaceTables() {
+  const std::vector<uint8_t>& exe = assets_->GetCurrentExeData();
+  const bool second = assets_->GetGame() == 1;
+  const auto check = [](bool loaded, const char* warning) {
+    if (!loaded) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", warning);
+  };
+  check(hmrace::LoadPhysicsTables(exe, second),
+        "Physics tables not found in the executable, using built-in fallbacks");
+  check(hmrace::LoadScoringTables(exe, second),
+        "Scoring tables not found in the executable, using built-in fallbacks");
+  check(hmrace::LoadTrackVariantTable(exe, second),
+        "Track variant table not found in the executable, using built-in fallbacks");
+  if (!second) return;
+  check(hmrace::LoadSineTable(exe), "Sine table not found in the executable, using computed values");
+  check(hmrace::LoadAqueductShapeTable(exe),
+        "Aqueduct shape table not found in the executable, using built-in copy");
+  check(hmrace::LoadAqueductStarTable(exe),
+        "Aqueduct star table not found in the executable, using built-in copy");
+}
+
+void State::InstallCareerServices() {
+  OpponentRoster& roster = career_.GetRoster();
+  roster.SetPictureFolderLister(
+      [this](const std::string& name) { return ListPictureFolder(assets_->GetDataPath() / name); });
+  // The drawn car asks for the painted body; making it now spares the first frame that shows it.
+  roster.SetPaintedBodyHook([this](const CarModel& model, int paint) {
+    const CarSetDef* set = FindCarSetDef(model.carSet);
+    if (!set || model.bodySprite < 0 || !assets_->IsGameLoaded(set->game)) return;
+    assets_->GetPaletteVariant(assets_->GetLibP(set->game), Asset{0, 1, model.bodySprite, set->game},
+                               GetPaintRamp(paint));
+  });
 }
 
 void State::InstallCareerLog() {
@@ -95,34 +158,57 @@ void State::InstallCareerLog() {
   });
 }
 
-void State::FillCarModelRegistry() {
+void State::BuildRacerPool() {
   const int game = assets_->GetGame();
   const std::vector<CarSetDef>& defs = GetCarSetDefs();
+  const int own = FindBuiltinCarSet(game);
   // The game's own set first, then every other active set in list order.
-  std::vector<int> sets = {FindBuiltinCarSet(game)};
+  std::vector<int> sets = {own};
   for (int s = 0; s < static_cast<int>(defs.size()); ++s) {
-    if (s != sets[0] && assets_->IsCarSetActive(s)) sets.push_back(s);
+    if (s != own && assets_->IsCarSetActive(s)) sets.push_back(s);
   }
+  const GameDataReader reader;
   CarModelRegistry& registry = career_.GetCarModelRegistry();
+  MergedCarTables& tables = career_.GetMergedTables();
+  tables.Clear();
   for (int s : sets) {
     const CarSetDef& def = defs[s];
-    if (!def.hasCars) continue;
-    if (!def.archive.empty()) {
-      registry.AddSpecialEditionCars(s, assets_->GetCarSetData(s), assets_->GetCarSetSpriteTable(s));
-      continue;
+    int count = 0;
+    std::vector<HmCarSpecEntry> specs;
+    std::vector<CarSpriteRefs> refs;
+    if (def.archive.empty()) {
+      const std::vector<uint8_t>& data = assets_->GetDataFile(def.game);
+      // A set's cars take their DOS pictures when the DOS art of their game is shown: the first
+      // game's may come from the first game's DOS files loaded beside the second game.
+      const bool firstGameBeside = s == 0 && IsSecondGameDosArt() && assets_->HasFirstGameDosCars();
+      const bool dos =
+          (s == 0 && IsFirstGameDosArt()) || (def.game == 1 && IsSecondGameDosArt()) || firstGameBeside;
+      const std::vector<uint8_t>& dosData =
+          firstGameBeside ? assets_->GetFirstGameDosDataFile() : assets_->GetDosDataFile();
+      const DosLibDirectory& dosLib =
+          firstGameBeside ? assets_->GetFirstGameDosLib2Entries() : assets_->GetDosLib2Entries();
+      count = registry.AddCarSet(s, data, assets_->GetLibTable(def.game), dos ? &dosData : nullptr,
+                                 dos ? &dosLib : nullptr);
+      specs = def.game == 1 ? reader.ReadHm2CarSpecs(data) : reader.ReadHm1CarSpecs(data);
+      refs = reader.ReadCarSpriteRefs(data, def.game);
+    } else {
+      const std::vector<uint8_t>& data = assets_->GetCarSetData(s);
+      count = registry.AddSpecialEditionCars(s, data, assets_->GetCarSetSpriteTable(s));
+      specs = reader.ReadDosCarSpecs(data);
+      refs = reader.ReadDosCarSpriteRefs(data);
     }
-    // A set's cars take their DOS pictures when the DOS art of their game is shown: the first game's
-    // may come from the first game's DOS files loaded beside the second game.
-    const bool firstGameBeside = s == 0 && IsSecondGameDosArt() && assets_->HasFirstGameDosCars();
-    const bool dos =
-        (s == 0 && IsFirstGameDosArt()) || (def.game == 1 && IsSecondGameDosArt()) || firstGameBeside;
-    const std::vector<uint8_t>& dosData =
-        firstGameBeside ? assets_->GetFirstGameDosDataFile() : assets_->GetDosDataFile();
-    const DosLibDirectory& dosLib =
-        firstGameBeside ? assets_->GetFirstGameDosLib2Entries() : assets_->GetDosLib2Entries();
-    registry.AddCarSet(s, assets_->GetDataFile(def.game), assets_->GetLibTable(def.game),
-                       dos ? &dosData : nullptr, dos ? &dosLib : nullptr);
+    if (def.hasCars && count > 0) AppendSetSpecs(tables, s, specs, refs);
+    if (def.hasDrivers && def.archive.empty()) {
+      const std::vector<uint8_t>& data = assets_->GetDataFile(def.game);
+      AppendSetDrivers(tables, s, s == own, reader.ReadDriverData(data),
+                       def.game == 1 ? reader.ReadHm2DriverNames(data) : reader.ReadHm1DriverNames(data));
+    }
   }
+  career_.ApplyMergedTables(sets.size());
+}
+
+void State::GenerateClassifiedCars() {
+  career_.GenerateClassifiedCars(GetRandomEngine());
 }
 
 void State::InstallUiServices() {
@@ -144,6 +230,7 @@ SceneContext State::MakeSceneContext() {
   context.sound = assets_->GetAudioManager();
   context.artSource = &GetArtSource;
   context.career = &career_;
+  context.sceneId = [this] { return sceneId_; };
   return context;
 }
 
@@ -151,8 +238,13 @@ void State::CreateScenes() {
   // The scenes made by an earlier call go now; none of them may stay current.
   currentScene_ = nullptr;
   for (std::unique_ptr<Scene>& scene : scenes_) scene.reset();
-  for (const SceneSlot& slot : kScenes) scenes_[slot.id] = slot.make(assets_->GetGame());
-  for (const SceneSlot& slot : kScenes) scenes_[slot.id]->Init(MakeSceneContext(), debug_);
+  const int game = assets_->GetGame();
+  for (const SceneSlot& slot : kScenes) scenes_[SlotOf(slot, game)] = slot.make();
+  for (int rank = 0; rank < static_cast<int>(std::size(kScenes)); ++rank) {
+    for (const SceneSlot& slot : kScenes) {
+      if (slot.initRank == rank) scenes_[SlotOf(slot, game)]->Init(MakeSceneContext(), debug_);
+    }
+  }
 }
 
 void State::Shutdown() {
@@ -183,6 +275,14 @@ GrudgeNight* State::GetGrudgeNight() const {
 
 SaveLoadScene* State::GetSaveLoadScene() const {
   return static_cast<SaveLoadScene*>(scenes_[SCENE_SAVE_LOAD].get());
+}
+
+Ending* State::GetEnding() const {
+  return static_cast<Ending*>(scenes_[assets_->GetGame() == 0 ? SCENE_ENDING : kOtherEndingSlot].get());
+}
+
+Hm2Ending* State::GetHm2Ending() const {
+  return static_cast<Hm2Ending*>(scenes_[assets_->GetGame() == 1 ? SCENE_ENDING : kOtherEndingSlot].get());
 }
 
 KingOfCounty* State::GetKingOfCounty() const {

@@ -14,6 +14,8 @@
 #include "data/asset_manager.h"
 
 class Driving;
+class Ending;
+class Hm2Ending;
 class GrudgeNight;
 class KingOfCounty;
 class Newspaper;
@@ -28,10 +30,18 @@ class State {
   State(const State&) = delete;
   State& operator=(const State&) = delete;
 
-  // Starts the asset manager for the chosen game (0 first, 1 second) and version and creates the
-  // scenes. An exception is logged as "Failed to initialize game state: %s" and thrown on.
+  // Starts a fresh career on the chosen game (0 first, 1 second) and version: the asset manager, the
+  // race tables of the executable, the merged car and driver tables with the racer pool, the roster,
+  // a car of every model for the player, the classified cars, then the scenes. An exception is logged
+  // as "Failed to initialize game state: %s" and thrown on.
   void Init(bool debug, const std::filesystem::path& dataDir, bool mute, int game, bool dos);
-  // Makes every scene but the hall of fame and initialises it with the debug flag and its context.
+  // Merges the car specs and drivers of the game's own car set and every other active one (adding
+  // their models to the registry), hands the drivers to the roster and starts the racer pool.
+  void BuildRacerPool();
+  // The newspaper's cars anew.
+  void GenerateClassifiedCars();
+  // Makes every scene but the hall of fame (both games' endings) and initialises it with the debug
+  // flag and its context.
   void CreateScenes();
   // The services a scene of this run works with.
   SceneContext MakeSceneContext();
@@ -65,6 +75,8 @@ class State {
   Driving* GetDriving() const;
   Newspaper* GetNewspaper() const;
   GrudgeNight* GetGrudgeNight() const;
+  Ending* GetEnding() const;
+  Hm2Ending* GetHm2Ending() const;
   SaveLoadScene* GetSaveLoadScene() const;
   KingOfCounty* GetKingOfCounty() const;
   // The scene that shows id (the cruise shares the driving scene); null when it has none.
@@ -163,9 +175,11 @@ class State {
   void InstallUiServices();
   // The career's log lines go to the application log.
   static void InstallCareerLog();
-  // Adds the car models of the game's own set and of every other active set to the registry, with
-  // their DOS pictures under the DOS art.
-  void FillCarModelRegistry();
+  // The physics, scoring and course tables of the executable, and the second game's sine and
+  // Aqueduct tables; a table it lacks keeps the built-in one with a warning.
+  void LoadRaceTables();
+  // The roster's picture folders and the painted bodies it asks for come from the loaded game.
+  void InstallCareerServices();
 
   bool debug_ = false;
   Career career_;
@@ -178,7 +192,8 @@ class State {
   std::unique_ptr<AssetManager> assets_;
   // One slot per scene id, filled by CreateScenes from the one list of scenes; the hall of fame's is
   // filled anew on every visit, the cruise's stays empty (it is the driving scene).
-  std::array<std::unique_ptr<Scene>, kSceneIdCount> scenes_;
+  // One more slot holds the ending of the game not being played.
+  std::array<std::unique_ptr<Scene>, kSceneIdCount + 1> scenes_;
   // The hall of fame replaced by the last visit: kept until the next replacement, because the switch
   // may come from inside that scene's own event handling.
   std::unique_ptr<Scene> retiredKingOfCounty_;

@@ -50,6 +50,8 @@ class AnimatedBitmap : public Bitmap {
   // Step the selected cell in row order, wrapping around.
   void NextCell();
   void PreviousCell();
+  int GetGridRows() const { return gridRows_; }
+  int GetGridColumns() const { return gridColumns_; }
   int GetCellRow() const { return cellRow_; }
   int GetCellColumn() const { return cellColumn_; }
   // {0, 0, 0, 0} when there are no frames.

@@ -15,6 +15,7 @@
 #include "audio/audio_manager.h"
 #include "core/aspect_presenter.h"
 #include "core/capture.h"
+#include "core/debug_panels.h"
 #include "core/debug_ui.h"
 #include "core/game_clock.h"
 #include "core/game_cursor.h"
@@ -68,6 +69,7 @@ void SetWindowIcon(SDL_Window* window) {
 
 // Releases everything made with SDL, then SDL itself. Safe on every exit path.
 void ShutdownSdl(bool audioOpen) {
+  ShutdownRecording();
   ReleaseQuitConfirmDialog();
   ReleasePauseBanner();
   GameCursor::FreeTextures();
@@ -216,6 +218,7 @@ void RunMainLoop(AspectPresenter& presenter) {
     }
     CaptureFrame(gRenderer);
     presenter.EndFrame(gRenderer);
+    if (DebugUiIsActive()) DebugUiRender(BuildDebugPanels(static_cast<unsigned long>(dt)));
     SDL_RenderPresent(gRenderer);
 
     if (dt <= 15) SDL_Delay(static_cast<Uint32>(16 - dt));

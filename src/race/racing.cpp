@@ -119,14 +119,6 @@ void Racing::LoadTables() {
     arch4000Banner.CopyFrom(ScenePicture(35, 60));
   }
   if (game == 0) startLightPicture.CopyFrom(ScenePicture(97, 97));
-  if (game == 1) {
-    if (!hmrace::LoadAqueductShapeTable(exe))
-      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
-                  "Aqueduct shape table not found in the executable, using built-in copy");
-    if (!hmrace::LoadAqueductStarTable(exe))
-      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
-                  "Aqueduct star table not found in the executable, using built-in copy");
-  }
   if (art != ART_AMIGA) LoadDosShapes();
 }
 

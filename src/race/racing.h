@@ -29,6 +29,7 @@
 
 class AudioManager;
 class Car;
+struct HmDriverData;
 struct Opponent;
 
 // The one object that holds a race, and the cruise through town, while the driving scene shows it:
@@ -354,6 +355,8 @@ class Racing {
   std::unique_ptr<Bitmap> MakeRecolouredLibPicture(int id);
   void BuildHm2LibOpponentSprites();
   void BuildRotatedSprites(bool fromDosSet);
+  // The driver record of the current opponent, else of the racer who challenged last; null for none.
+  const HmDriverData* ChallengerDriver() const;
   // The opponent of the career now, or null.
   std::shared_ptr<Opponent> CurrentOpponent() const;
   // A wall of the town between two columns, each with its top and bottom row.

@@ -101,11 +101,9 @@ void Racing::SetupRace() {
     rival = player;
     rival.topSpeedCap = 100;
   }
-  if (career && opponent) {
-    if (const HmDriverData* driver = career->GetRoster().GetDriverData(opponent->driverIndex)) {
-      rival.driverAggression = driver->GetAggression();
-      rival.driverReaction = driver->GetReaction();
-    }
+  if (const HmDriverData* driver = ChallengerDriver()) {
+    rival.driverAggression = driver->GetAggression();
+    rival.driverReaction = driver->GetReaction();
   }
   if (savedOpponentKind >= 0) {
     opponentKind = savedOpponentKind;
@@ -145,6 +143,19 @@ void Racing::SetupRace() {
   screechCooldown = 0;
   sirenCooldown = 0;
   viewFarRow = -1;
+}
+
+const HmDriverData* Racing::ChallengerDriver() const {
+  Career* career = context_.career;
+  if (!career) return nullptr;
+  const OpponentRoster& roster = career->GetRoster();
+  if (const std::shared_ptr<Opponent> opponent = roster.GetCurrentOpponent()) {
+    if (const HmDriverData* driver = roster.GetDriverData(opponent->profile.stockIndex)) return driver;
+  }
+  const int last = career->GetLastChallenger();
+  if (last < 0 || last > 20) return nullptr;
+  const RacerEntry* entry = career->GetRacerPool().GetEntry(last);
+  return entry ? roster.GetDriverData(entry->driver) : nullptr;
 }
 
 void Racing::StartCruise(int startSegment, int destination) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/formats/art_source.h"
+#include "data/formats/game_data_reader.h"
 #include "data/formats/game_text.h"
 #include "data/formats/pointer_image.h"
 #include "data/game_files.h"
@@ -180,7 +181,9 @@ TEST_F(AssetManagerTest, LoadsEachGameLooseOrZipped) {
       EXPECT_EQ(files.libTable.count, SyntheticPictureCount(game));
       EXPECT_FALSE(files.exe.empty());
       EXPECT_FALSE(files.libStart.empty());
-      EXPECT_EQ(files.dataFile.size(), 4096u);
+      // Whole, up to the parts' ads at its end.
+      EXPECT_EQ(GameDataReader().ReadPartClassifieds(files.dataFile, game == 1).size(),
+                static_cast<size_t>(SyntheticPartAdCount(game)));
       EXPECT_EQ(files.ending.empty(), game == 0);
       EXPECT_EQ(files.exePalettes.size(), game == 1 ? 9u : 0u);
       EXPECT_FALSE(assets.IsGameLoaded(1 - game));

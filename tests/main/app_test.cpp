@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/asset_manager.h"
+#include "support/program_run.h"
 #include "support/synthetic_game_data.h"
 #include "ui/screen_loop.h"
 
@@ -187,12 +188,7 @@ RunResult StartAndClose(const std::filesystem::path& data, const char* gameFlag)
   if (pid == 0) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("HOLLOWMERE_DATA", data.c_str(), 1);
-    const std::filesystem::path home = data / "child-home";
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    progrun::UseGameData(data);
     alarm(60);  // a run that never gets through start-up ends instead of hanging the test
     dup2(open("/dev/null", O_WRONLY), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);

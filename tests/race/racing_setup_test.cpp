@@ -79,8 +79,9 @@ TEST_F(RacingSetupTest, TheOpponentComesFromTheCareerAndSurvivesANewCast) {
   // Body sprite 205 has no kind of its own: a Chrysler draws kind 1, others kind 0.
   model.bodySprite = 205;
   model.make = 0;
-  career.GetRoster().SetPendingOpponent(
-      std::make_shared<Opponent>(Opponent{"", 0, 0, std::make_shared<Car>(model)}));
+  auto chrysler = std::make_shared<Opponent>();
+  chrysler->car = std::make_shared<Car>(model);
+  career.GetRoster().SetPendingOpponent(chrysler);
   career.GetRoster().NextOpponent();
   racing->SetupOpponentCar();
   EXPECT_EQ(racing->GetOpponentKind(), 1);

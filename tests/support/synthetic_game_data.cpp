@@ -122,13 +122,26 @@ std::vector<uint8_t> Padded(std::vector<uint8_t> file) {
   return file;
 }
 
-// The data file of the game's Amiga version with its car tables and challenge tables filled.
+std::vector<SyntheticAd> PartAds(int game) {
+  std::vector<SyntheticAd> ads;
+  for (int k = 0; k < SyntheticPartAdCount(game); ++k) {
+    const std::string price = std::to_string(20 + 5 * k);
+    ads.push_back({(k < 10 ? "000" : "00") + std::to_string(k) + " SYNTHETIC PART " + std::to_string(k),
+                   {"Like new.", "+Call after six.", "$" + price}});
+  }
+  return ads;
+}
+
+// The data file of the game's Amiga version with its car tables, drivers, challenge tables and
+// parts' ads filled.
 std::vector<uint8_t> MakeSyntheticDataFile(int game) {
   std::vector<uint8_t> file =
       game == 1 ? BuildHm2DataFile(GameCarRows(1, false)) : BuildHm1DataFile(GameCarRows(0, false));
   WriteChallengeTables(file, {10, 12, 14, 12, 14, 16, 14, 16, 18}, {0, 2, 4, 1, 3, 5, 2, 4, 6},
                        {40, 60, 80, 30, 50, 70, 20, 40, 60, 10, 20, 30});
-  return Padded(file);
+  WriteDrivers(file, SyntheticDrivers(game));
+  WritePartClassifieds(file, game == 1, PartAds(game));
+  return file;
 }
 
 // The DOS data file ("HOT_DATA" or "HM2_DATA") with the game's cars.
@@ -208,12 +221,7 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     for (int x = 0; x < w; ++x)
       idx[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(1 + (x / 8 + y / 8 + id) % 31);
   DrawNumber(idx, w, h, id, w >= 200 ? 8 : 1, ink, paper);
-  LibPPicture p;
-  p.width = static_cast<uint16_t>(w);
-  p.height = static_cast<uint16_t>(h);
-  p.depth = kDepth;
-  p.planar = IndicesToPlanar(idx, w, h, kDepth);
-  return p;
+  return MakeIndexedPicture(idx, w, h, kDepth);
 }
 
 std::vector<uint8_t> MakeLibP(int game, const std::vector<std::vector<uint16_t>>& exePalettes) {
@@ -453,7 +461,11 @@ std::vector<uint8_t> MakeSyntheticExe(int game, bool withFont) {
   for (int i = 0; i < 9; ++i) exe.SetFixedString(i, "Fixed text " + std::to_string(i));
   for (int entry = 0; entry < kPointerImageCount; ++entry) exe.SetPointerImage(entry, PointerRows(entry));
   if (withFont) PlaceFont(exe);
-  if (game == 1) exe.SetExePalettes(SyntheticExePalettes());
+  if (game == 1) {
+    exe.SetExePalettes(SyntheticExePalettes());
+    exe.SetAqueductShapeTable(hmrace::BuiltinAqueductShapeTable());
+    exe.SetAqueductSkyPoints(hmrace::BuiltinAqueductSkyPoints());
+  }
   return exe.Build();
 }
 
@@ -466,6 +478,27 @@ std::vector<int> SyntheticCarModelIds(int game) {
     for (const SyntheticModel& m : kFirstGameModels) ids.push_back(m.body);
   }
   return ids;
+}
+
+std::vector<SyntheticDriver> SyntheticDrivers(int game) {
+  static const char* const kNames[22] = {"Axle",  "Bud",   "Cruz", "Dutch", "Earl", "Flint",   "Gus",  "Hank",
+                                         "Ike",   "Jet",   "Knox", "Lefty", "Moe",  "Nash",    "Otis", "Pete",
+                                         "Quint", "Rusty", "Sal",  "Tex",   "Val",  "Big Zeke"};
+  std::vector<SyntheticDriver> drivers;
+  for (int i = 0; i < 22; ++i) {
+    SyntheticDriver d;
+    d.tier = static_cast<uint8_t>(i / 7 > 2 ? 2 : i / 7);
+    d.reaction = static_cast<uint8_t>(6 + i % 5);
+    d.aggression = static_cast<uint8_t>(12 - i % 6);
+    d.faceSprite = (game == 1 ? 120 : 342) + i;
+    d.name = std::string(game == 1 ? "Second " : "") + kNames[i];
+    drivers.push_back(d);
+  }
+  return drivers;
+}
+
+int SyntheticPartAdCount(int game) {
+  return game == 1 ? 64 : 40;
 }
 
 std::vector<int> SyntheticSpecialEditionModelIds() {

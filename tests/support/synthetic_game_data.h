@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/pure/car_data_writer.h"
+
 // The synthetic game data kit: everything the program loads from a game data directory, made by our
 // own writers. Pictures are numbered patterns (stripes with their own lib.p number written large),
 // so a screenshot tells which picture stands where.
@@ -38,6 +40,10 @@ std::pair<int, int> SyntheticPictureSize(int game, int id);
 // with a price and a classified ad; the data file's other car rows are empty.
 // The DOS data files put the same cars in the same places, with pictures 100, 105, 110... of LIB2.
 std::vector<int> SyntheticCarModelIds(int game);
+// The 22 drivers of the game's Amiga data file (the last is the King), with their names.
+std::vector<SyntheticDriver> SyntheticDrivers(int game);
+// The auto-parts ads of the game's Amiga data file: 40 (first game) or 64 (second game).
+int SyntheticPartAdCount(int game);
 // The special edition's models (25, the third without a price), in its own DOS library.
 std::vector<int> SyntheticSpecialEditionModelIds();
 

@@ -1,6 +1,7 @@
 // Writes a synthetic game data directory: the Amiga version of both games, as loose disk images
 // (forged to the checksums the program expects) or, with --zip, as the games' zip archives. Each
-// game's data file carries a few car models with their classified ads, and the challenge tables.
+// game's data file carries a few car models with their classified ads, 22 drivers with their names
+// (the last the King), the challenge tables and the auto-parts ads, all at their places.
 // --hm1 and --hm2 choose the games; both, or neither, write both. With --dos also each game's DOS
 // version and the special edition's car set, loose or zipped the same way; loose DOS files of both
 // games would share their names, so they are written for one game at a time.

@@ -35,4 +35,18 @@ TEST_F(BubbleTest, HidesItselfAfterFiveSecondsOfGameTime) {
   EXPECT_TRUE(bubble.IsVisible());
 }
 
+TEST_F(BubbleTest, WithoutItsBalloonPictureTheTextTakesItsOwnWidth) {
+  // No game pictures: the balloon is missing, as it is for the second game without the first.
+  Bubble bubble("Hello\nHi", 0, true);
+  const int block = SFont_TextWidth(font_, "Hello") + 2;
+  EXPECT_EQ(bubble.GetTextRect().w, block);
+  EXPECT_EQ(bubble.GetTextRect().x, 80 - block / 2);
+  ClearTo(255, 255, 255);
+  bubble.Draw();
+  bool ink = false;
+  const gfxtest::Image img = ReadBack();
+  for (int x = 0; x < 320; ++x) ink = ink || img.At(x, 30 + 6 + 2) == gfxtest::Rgb(0, 0, 0);
+  EXPECT_TRUE(ink);
+}
+
 }  // namespace

@@ -2,51 +2,12 @@
 
 #include "data/formats/byte_reader.h"
 #include "data/formats/classified_ad.h"
+#include "data/formats/data_file_layout.h"
 #include "data/formats/game_data_reader.h"
 
+using namespace data_file;
+
 namespace {
-
-// Where the tables lie in each data file.
-namespace hm1 {
-constexpr size_t kSpecs = 220;        // 26 x 14
-constexpr size_t kSpriteRows = 584;   // 26 x 10
-constexpr size_t kLayoutRows = 844;   // 12 bytes a car
-constexpr size_t kClickBoxes = 1156;  // 20 bytes a car
-constexpr size_t kPoints = 1676;      // 6 bytes a car
-constexpr size_t kAds = 2132;
-constexpr int kSpecCount = 26;
-constexpr int kMetadataCount = 25;
-}  // namespace hm1
-
-namespace hm2 {
-constexpr size_t kSpecs = 220;        // 22 x 20
-constexpr size_t kSpriteRows = 660;   // 22 x 10
-constexpr size_t kLayoutRows = 880;   // 22 x 12
-constexpr size_t kClickBoxes = 1144;  // 22 x 20
-constexpr size_t kAdOffsets = 1644;   // 22 x 2, relative to kAds
-constexpr size_t kAds = 2268;
-constexpr int kCount = 22;
-}  // namespace hm2
-
-namespace dos1 {
-constexpr size_t kSpecs = 396;       // 26 x 10
-constexpr size_t kSpriteRows = 656;  // 26 x 10
-constexpr size_t kLayoutRows = 916;
-constexpr size_t kClickBoxes = 1228;
-constexpr size_t kPoints = 1748;
-constexpr size_t kAds = 1904;  // also the smallest usable file
-constexpr int kSpecCount = 26;
-constexpr int kMetadataCount = 25;
-}  // namespace dos1
-
-namespace dos2 {
-constexpr size_t kBodySprites = 412;  // one value every 20 bytes
-constexpr size_t kSpriteRows = 836;   // 22 x 10
-constexpr size_t kLayoutRows = 1056;  // 22 x 12
-constexpr size_t kClickBoxes = 1320;  // 22 x 20
-constexpr size_t kMinSize = 1760;
-constexpr int kCount = 22;
-}  // namespace dos2
 
 void PutU16BE(uint8_t* out, unsigned v) {
   out[0] = static_cast<uint8_t>(v >> 8);

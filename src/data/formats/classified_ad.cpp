@@ -104,3 +104,20 @@ bool ReadClassifiedAd(const std::vector<uint8_t>& bytes, size_t* cursor, PartMet
   if (priced) ad->price = price;
   return true;
 }
+
+bool CheckByteRange(int value, const std::string& field, int carIndex, std::string* error) {
+  if (value >= 0 && value <= 255) return true;
+  if (error) *error = field + " for car " + std::to_string(carIndex) + " must be between 0 and 255.";
+  return false;
+}
+
+std::vector<std::string> SplitNulStrings(const std::vector<uint8_t>& bytes, size_t start, size_t end) {
+  end = std::min(end, bytes.size());
+  std::vector<std::string> strings;
+  for (size_t pos = start; pos < end;) {
+    const size_t len = BoundedStrLen(bytes.data() + pos, end - pos);
+    strings.emplace_back(reinterpret_cast<const char*>(bytes.data() + pos), len);
+    pos += len + 1;
+  }
+  return strings;
+}

@@ -22,3 +22,11 @@ void CleanAdText(std::string& text);
 
 // The bytes before the first NUL within the maximum; the maximum when there is none.
 size_t BoundedStrLen(const uint8_t* bytes, size_t maximum);
+
+// True when 0 <= value <= 255. Otherwise false, and *error (when not null) becomes field + " for car "
+// + carIndex + " must be between 0 and 255.".
+bool CheckByteRange(int value, const std::string& field, int carIndex, std::string* error);
+
+// Every NUL-terminated string from start up to end (clamped to the data), in order; the last one
+// also ends at end.
+std::vector<std::string> SplitNulStrings(const std::vector<uint8_t>& bytes, size_t start, size_t end);

@@ -107,6 +107,33 @@ class GameDataReader {
   std::vector<CarMetadata_t> ReadDosCarMetadata(const std::vector<uint8_t>& data) const;
   std::vector<CarMetadata_t> ReadHm2DosCarMetadata(const std::vector<uint8_t>& data) const;
 
+  // The 22 driver records of either Amiga file; empty below 220 bytes.
+  std::vector<HmDriverData> ReadDriverData(const std::vector<uint8_t>& data) const;
+  // The 22 drivers' names, found through the name addresses of their records; a name whose address
+  // lies outside the file is empty, and a name stops at its NUL, the end of the file or 32
+  // characters. Empty when "HM_Data" has 583 bytes or fewer, or "HM2_data" 659 or fewer.
+  std::vector<std::string> ReadHm1DriverNames(const std::vector<uint8_t>& data) const;
+  std::vector<std::string> ReadHm2DriverNames(const std::vector<uint8_t>& data) const;
+
+  // The newspaper's auto-parts ads: 40 of "HM_Data" or 64 of "HM2_data" (secondGame). Empty when the
+  // file is shorter than the first ad's place or any ad cannot be read.
+  std::vector<PartMetadata_t> ReadPartClassifieds(const std::vector<uint8_t>& data, bool secondGame) const;
+
+  // --- Car metadata tools (not used while the game runs) ---
+
+  // A copy of the "HM_Data" image with the 25 cars' placement rows, click boxes, points and
+  // classified ads replaced by the given records; the rest of the file is kept. Empty with the reason
+  // in *error (when not null) on failure: a wrong record count, a file too short, an ads block that
+  // cannot be followed, or a box or point value outside 0..255. Written back unchanged, what
+  // ReadCarMetadata gave comes out byte for byte.
+  std::vector<uint8_t> WriteCarMetadata(const std::vector<uint8_t>& data,
+                                        const std::vector<CarMetadata_t>& cars, std::string* error) const;
+  // ReadCarMetadata of a whole file; a file that cannot be opened or read is reported on stderr and
+  // gives the empty result.
+  std::vector<CarMetadata_t> LoadCarMetadataFile(const std::string& path) const;
+  // The position 0..24 of a first-game body picture among the 25 cars, or -1.
+  int IndexOfBodySprite(int bodySprite) const;
+
   // --- Colours ---
 
   // The converted words; with halfBright, followed by a half-bright copy of each.

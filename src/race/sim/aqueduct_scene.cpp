@@ -1,7 +1,6 @@
 #include "race/sim/aqueduct_scene.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace hmrace {
 namespace {
@@ -38,121 +37,16 @@ int LineY(int x0, int y0, int x1, int y1, int x) {
   return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
 }
 
-struct ShapeRecord {
-  uint16_t storedId;
-  uint8_t rects[kAqueductShapeViews][4];
-};
-
-constexpr ShapeRecord kBuiltInShapes[kAqueductShapes] = {
-    {275,
-     {{0, 88, 85, 12},
-      {0, 64, 82, 25},
-      {112, 80, 82, 20},
-      {122, 39, 74, 41},
-      {122, 0, 76, 39},
-      {0, 0, 59, 62},
-      {59, 0, 63, 59}}},
-    {276,
-     {{0, 0, 44, 11},
-      {0, 11, 44, 13},
-      {0, 24, 43, 12},
-      {0, 36, 42, 19},
-      {0, 55, 39, 23},
-      {0, 78, 33, 31},
-      {0, 109, 30, 32}}},
-    {277,
-     {{0, 0, 40, 10},
-      {0, 10, 38, 13},
-      {0, 23, 38, 14},
-      {0, 37, 36, 21},
-      {0, 58, 34, 21},
-      {0, 79, 28, 29},
-      {0, 108, 28, 29}}},
-    {278,
-     {{0, 0, 28, 8},
-      {0, 8, 27, 10},
-      {0, 18, 27, 10},
-      {0, 28, 25, 15},
-      {0, 43, 25, 17},
-      {0, 60, 21, 20},
-      {0, 80, 19, 21}}},
-    {279,
-     {{0, 0, 22, 6},
-      {0, 6, 22, 9},
-      {0, 15, 21, 10},
-      {0, 25, 21, 13},
-      {0, 38, 19, 14},
-      {0, 52, 18, 17},
-      {0, 69, 17, 18}}},
-    {280,
-     {{0, 0, 15, 4},
-      {0, 4, 14, 6},
-      {0, 10, 14, 6},
-      {0, 16, 13, 8},
-      {0, 24, 12, 8},
-      {0, 32, 10, 10},
-      {0, 42, 10, 10}}},
-    {281,
-     {{0, 0, 11, 2},
-      {0, 2, 12, 4},
-      {0, 6, 10, 5},
-      {0, 11, 10, 6},
-      {0, 17, 9, 6},
-      {0, 23, 9, 8},
-      {0, 31, 8, 9}}},
-    {282,
-     {{0, 0, 8, 1}, {0, 1, 8, 3}, {0, 4, 8, 3}, {0, 7, 7, 4}, {0, 11, 7, 4}, {0, 15, 5, 5}, {0, 20, 5, 5}}},
-    {283,
-     {{0, 0, 6, 1}, {0, 1, 6, 2}, {0, 3, 6, 3}, {0, 6, 5, 3}, {0, 9, 3, 2}, {0, 11, 5, 5}, {0, 16, 4, 3}}},
-};
-
-// The executable's shape records: 38 bytes each, the stored id big-endian at 0, the rectangles at 10.
-constexpr size_t kShapeTableOffset = 92528;
-constexpr size_t kShapeRecordBytes = 38;
-constexpr size_t kShapeRectsAt = 10;
-constexpr size_t kShapeTableMinExe = 92870;
-
-ShapeRecord g_shapes[kAqueductShapes] = {};
-bool g_shapesFilled = false;
-
-struct SkyPoint {
-  int16_t x;
-  int16_t y;
-};
-
-struct SkyList {
-  size_t offset;
-  int count;
-  int minY;
-};
-
-// Main view 18 and 6 points, mirror strip 9 and 3.
-constexpr SkyList kSkyLists[4] = {{261336, 18, 0}, {261408, 6, 0}, {261432, 9, -16}, {261468, 3, -16}};
-constexpr SkyPoint kBuiltInMain18[18] = {{16, 15},  {95, 15},  {96, 18},  {133, 24}, {137, 54}, {160, 34},
-                                         {158, 36}, {159, 36}, {158, 38}, {137, 54}, {175, 52}, {212, 17},
-                                         {213, 17}, {238, 16}, {242, 14}, {249, 13}, {244, 17}, {244, 22}};
-constexpr SkyPoint kBuiltInMain6[6] = {{56, 13}, {73, 26}, {101, 17}, {190, 21}, {204, 41}, {248, 16}};
-constexpr SkyPoint kBuiltInMirror9[9] = {{246, 27}, {285, 9},  {262, 15}, {270, 31}, {278, 17},
-                                         {284, 28}, {280, -5}, {272, 4},  {290, 33}};
-constexpr SkyPoint kBuiltInMirror3[3] = {{296, 29}, {290, 17}, {265, 28}};
-
-SkyPoint g_main18[18] = {};
-SkyPoint g_main6[6] = {};
-SkyPoint g_mirror9[9] = {};
-SkyPoint g_mirror3[3] = {};
-bool g_skyFilled = false;
-
-SkyPoint* const kSkyTargets[4] = {g_main18, g_main6, g_mirror9, g_mirror3};
-
-int PlacePoints(const SkyPoint* a, int na, const SkyPoint* b, int nb, int shift, const RotationFrame& frame,
-                int rotate, SkyPointPlacement* points, int max) {
+template <typename List1, typename List2>
+int PlacePoints(const List1& a, const List2& b, int shift, const RotationFrame& frame, int rotate,
+                SkyPointPlacement* points, int max) {
   if (points == nullptr) return 0;
   int n = 0;
   for (int list = 0; list < 2; ++list) {
-    const SkyPoint* src = list == 0 ? a : b;
-    const int count = list == 0 ? na : nb;
+    const int count = list == 0 ? static_cast<int>(a.size()) : static_cast<int>(b.size());
     for (int i = 0; i < count && n < max; ++i) {
-      const Point p = Turn(frame, src[i].x + shift, src[i].y, rotate != 0);
+      const AqueductSkyPoint& q = list == 0 ? a[i] : b[i];
+      const Point p = Turn(frame, q.x + shift, q.y, rotate != 0);
       points[n++] = {p.x, p.y, list == 0 ? 10 : 1};
     }
   }
@@ -468,14 +362,14 @@ int PlaceAqueductLandmarks(int x0, const RotationFrame& frame, int heading,
 
 int PlaceAqueductStars(int shift, const RotationFrame& frame, int rotate, SkyPointPlacement* points,
                        int max) {
-  EnsureAqueductSkyPoints();
-  return PlacePoints(g_main18, 18, g_main6, 6, shift, frame, rotate, points, max);
+  const AqueductSkyPoints& sky = GetAqueductSkyPoints();
+  return PlacePoints(sky.main18, sky.main6, shift, frame, rotate, points, max);
 }
 
 int PlaceAqueductMirrorStars(int skyScroll, const RotationFrame& frame, int rotate, SkyPointPlacement* points,
                              int max) {
-  EnsureAqueductSkyPoints();
-  return PlacePoints(g_mirror9, 9, g_mirror3, 3, -(skyScroll >> 2), frame, rotate, points, max);
+  const AqueductSkyPoints& sky = GetAqueductSkyPoints();
+  return PlacePoints(sky.mirror9, sky.mirror3, -(skyScroll >> 2), frame, rotate, points, max);
 }
 
 int SkyScroll(int heading) {
@@ -486,82 +380,6 @@ int ViewIndexForHeading(int degrees) {
   if (degrees >= -7 && degrees <= 7) return 0;
   if (degrees > 0) return degrees <= 15 ? 2 : degrees <= 30 ? 4 : 6;
   return degrees >= -15 ? 1 : degrees >= -30 ? 3 : 5;
-}
-
-bool LoadAqueductShapeTable(const std::vector<uint8_t>& exe) {
-  bool ok = exe.size() >= kShapeTableMinExe;
-  for (int i = 0; ok && i < kAqueductShapes; ++i) {
-    const size_t at = kShapeTableOffset + i * kShapeRecordBytes;
-    ok = ((exe[at] << 8) | exe[at + 1]) == 275 + i;
-  }
-  if (!ok) {
-    EnsureAqueductShapeTable();
-    return false;
-  }
-  for (int i = 0; i < kAqueductShapes; ++i) {
-    const size_t at = kShapeTableOffset + i * kShapeRecordBytes;
-    g_shapes[i].storedId = static_cast<uint16_t>(275 + i);
-    std::memcpy(g_shapes[i].rects, &exe[at + kShapeRectsAt], sizeof g_shapes[i].rects);
-  }
-  g_shapesFilled = true;
-  return true;
-}
-
-bool LoadAqueductStarTable(const std::vector<uint8_t>& exe) {
-  SkyPoint scratch[4][18] = {};
-  for (int l = 0; l < 4; ++l) {
-    const SkyList& list = kSkyLists[l];
-    if (exe.size() < list.offset + static_cast<size_t>(list.count) * 4) {
-      EnsureAqueductSkyPoints();
-      return false;
-    }
-    for (int i = 0; i < list.count; ++i) {
-      const size_t at = list.offset + static_cast<size_t>(i) * 4;
-      const auto x = static_cast<int16_t>((exe[at] << 8) | exe[at + 1]);
-      const auto y = static_cast<int16_t>((exe[at + 2] << 8) | exe[at + 3]);
-      if (x < 0 || x > 319 || y < list.minY || y > 60) {
-        EnsureAqueductSkyPoints();
-        return false;
-      }
-      scratch[l][i] = {x, y};
-    }
-  }
-  for (int l = 0; l < 4; ++l) std::copy_n(scratch[l], kSkyLists[l].count, kSkyTargets[l]);
-  g_skyFilled = true;
-  return true;
-}
-
-void EnsureAqueductShapeTable() {
-  if (g_shapesFilled) return;
-  std::copy(std::begin(kBuiltInShapes), std::end(kBuiltInShapes), g_shapes);
-  g_shapesFilled = true;
-}
-
-void EnsureAqueductSkyPoints() {
-  if (g_skyFilled) return;
-  std::copy(std::begin(kBuiltInMain18), std::end(kBuiltInMain18), g_main18);
-  std::copy(std::begin(kBuiltInMain6), std::end(kBuiltInMain6), g_main6);
-  std::copy(std::begin(kBuiltInMirror9), std::end(kBuiltInMirror9), g_mirror9);
-  std::copy(std::begin(kBuiltInMirror3), std::end(kBuiltInMirror3), g_mirror3);
-  g_skyFilled = true;
-}
-
-void ResetAqueductTables() {
-  g_shapesFilled = false;
-  g_skyFilled = false;
-}
-
-int AqueductShapeSpriteId(int shape) {
-  EnsureAqueductShapeTable();
-  if (shape < 0 || shape >= kAqueductShapes) return 274;
-  return g_shapes[shape].storedId - 1;
-}
-
-const uint8_t* AqueductShapeRect(int shape, int view) {
-  static const uint8_t kZero[4] = {};
-  EnsureAqueductShapeTable();
-  if (shape < 0 || shape >= kAqueductShapes || view < 0 || view >= kAqueductShapeViews) return kZero;
-  return g_shapes[shape].rects[view];
 }
 
 }  // namespace hmrace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "race/sim/aqueduct_channel.h"
+#include "race/sim/aqueduct_tables.h"
 #include "race/sim/fixed_rotation.h"
 
 // The Aqueduct scene as primitives: the channel's floor and wall quads, the lines along and across
@@ -88,22 +89,5 @@ int PlaceAqueductMirrorStars(int skyScroll, const RotationFrame& frame, int rota
 int SkyScroll(int heading);
 // Which of the seven cut-outs of a picture shows a heading.
 int ViewIndexForHeading(int degrees);
-
-// The nine pictures of the second game's lib.p beside the channel, each cut out at seven views, and
-// the night sky's points: process-wide, filled once from the second game's executable or the
-// built-in copy, whichever comes first.
-constexpr int kAqueductShapes = 9;
-constexpr int kAqueductShapeViews = 7;
-
-bool LoadAqueductShapeTable(const std::vector<uint8_t>& exe);
-bool LoadAqueductStarTable(const std::vector<uint8_t>& exe);
-void EnsureAqueductShapeTable();
-void EnsureAqueductSkyPoints();
-// Back to empty, so that the next use or load fills them again.
-void ResetAqueductTables();
-// lib.p picture of a shape; 274 outside 0..8.
-int AqueductShapeSpriteId(int shape);
-// x, y, w, h; four zero bytes outside the shapes and views.
-const uint8_t* AqueductShapeRect(int shape, int view);
 
 }  // namespace hmrace

@@ -106,4 +106,28 @@ TEST(ClassifiedAd, CleaningAndNumbers) {
   EXPECT_EQ(BoundedStrLen(text, 1), 1u);
 }
 
+TEST(ClassifiedAd, ByteRangeChecks) {
+  std::string error = "unchanged";
+  EXPECT_TRUE(CheckByteRange(0, "click x", 3, &error));
+  EXPECT_TRUE(CheckByteRange(255, "click x", 3, &error));
+  EXPECT_EQ(error, "unchanged");
+  EXPECT_FALSE(CheckByteRange(256, "click x", 3, &error));
+  EXPECT_EQ(error, "click x for car 3 must be between 0 and 255.");
+  EXPECT_FALSE(CheckByteRange(-1, "gas cap click y", 24, &error));
+  EXPECT_EQ(error, "gas cap click y for car 24 must be between 0 and 255.");
+  EXPECT_FALSE(CheckByteRange(300, "click y", 0, nullptr));
+}
+
+TEST(ClassifiedAd, SplitNulStrings) {
+  const std::vector<uint8_t> bytes = {'a', 'b', 0, 0, 'c', 0, 'd', 'e'};
+  using Strings = std::vector<std::string>;
+  EXPECT_EQ(SplitNulStrings(bytes, 0, bytes.size()), (Strings{"ab", "", "c", "de"}));
+  EXPECT_EQ(SplitNulStrings(bytes, 4, 6), (Strings{"c"}));
+  // The end cuts a string; an end past the data is the data's end.
+  EXPECT_EQ(SplitNulStrings(bytes, 0, 1), (Strings{"a"}));
+  EXPECT_EQ(SplitNulStrings(bytes, 6, 100), (Strings{"de"}));
+  EXPECT_TRUE(SplitNulStrings(bytes, 5, 5).empty());
+  EXPECT_TRUE(SplitNulStrings(bytes, 9, 100).empty());
+}
+
 }  // namespace

@@ -32,45 +32,7 @@ TEST(AqueductScene, SmallFunctions) {
   for (auto [deg, view] :
        {std::pair{-8, 1}, {8, 2}, {31, 6}, {-31, 5}, {0, 0}, {7, 0}, {15, 2}, {16, 4}, {-16, 3}})
     EXPECT_EQ(ViewIndexForHeading(deg), view) << deg;
-  ResetAqueductTables();
-  EXPECT_EQ(AqueductShapeSpriteId(9), 274);
-  EXPECT_EQ(AqueductShapeSpriteId(0), 274);
-  EXPECT_EQ(AqueductShapeSpriteId(8), 282);
-  const uint8_t* zero = AqueductShapeRect(0, 7);
-  EXPECT_EQ(zero[2] | zero[3], 0);
-  EXPECT_EQ(AqueductShapeRect(1, 6)[3], 32);
-}
-
-TEST(AqueductScene, TablesFromTheExecutable) {
-  std::vector<uint8_t> exe(92869, 0);
-  for (int i = 0; i < 9; ++i)
-    exe[92528 + 38 * i + 1] = static_cast<uint8_t>(275 + i - 256), exe[92528 + 38 * i] = 1;
-  ResetAqueductTables();
-  EXPECT_FALSE(LoadAqueductShapeTable(exe));
-  exe.push_back(0);
-  exe[92528 + 10 + 2] = 99;  // shape 0, view 0, width
-  ResetAqueductTables();
-  EXPECT_TRUE(LoadAqueductShapeTable(exe));
-  EXPECT_EQ(AqueductShapeRect(0, 0)[2], 99);
-  exe[92528 + 1] = static_cast<uint8_t>(276 - 256);
-  EXPECT_FALSE(LoadAqueductShapeTable(exe));
-  EXPECT_EQ(AqueductShapeRect(0, 0)[2], 99);  // a failed load keeps the loaded values
-
-  std::vector<uint8_t> stars(261480, 0);
-  const auto put = [&](size_t at, int x, int y) {
-    stars[at] = static_cast<uint8_t>(x >> 8), stars[at + 1] = static_cast<uint8_t>(x);
-    stars[at + 2] = static_cast<uint8_t>(y >> 8), stars[at + 3] = static_cast<uint8_t>(y);
-  };
-  put(261432, 5, -16);
-  ResetAqueductTables();
-  EXPECT_TRUE(LoadAqueductStarTable(stars));
-  put(261432, 5, -17);
-  ResetAqueductTables();
-  EXPECT_FALSE(LoadAqueductStarTable(stars));
-  put(261432, 5, 0);
-  put(261336, 5, -1);
-  EXPECT_FALSE(LoadAqueductStarTable(stars));
-  ResetAqueductTables();
+  ResetAqueductTablesForTest();
 }
 
 TEST(AqueductScene, BuildersKeepToTheirCapacityAndFlags) {
@@ -131,7 +93,7 @@ TEST(AqueductScene, BlockAheadOnlyWhenTheFaceReachesTheBottomRow) {
 }
 
 TEST(AqueductScene, SkyPointsAndLandmarks) {
-  ResetAqueductTables();
+  ResetAqueductTablesForTest();
   SkyPointPlacement points[24];
   ASSERT_EQ(PlaceAqueductStars(10, RotationFrame(), 0, points, 24), 24);
   EXPECT_EQ(points[0].x, 26);

@@ -38,6 +38,8 @@ constexpr size_t kTrackVariantOffset[2] = {181170, 261890};
 constexpr size_t kHm2HillOffset = 262150;
 constexpr size_t kHm2SineOffset = 261208;
 constexpr size_t kHm2RoadsideShapeOffset = 237244;
+constexpr size_t kHm2AqueductShapeOffset = 92528;
+constexpr size_t kHm2SkyOffsets[4] = {261336, 261408, 261432, 261468};
 
 template <typename Words>
 void AppendWords(std::vector<uint8_t>& out, const Words& words) {
@@ -240,4 +242,29 @@ std::vector<uint8_t> AmigaExeBuilder::Build() const {
   std::vector<uint8_t> out = image_;
   if (out.size() < minimumSize_) out.resize(minimumSize_, 0);
   return out;
+}
+
+void AmigaExeBuilder::SetAqueductShapeTable(const hmrace::AqueductShapeTable& table) {
+  std::vector<uint8_t> bytes;
+  for (const hmrace::AqueductShapeRecord& r : table) {
+    AppendU16BE(bytes, r.storedId);
+    bytes.resize(bytes.size() + 8, 0);
+    for (const auto& rect : r.rects) bytes.insert(bytes.end(), rect.begin(), rect.end());
+  }
+  Place(kHm2AqueductShapeOffset, bytes);
+}
+
+void AmigaExeBuilder::SetAqueductSkyPoints(const hmrace::AqueductSkyPoints& sky) {
+  const auto place = [this](size_t offset, const auto& points) {
+    std::vector<uint8_t> bytes;
+    for (const hmrace::AqueductSkyPoint& p : points) {
+      AppendU16BE(bytes, static_cast<uint16_t>(p.x));
+      AppendU16BE(bytes, static_cast<uint16_t>(p.y));
+    }
+    Place(offset, bytes);
+  };
+  place(kHm2SkyOffsets[0], sky.main18);
+  place(kHm2SkyOffsets[1], sky.main6);
+  place(kHm2SkyOffsets[2], sky.mirror9);
+  place(kHm2SkyOffsets[3], sky.mirror3);
 }

@@ -9,6 +9,7 @@
 
 #include "data/formats/exe_table_reader.h"
 #include "data/formats/track_reader.h"
+#include "race/sim/aqueduct_tables.h"
 #include "race/sim/car_performance.h"
 
 // Builds a synthetic Amiga game executable with the game's tables at their file offsets, for the
@@ -70,6 +71,11 @@ class AmigaExeBuilder {
   void SetSineTable(const std::vector<uint8_t>& entries);
   void SetRoadsideShapeRecord(int record, uint16_t storedId,
                               const std::vector<std::array<uint8_t, 4>>& rects);
+
+  // Second game: the Aqueduct's nine shape records (stored id, 8 unread bytes, 7 rectangles) and its
+  // four lists of sky points (big-endian x, y).
+  void SetAqueductShapeTable(const hmrace::AqueductShapeTable& table);
+  void SetAqueductSkyPoints(const hmrace::AqueductSkyPoints& sky);
 
   // The image, zero-filled and at least minimumSize() long.
   std::vector<uint8_t> Build() const;

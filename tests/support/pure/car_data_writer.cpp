@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -41,21 +42,27 @@ unsigned PackedParts(const SyntheticCarRow& c) {
          (c.transmissionClass & 3) << 8 | (c.tireClass & 3) << 10 | (c.makeCode & 7) << 13;
 }
 
-bool HasPriceLine(const SyntheticCarRow& c) {
-  return std::any_of(c.adLines.begin(), c.adLines.end(),
+bool HasPriceLine(const std::vector<std::string>& lines) {
+  return std::any_of(lines.begin(), lines.end(),
                      [](const std::string& l) { return l.find('$') != std::string::npos; });
+}
+
+void AppendLine(std::vector<uint8_t>& f, const std::string& s) {
+  f.insert(f.end(), s.begin(), s.end());
+  f.push_back(0);
 }
 
 // Appends the ad's lines, each with its NUL; closes an ad without a price line with an empty line
 // unless closed is false.
+void AppendAd(std::vector<uint8_t>& f, const std::string& header, const std::vector<std::string>& lines,
+              bool closed) {
+  AppendLine(f, header);
+  for (const std::string& l : lines) AppendLine(f, l);
+  if (closed && !HasPriceLine(lines)) AppendLine(f, "");
+}
+
 void AppendAd(std::vector<uint8_t>& f, const SyntheticCarRow& c, bool closed) {
-  auto line = [&f](const std::string& s) {
-    f.insert(f.end(), s.begin(), s.end());
-    f.push_back(0);
-  };
-  line(c.adHeader);
-  for (const std::string& l : c.adLines) line(l);
-  if (closed && !HasPriceLine(c)) line("");
+  AppendAd(f, c.adHeader, c.adLines, closed);
 }
 
 SyntheticCarRow RowAt(const std::vector<SyntheticCarRow>& cars, size_t i) {
@@ -174,6 +181,28 @@ std::vector<uint8_t> BuildHm2DosDataFile(const std::vector<SyntheticCarRow>& car
     WriteCarBlocks(f, i, c, 1056, 10, 1320, 0);
   }
   return f;
+}
+
+void WriteDrivers(std::vector<uint8_t>& dataFile, const std::vector<SyntheticDriver>& drivers) {
+  if (dataFile.size() < 220) dataFile.resize(220, 0);
+  for (size_t i = 0; i < 22 && i < drivers.size(); ++i) {
+    const SyntheticDriver& d = drivers[i];
+    const size_t r = 10 * i;
+    dataFile[r] = d.tier;
+    dataFile[r + 1] = d.reaction;
+    dataFile[r + 2] = d.aggression;
+    PutBE16(dataFile, r + 4, static_cast<unsigned>(d.faceSprite + 1) & 0xFFFF);
+    PutBE32(dataFile, r + 6, kLoadBase + static_cast<uint32_t>(dataFile.size()));
+    AppendLine(dataFile, d.name);
+  }
+}
+
+void WritePartClassifieds(std::vector<uint8_t>& dataFile, bool secondGame,
+                          const std::vector<SyntheticAd>& ads) {
+  const size_t at = secondGame ? 57748 : 42190;
+  if (dataFile.size() > at) throw std::logic_error("the data file already reaches past the parts' ads");
+  dataFile.resize(at, 0);
+  for (const SyntheticAd& ad : ads) AppendAd(dataFile, ad.header, ad.lines, true);
 }
 
 void WriteChallengeTables(std::vector<uint8_t>& dataFile, const std::array<uint16_t, 9>& carRating,

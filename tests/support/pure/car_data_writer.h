@@ -48,6 +48,33 @@ std::vector<uint8_t> BuildHm2DataFile(const std::vector<SyntheticCarRow>& cars);
 std::vector<uint8_t> BuildDosDataFile(const std::vector<SyntheticCarRow>& cars);
 std::vector<uint8_t> BuildHm2DosDataFile(const std::vector<SyntheticCarRow>& cars);
 
+// One driver of an Amiga data file: the record's bytes and the name its address points to.
+struct SyntheticDriver {
+  uint8_t tier = 0;
+  uint8_t reaction = 8;
+  uint8_t aggression = 10;
+  int faceSprite = 342;  // stored plus 1
+  std::string name;
+};
+
+// Writes the 22 driver records at the head of an Amiga data file (built by BuildHm1DataFile or
+// BuildHm2DataFile) and appends their names, each record holding its name's address in the game's
+// memory as the readers find it. Records beyond the list stay zero (no name).
+void WriteDrivers(std::vector<uint8_t>& dataFile, const std::vector<SyntheticDriver>& drivers);
+
+// A classified ad as stored: the header line, then body lines; without a line holding '$' an empty
+// line closes it.
+struct SyntheticAd {
+  std::string header;
+  std::vector<std::string> lines;
+};
+
+// Writes the auto-parts ads one after another from their place in the first (42190) or second
+// (57748) game's Amiga data file, growing the file with zeros up to there. Throws std::logic_error
+// when the file already reaches past that place.
+void WritePartClassifieds(std::vector<uint8_t>& dataFile, bool secondGame,
+                          const std::vector<SyntheticAd>& ads);
+
 // Writes the three challenge tables (9 car ratings, 9 driver factors, 12 acceptance values) at their
 // place in a data file, growing it when needed.
 void WriteChallengeTables(std::vector<uint8_t>& dataFile, const std::array<uint16_t, 9>& carRating,

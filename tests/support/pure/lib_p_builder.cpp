@@ -61,10 +61,14 @@ std::vector<uint8_t> PatternIndices(int width, int height, int depth, int seed) 
 }
 
 LibPPicture MakePatternPicture(int width, int height, int depth, int seed) {
+  return MakeIndexedPicture(PatternIndices(width, height, depth, seed), width, height, depth);
+}
+
+LibPPicture MakeIndexedPicture(const std::vector<uint8_t>& indices, int width, int height, int depth) {
   LibPPicture p;
   p.width = static_cast<uint16_t>(width);
   p.height = static_cast<uint16_t>(height);
   p.depth = static_cast<uint8_t>(depth);
-  p.planar = IndicesToPlanar(PatternIndices(width, height, depth, seed), width, height, depth);
+  p.planar = IndicesToPlanar(indices, width, height, depth);
   return p;
 }

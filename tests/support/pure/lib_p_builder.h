@@ -24,6 +24,9 @@ std::vector<uint8_t> BuildLibP(const std::vector<LibPPicture>& pictures);
 // Colour indices (width * height, row by row) packed into depth bitplanes.
 std::vector<uint8_t> IndicesToPlanar(const std::vector<uint8_t>& indices, int width, int height, int depth);
 
+// A picture of the colour indices (width * height, row by row).
+LibPPicture MakeIndexedPicture(const std::vector<uint8_t>& indices, int width, int height, int depth);
+
 // A picture of diagonal stripes of every colour of its depth, offset by seed, with runs of index 0
 // and of the top index so that the encoder's runs are exercised.
 LibPPicture MakePatternPicture(int width, int height, int depth, int seed);

@@ -1,0 +1,67 @@
+// The drawn car under the first game's DOS pictures, from the synthetic DOS version: the model's
+// pictures come from LIB2, the stickers are DOS pictures and the shadow is the DOS shadow picture.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "car/car_bitmap.h"
+#include "car/car_pictures.h"
+#include "career/car.h"
+#include "core/state.h"
+#include "data/formats/art_source.h"
+#include "support/gfx_render_fixture.h"
+#include "support/golden.h"
+#include "support/synthetic_game_data.h"
+
+namespace {
+
+class CarDosTest : public gfxtest::RenderTest {
+ protected:
+  void TearDown() override {
+    GetState().Shutdown();
+    SetArtSource(ART_AMIGA);
+    gfxtest::RenderTest::TearDown();
+  }
+};
+
+TEST_F(CarDosTest, ACarOfTheDosVersionIsDrawnFromItsPictures) {
+  State& state = GetState();
+  state.Shutdown();
+  state.Init(false, CachedSyntheticDosGameDir(0, false), true, 0, true);
+  ASSERT_TRUE(IsFirstGameDosArt());
+  const CarModel model = *state.GetCarModelRegistry().GetModels().begin();
+  ASSERT_TRUE(model.usesSetArt);
+  auto car = std::make_shared<Car>(model);
+  car->SetDecal(2);
+  CarBitmap view(state.MakeSceneContext(), car, nullptr, 0);
+  view.UseDosShadow();
+  view.SetPosition(16, 8);
+  // The stock stickers are DOS pictures in the DOS version; the hubs are hidden behind the wheels'
+  // own pictures.
+  EXPECT_TRUE(view.GetCustomDecal().IsVisible());
+  EXPECT_FALSE(view.GetDecal().IsVisible());
+  EXPECT_FALSE(view.GetHub(0).IsVisible());
+  EXPECT_EQ(view.GetWheels().GetFrameCount(), 4);
+  EXPECT_FALSE(view.GetWheels().IsStrip());
+  ASSERT_NE(view.GetGasCap().GetSurface(), nullptr);
+  // A wheel frame before the first wraps to the last of the tire class's four pictures.
+  const CarModelPictures pictures(&state.GetAssetManager(), model);
+  SDL_Point size{0, 0};
+  Bitmap* last = pictures.GetWheelFrame(0, -1, nullptr, &size);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last, pictures.GetSetSprite(pictures.GetWheelBaseSprite(0) + 3, {}));
+  EXPECT_EQ(size.x, last->GetRect().w);
+  // The DOS shadow stands under the body's leftmost pixel, six rows above its bottom.
+  EXPECT_EQ(view.GetShadow().GetRect().y, 8 + view.GetBody().GetSurface()->h - 6);
+  ClearTo(96, 104, 112);
+  view.Draw();
+  const gfxtest::Image screen = ReadBack();
+  gfxtest::Image corner{160, 72, std::vector<unsigned char>(160 * 72 * 4)};
+  for (int y = 0; y < 72; ++y)
+    std::copy_n(&screen.rgba[static_cast<size_t>(y) * 320 * 4], 160 * 4,
+                &corner.rgba[static_cast<size_t>(y) * 160 * 4]);
+  golden::ExpectMatchesGolden("car", "DrawnCar", "dos", corner.rgba, corner.width, corner.height);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "core/debug_panels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "core_test_env.h"
+#include "support/synthetic_game_data.h"
+
+namespace {
+
+std::string Row(const DebugPanel& panel, const std::string& label) {
+  for (const DebugRow& row : panel.rows)
+    if (row.label == label) return row.value;
+  return "(none)";
+}
+
+class DebugPanelsTest : public CoreTest {
+ protected:
+  void TearDown() override {
+    GetState().Shutdown();
+    CoreTest::TearDown();
+  }
+};
+
+TEST_F(DebugPanelsTest, ScenesAndSessionThenTheCurrentScenesOwn) {
+  State& state = GetState();
+  state.Shutdown();
+  std::vector<DebugPanel> panels = BuildDebugPanels(0);
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0].title, "Scenes");
+  std::vector<std::string> labels;
+  for (const DebugButton& b : panels[0].buttons) labels.push_back(b.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"Garage", "Diner", "Driving", "Cruise: garage", "Cruise: diner",
+                                              "Cruise: gas", "Speeding ticket", "Ending", "King of County",
+                                              "Name Entry", "Game Over Menu", "Car Debug", "Sound Debug",
+                                              "Vodada Divad"}));
+  const DebugPanel& session = panels[1];
+  EXPECT_EQ(session.title, "Session");
+  EXPECT_EQ(session.layout, 2);
+  EXPECT_EQ(Row(session, "fps"), "0");
+  EXPECT_EQ(Row(session, "frame"), "");
+  EXPECT_EQ(Row(session, "won"), "0 of 0");
+  EXPECT_EQ(Row(session, "drag"), "0 won, rep 0");
+  EXPECT_EQ(Row(BuildDebugPanels(16)[1], "fps"), "62");
+  EXPECT_EQ(Row(BuildDebugPanels(16)[1], "delta"), "16 ms");
+  EXPECT_FALSE(DebugUiCapturesKeyboard());
+
+  state.Init(false, CachedSyntheticGameDir(0, false), true, 0, false);
+  state.SetBankroll(1234);
+  state.GetReputation().drag_wins = 2;
+  state.GetReputation().road_wins = 1;
+  state.GetReputation().races_completed = 5;
+  state.ForceScene(SCENE_GARAGE);
+  panels = BuildDebugPanels(20);
+  ASSERT_EQ(panels.size(), 3u);
+  EXPECT_EQ(panels[2].title, "Scene");
+  EXPECT_EQ(Row(panels[1], "bankroll"), "$1234");
+  EXPECT_EQ(Row(panels[1], "won"), "3 of 5");
+  EXPECT_EQ(Row(panels[1], "date"), "June 16, 1963");
+  // No challenger yet: the player's own car is the measure.
+  EXPECT_EQ(Row(panels[1], "challenger car score"), Row(panels[1], "car score"));
+  EXPECT_EQ(Row(panels[1], "car score"), std::to_string(state.GetCurrentCar()->GetScore()));
+  // A jump button switches scenes as the game does: the garage reaches the diner by car.
+  panels[0].buttons[1].action();
+  EXPECT_EQ(state.GetSceneId(), SCENE_CRUISE);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#pragma once
+
+// The real program in a window of a private X server (Xvfb), for the tests that look at its window
+// or press its keys.
+#include <fcntl.h>
+#include <lodepng.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program_run.h"
+
+namespace xtest {
+
+inline bool OnPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+inline void Sleep(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Xvfb on a display of its own choosing, for the life of the object.
+class XServer {
+ public:
+  XServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it takes clients.
+    pollfd p{fds[0], POLLIN, 0};
+    std::string number;
+    char c;
+    while (poll(&p, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~XServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  const std::string& Display() const { return display_; }
+
+  // Runs a shell command against this display; its standard output.
+  std::string Run(const std::string& command) const {
+    return progrun::CommandOutput("DISPLAY=" + display_ + " " + command + " 2>/dev/null");
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The program at scale 1 with the arguments on the server's display, the game data in `data`, a
+// fresh preference folder below it, `cwd` as its working directory and its standard error in `err`.
+inline pid_t StartProgram(const XServer& x, const std::string& bin, const std::filesystem::path& data,
+                          const std::filesystem::path& cwd, const std::vector<std::string>& args,
+                          const std::filesystem::path& err) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("DISPLAY", x.Display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  progrun::UseGameData(data);
+  // The X and D-Bus client libraries keep memory to the end that leak checking cannot tell from
+  // the program's; the headless runs check the program's own.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  alarm(180);
+  if (chdir(cwd.c_str()) != 0) _exit(126);
+  dup2(open("/dev/null", O_WRONLY), 1);
+  dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+  std::vector<std::string> all = {"quernwick", "--scale", "1"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(bin.c_str(), argv.data());
+  _exit(127);
+}
+
+// The program's window id once it shows, empty when it does not (or the program ended first).
+inline std::string WaitForWindow(const XServer& x, pid_t pid) {
+  std::string window;
+  for (int i = 0; i < 600 && window.empty(); ++i) {
+    Sleep(200);
+    if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+    window = x.Run("xdotool search --name Quernwick");
+    window = window.substr(0, window.find('\n'));
+  }
+  return window;
+}
+
+// A picture of the window in RGBA.
+struct Shot {
+  unsigned width = 0;
+  unsigned height = 0;
+  std::vector<unsigned char> rgba;
+
+  std::array<int, 3> At(unsigned x, unsigned y) const {
+    const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+// The window's picture once two taken half a second apart agree (a scene fades in over half a
+// second); empty when it never holds still. png is a scratch file.
+inline Shot StillPicture(const XServer& x, const std::string& window, const std::filesystem::path& png) {
+  Shot shot;
+  std::vector<unsigned char> last;
+  for (int i = 0; i < 60; ++i) {
+    Sleep(500);
+    x.Run("import -window " + window + " png:" + png.string());
+    std::vector<unsigned char> now;
+    unsigned w = 0;
+    unsigned h = 0;
+    if (lodepng::decode(now, w, h, png.string()) != 0) continue;
+    if (i >= 2 && now == last) {
+      shot.rgba = std::move(now);
+      shot.width = w;
+      shot.height = h;
+      break;
+    }
+    last = std::move(now);
+  }
+  return shot;
+}
+
+// Ends the program as a desktop would; its exit status, -1 when it did not exit by itself.
+inline int Close(pid_t pid) {
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace xtest
