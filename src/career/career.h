@@ -66,6 +66,7 @@ class Career {
   // Any int maps to 0..9.
   void SetTrackVariant(int v);
   uint32_t GetRandomSeed() const { return randomSeed_; }
+  void SetRandomSeed(uint32_t seed) { randomSeed_ = seed; }
 
   Car* GetCurrentCar() const { return currentCar_.get(); }
   std::shared_ptr<Car>& GetCurrentCarRef() { return currentCar_; }

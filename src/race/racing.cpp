@@ -93,7 +93,9 @@ void Racing::LoadTables() {
   LoadRoadsideSprites(game);
 
   if (art == ART_AMIGA && assets->IsGameLoaded(1)) {
-    if (!hmrace::LoadHazardShapeTable(exe)) {
+    // The hazards are the second game's pictures, so their table is in its executable also while
+    // the first game runs.
+    if (!hmrace::LoadHazardShapeTable(assets->GetExeData(1))) {
       SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                   "Hazard shape table not found in the executable, using built-in copy");
     }
@@ -117,6 +119,7 @@ void Racing::LoadTables() {
     arch4000Banner.CopyFrom(ScenePicture(35, 60));
   }
   if (game == 0) startLightPicture.CopyFrom(ScenePicture(97, 97));
+  if (art != ART_AMIGA) LoadDosShapes();
 }
 
 void Racing::RefreshDialSet() {
@@ -149,6 +152,15 @@ void Racing::LoadRoadsideSprites(int game) {
     roadsideAnims[i] = game == 1 ? nullptr : FindSpriteAnimationInfo(static_cast<int16_t>(roadsideIds[i]));
   }
   roadsideGame = game;
+}
+
+void Racing::SetRoadsidePicture(int kind, const Bitmap& picture,
+                                const SpriteRect (&rects)[kRoadsideDistances], int count) {
+  if (kind < 0 || kind >= kRoadsideKinds) return;
+  roadsidePictures[kind] = picture;
+  roadsideAnims[kind] = nullptr;
+  std::copy(std::begin(rects), std::end(rects), roadsideRects[kind]);
+  roadsideCount = hmrace::Clamp(count, 0, kRoadsideKinds);
 }
 
 int Racing::GetRoadsideId(int kind) const {

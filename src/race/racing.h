@@ -14,18 +14,23 @@
 #include "data/formats/sprite_animation_info.h"
 #include "gfx/bitmap.h"
 #include "race/sim/aqueduct_channel.h"
+#include "race/sim/aqueduct_scene.h"
 #include "race/sim/fixed_rotation.h"
 #include "race/sim/hm2_gauges.h"
 #include "race/sim/race_canvas.h"
+#include "race/sim/race_end.h"
 #include "race/sim/race_math.h"
 #include "race/sim/race_records.h"
 #include "race/sim/race_view_tables.h"
 #include "race/sim/road_projection.h"
+#include "race/sim/roadside_placement.h"
 #include "race/sim/track_planes.h"
 #include "ui/hud.h"
 
 class AudioManager;
 class Car;
+struct HmDriverData;
+struct Opponent;
 
 // The one object that holds a race, and the cruise through town, while the driving scene shows it:
 // the course planes, the simulation record, the per-frame input and timing state, the result, the
@@ -52,14 +57,60 @@ class Racing {
 
   // --- Race set-up ---
 
-  // Stand-in: builds the course from the career's seed and track variant (the Vodada Divad strip for
-  // a pending grudge race), starts the race record with the current car against a copy of it capped
-  // at 100 mph, takes the second game's dial set from the current car and resets the per-race state.
-  // No Aqueduct, opponent car or police pictures.
+  // (Re)builds the race from the career: the course of its seed and variant (the Vodada Divad strip
+  // or the Aqueduct's channel when pending), both cars' physics input, the police pictures put back,
+  // the race record and the per-race state.
   void SetupRace();
   // Stops the engine loop, lands the fly-by camera, then SetupRace.
   void Restart();
   void StopEngineLoop();
+  // Cruising through town from a segment towards a destination picture (15 garage, 16 gas station,
+  // 17 diner).
+  void StartCruise(int startSegment, int destinationPicture);
+  bool IsAtDestination() const;
+  // -1, 0 or +1: the side of the destination marker in the next three segments.
+  int GetDestinationSide() const;
+  // Decides the result once: 1 won, 2 lost.
+  void CheckRaceEnd();
+  int GetRaceResult() const { return raceResult; }
+  void ClearRaceResult() { raceResult = 0; }
+  hmrace::RaceEndContext MakeRaceEndContext() const;
+  int GetElapsedTime() const { return tickCount * 10 / 6; }
+  int GetLosingMargin() const;
+  int GetAverageSpeed() const { return tickCount < 1 ? 0 : speedSum / tickCount; }
+  int GetProgressPercent() const;
+  int GetSignPicture() const { return signPicture; }
+  bool IsCruising() const { return cruising; }
+
+  // --- The opponent's pictures ---
+
+  // Chooses and builds the picture set of the career's current opponent.
+  void SetupOpponentCar();
+  // Builds the pictures for the current kind, family, first-game flag and art source.
+  void BuildOpponentSprites();
+  bool UsesHm2DosOpponentArt() const;
+  // The picture of the current opponent (or police car) for view state 0..12; null when not built.
+  Bitmap* GetOpponentCarSprite(int view);
+  // The police car replaces the opponent's pictures (the opponent's are kept for the next set-up).
+  void ShowPoliceCar();
+  bool IsOpponentPresent() const { return opponentPresent; }
+  int GetOpponentKind() const { return opponentKind; }
+  int GetOpponentFamily() const { return opponentFamily; }
+  bool UsesFirstGameSprites() const { return useFirstGameSprites; }
+  int GetDosCarSet() const { return dosCarSet; }
+  Bitmap* GetRotatedSprite(int view, int column) {
+    return &rotatedSprites[hmrace::Clamp(view, 0, 12)][hmrace::Clamp(column, 0, 6)];
+  }
+  int GetRotatedOffsetX(int view, int column) const { return rotatedOffsetX[view][column]; }
+  int GetRotatedOffsetY(int view, int column) const { return rotatedOffsetY[view][column]; }
+  Bitmap& DosOpponentSpriteRef(int slot) { return dosOpponentSprites[hmrace::Clamp(slot, 0, 12)]; }
+  Bitmap& DosCopSpriteRef(int slot) { return dosCopSprites[hmrace::Clamp(slot, 0, 12)]; }
+  Bitmap& OpponentSpriteRef(int kind, int view) {
+    return opponentSprites[hmrace::Clamp(kind, 0, 6)][hmrace::Clamp(view, 0, 12)];
+  }
+  Bitmap& CopSpriteRef(int view) { return copSprites[hmrace::Clamp(view, 0, 12)]; }
+  Bitmap& RotatedSpriteRef(int view, int column) { return *GetRotatedSprite(view, column); }
+  void SetOpponentPresent(bool on) { opponentPresent = on; }
 
   // --- Tables ---
 
@@ -102,10 +153,10 @@ class Racing {
   // --- The frame's drawing ---
 
   // Stand-in: draws the view of this frame into the surface: the car states, the clear, the projected
-  // rows, the road with its ground and sky, the skyline, the second game's terrain, the town blocks
-  // and the start light. No Aqueduct, roadside objects, opponent car, mirror, HUD text or DOS
-  // backdrop. A
-  // missing surface skips the frame (logged once); one that cannot be locked skips it too.
+  // rows, then the Aqueduct, or the first game's DOS backdrop, the road with its ground and sky, the
+  // skyline, the second game's terrain, the town blocks and the roadside objects; the opponent's car
+  // and the start light. No mirror or HUD text. A missing surface skips the frame (logged once); one
+  // that cannot be locked skips it too.
   void DrawRaceView();
 
   // --- Raster primitives; all draw into the view surface and are cut silently ---
@@ -156,9 +207,52 @@ class Racing {
 
   // --- Roadside pass ---
 
-  // Stand-in: walks the rows far to near and draws the second game's road bands, banks, bridges and
-  // drop walls, and the grudge run's start tree; no roadside pictures, hazards, DOS shapes or arches.
+  // Walks the rows far to near: the roadside pictures, hazards, rock piles and arches, or the DOS
+  // shapes; in the second game's road race also the road bands, banks, bridges and drop walls; the
+  // grudge run's start tree.
   void DrawRoadsideObjects(int farRow);
+  void DrawArch(const RowProjection& row, uint16_t flags, int sizeIndex);
+  // The DOS row passes of the main view (rows 1..10).
+  void DrawFirstGameRowObjects(int row);
+  void DrawRowObjects(int row);
+
+  // --- DOS roadside shapes and scaled DOS pictures ---
+
+  void LoadDosShapes();
+  void DrawPictureRegion(Bitmap* picture, SDL_Rect source, int x, int y);
+  void DrawShapeSpan(int x0, int x1, int y, int colourIndex, const SDL_Rect& clip);
+  void DrawShape(int kind, int x, int y, int size, int facing, const SDL_Rect& clip);
+  void DrawShapeAtRow(int kind, int x, int y, int row, int facing, const SDL_Rect& clip);
+  // anchor 1: the picture ends at x; 0: centred on (x, y); any other: starts at x.
+  void DrawScaledDosPicture(int pictureId, int x, int y, int row, int anchor, const SDL_Rect& clip);
+  void DrawDosOverhead(int left, int right, int top, int bottom, int row, int thickness, uint16_t flags,
+                       bool city, const SDL_Rect& clip);
+  void DrawDosRockPile(int x, int y, int distance, int direction, const SDL_Rect& clip);
+  Bitmap* GetDosPicture(int pictureId);
+  uint32_t SceneryRaceMask() const;
+  const std::vector<DosShape>& GetDosShapes() const { return dosShapes; }
+  std::vector<DosShape>& DosShapesRef() { return dosShapes; }
+  std::vector<DosShapeGrid>& DosHazardShapesRef() { return dosHazardShapes; }
+
+  // --- DOS opponent sets and the first game's DOS backdrop ---
+
+  void LoadDosOpponentSprites(bool firstGameCars);
+  void LoadHm2DataOpponentSprites();
+  void DrawBackdrop();
+
+  // --- The opponent in the road view and the Aqueduct ---
+
+  void DrawOpponentCar(int farRow);
+  void DrawAqueductView();
+  hmrace::RotationFrame DrawAqueductChannel(const hmrace::AqueductRow* rows, int rowCount,
+                                            const uint16_t* channel, int base, const SDL_Rect& clip,
+                                            bool mainView);
+  void DrawAqueductShape(const hmrace::AqueductShapePlacement& placement, const SDL_Rect& clip, bool mirror);
+  void DrawAqueductOpponent(int view);
+  void DrawAqueductMirror();
+  uint32_t AqueductColor(int index, uint32_t fallback);
+  uint32_t AqueductDosColor(int index, bool mirror) const;
+  const uint16_t* GetAqueductChannel() const { return aqueductChannel; }
 
   // --- Second game's road-race terrain, between rows row - 1 and row (1..14) ---
 
@@ -211,6 +305,16 @@ class Racing {
   Bitmap& SkylinePictureRef() { return skylinePicture; }
   Bitmap& HorizonPictureRef() { return horizonPicture; }
   Bitmap& StartLightPictureRef() { return startLightPicture; }
+  // A roadside picture kind with its rectangle at each distance, as a loaded table would give them;
+  // count is the number of kinds the table holds.
+  void SetRoadsidePicture(int kind, const Bitmap& picture, const SpriteRect (&rects)[kRoadsideDistances],
+                          int count);
+  // Every later set-up seeds the race with this instead of the millisecond clock, so a tool or test
+  // gets the same race each run.
+  void FixRaceSeed(uint32_t seed) {
+    fixedRaceSeed_ = seed;
+    haveFixedRaceSeed_ = true;
+  }
   // Frees the view surface, as when it could not be made.
   void FreeViewSurface();
 
@@ -238,6 +342,23 @@ class Racing {
                      uint32_t grass);
   // The centre line or the wide line of one screen row of road L..H.
   void DrawRoadMarks(int y, int L, int H, int xc, uint16_t flags);
+  // One Amiga roadside picture of kind at row r on a side (-1 left, +1 right, 0 centred).
+  void DrawRoadsidePicture(int kind, int r, int side);
+  void DrawDestinationSign(int r, int side);
+  // An Amiga hazard picture h standing on row y, centred at x, at the size of sizeRow.
+  void DrawHazardAt(int h, int x, int y, int sizeRow);
+  void DrawRockPile(int r, int x, int dir);
+  void DrawStripedPosts(int r);
+  // Carries out the DOS calls of one row.
+  void DrawDosCalls(const hmrace::RoadsideCall* calls, int n, bool firstGame);
+  // The first-game picture of the opponent's kind through the recolouring of its paint.
+  std::unique_ptr<Bitmap> MakeRecolouredLibPicture(int id);
+  void BuildHm2LibOpponentSprites();
+  void BuildRotatedSprites(bool fromDosSet);
+  // The driver record of the current opponent, else of the racer who challenged last; null for none.
+  const HmDriverData* ChallengerDriver() const;
+  // The opponent of the career now, or null.
+  std::shared_ptr<Opponent> CurrentOpponent() const;
   // A wall of the town between two columns, each with its top and bottom row.
   void DrawTownWall(int x1, int top1, int bottom1, int x2, int top2, int bottom2, uint32_t colour);
   // Picture rows r0.. of a picture at view rows r0 + offset.. (rows > 3 and < rowLimit), two copies
@@ -350,11 +471,16 @@ class Racing {
   // What the race works with, and the view surface's pixels while it exists.
   SceneContext context_;
   hmrace::RaceCanvas canvas_;
+  // The second game's executable palettes, read on the first build of its library opponent.
+  std::vector<std::vector<uint16_t>> hm2ExePalettes_;
+  bool hm2ExePalettesRead_ = false;
   // The second game's picture palette as fetched for this frame.
   std::array<uint16_t, 64> framePalette_{};
   int framePaletteSize_ = 0;
   bool framePaletteFetched_ = false;
   bool loggedNoSurface_ = false;
+  uint32_t fixedRaceSeed_ = 0;
+  bool haveFixedRaceSeed_ = false;
 };
 
 // The simulation's race kind of a set-up: the drag strip (also cruising), else the road race of the

@@ -14,12 +14,16 @@ void Racing::DrawRaceView() {
   framePaletteFetched_ = false;
   ClearView();
   viewFarRow = ProjectRoadRows();
-  if (!aqueductRace) {
+  if (aqueductRace) {
+    DrawAqueductView();
+  } else {
+    if (Art() == ART_DOS_FIRST) DrawBackdrop();
     DrawRoadSurface(viewFarRow, -1);
     if (!IsHm2RoadRace() && Art() != ART_DOS_FIRST) DrawSkyline(rows[viewFarRow].y);
     DrawTownBlocks(viewFarRow);
     DrawRoadsideObjects(viewFarRow);
   }
+  if (race.GetRaceKind() != hmrace::RaceKind::Grudge) DrawOpponentCar(viewFarRow);
   DrawStartLight();
   SDL_UnlockSurface(surface);
 }

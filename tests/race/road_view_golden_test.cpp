@@ -38,4 +38,38 @@ TEST(RoadViewGolden, FramesOfTheRoadTheTownAndTheSecondGamesHills) {
   }
 }
 
+struct FakeCase {
+  const char* name;
+  ArtSource art;
+  RoadViewPlace place;
+};
+
+// Frames with pictures made in code, one colour per picture kind: where the roadside objects, the
+// opponent and the DOS shapes stand, and the Aqueduct's channel, walls, stars and blocks.
+TEST(RoadViewGolden, FramesWithFakePictures) {
+  const FakeCase cases[] = {
+      // Signs, posts and buildings beside the first game's road, no opponent.
+      {"hm1_objects", ART_AMIGA, {0, 1234, 3, 480, 2400, false, -1, false, 0}},
+      // The opponent three segments ahead on the same road.
+      {"hm1_opponent_ahead", ART_AMIGA, {0, 1234, 3, 480, 2400, false, 3, false, 0}},
+      // The Aqueduct turned by a heading, a block ahead and the opponent on the channel floor.
+      {"aqueduct", ART_AMIGA, {1, 1234, 3, 70, 2200, false, 2, true, 10}},
+      // The first game's DOS shapes and the opponent's DOS set.
+      {"hm1_dos", ART_DOS_FIRST, {0, 1234, 3, 480, 2400, false, 3, false, 0}},
+      // The second game's DOS shapes on its road race.
+      {"hm2_dos", ART_DOS_SECOND, {1, 1234, 3, 545, 2400, false, -1, false, 0}},
+  };
+  for (const FakeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetArtSource(c.art);
+    RoadViewRig rig(c.place.game, c.art, {}, false, true);
+    rig.Place(c.place);
+    rig.racing->DrawRaceView();
+    const std::vector<unsigned char> rgba = ViewSurfaceRgba(rig.racing->GetViewSurface());
+    lodepng::encode(std::string(QW_TEST_BINARY_DIR) + "/road_view-" + c.name + ".png", rgba, 320, 120);
+    golden::ExpectMatchesGolden("race", "road_view", c.name, rgba, 320, 120);
+  }
+  SetArtSource(ART_AMIGA);
+}
+
 }  // namespace

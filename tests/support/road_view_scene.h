@@ -39,8 +39,69 @@ struct RoadViewPlace {
   int variant = 0;
   int segment = 200;
   int lateral = 2560;
-  bool cruise = false;  // the cruise through town (the drag strip's kind) instead of the game's road race
+  bool cruise = false;     // the cruise through town (the drag strip's kind) instead of the game's road race
+  int opponentAhead = -1;  // segments the opponent stands ahead of the player; -1: no opponent
+  bool aqueduct = false;   // the Aqueduct's channel instead of the road
+  int heading = 0;         // in the Aqueduct: the player's heading (on the road it follows the road)
 };
+
+// A solid picture in one colour with a dark frame, so that a frame shows where each lands.
+inline Bitmap FakePicture(int w, int h, uint32_t rgb) {
+  Bitmap b;
+  if (w <= 0 || h <= 0) return b;
+  std::vector<HmLibColor> colours(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      const uint32_t c = edge ? 0x202020u : rgb;
+      colours[static_cast<size_t>(y) * w + x] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                                 static_cast<uint8_t>(c), 255};
+    }
+  }
+  b.LoadFromColors(colours, w, h, true, true, false);
+  b.SetSize(w, h);
+  return b;
+}
+
+// A colour of its own for each picture kind.
+inline uint32_t FakeColour(int kind) {
+  static const uint32_t kColours[] = {0xE6194B, 0x3CB44B, 0xFFE119, 0x4363D8, 0xF58231, 0x911EB4,
+                                      0x46F0F0, 0xF032E6, 0xBCF60C, 0xFABEBE, 0x008080, 0xE6BEFF,
+                                      0x9A6324, 0xFFFAC8, 0x800000, 0xAAFFC3, 0x808000, 0xFFD8B1,
+                                      0x000075, 0x808080, 0xFFFFFF, 0xA9A9A9, 0x5050FF};
+  return kColours[static_cast<unsigned>(kind) % (sizeof kColours / sizeof kColours[0])];
+}
+
+// Pictures made in code for every roadside kind, the opponent's views and the DOS shapes: each kind
+// a solid block of its own colour whose size grows towards the viewer.
+inline void InstallFakePictures(Racing& racing, ArtSource art) {
+  for (int k = 0; k < kRoadsideKinds; ++k) {
+    SpriteRect rects[kRoadsideDistances];
+    for (int d = 0; d < kRoadsideDistances; ++d)
+      rects[d] = {0, 0, static_cast<uint16_t>(4 + (10 - d) * 3), static_cast<uint16_t>(6 + (10 - d) * 4)};
+    racing.SetRoadsidePicture(k, FakePicture(34, 46, FakeColour(k)), rects, kRoadsideKinds);
+  }
+  for (int v = 0; v < 13; ++v) {
+    const Bitmap car = FakePicture(48 - 3 * (v % 9), 24 - (v % 9) * 3 / 2, 0xC00000u + 0x1000u * v);
+    for (int kind = 0; kind < 7; ++kind) racing.OpponentSpriteRef(kind, v) = car;
+    for (int c = 0; c < 7; ++c) racing.RotatedSpriteRef(v, c) = car;
+    racing.DosOpponentSpriteRef(v) = car;
+  }
+  if (art == ART_AMIGA) return;
+  std::vector<DosShape> shapes(kRoadsideKinds);
+  for (int k = 0; k < kRoadsideKinds; ++k) {
+    for (int size = 0; size < 8; ++size) {
+      const int h = 4 + size * 3;
+      const int w = 3 + size * 2;
+      DosShapePart part;
+      for (int y = 0; y < h; ++y)
+        part.push_back(
+            {0, static_cast<int8_t>(y - h), static_cast<int8_t>(w), static_cast<int8_t>(1 + k % 15)});
+      shapes[k].push_back(part);
+    }
+  }
+  racing.DosShapesRef() = shapes;
+}
 
 // An asset manager for the game and version with nothing loaded (or only the given Amiga
 // executable) and a race object built on it. With scenery the game's sky pictures are striped
@@ -51,7 +112,8 @@ struct RoadViewRig {
   ArtSource art = ART_AMIGA;
   std::unique_ptr<Racing> racing;
 
-  RoadViewRig(int game, ArtSource artSource, std::vector<uint8_t> exe = {}, bool scenery = false)
+  RoadViewRig(int game, ArtSource artSource, std::vector<uint8_t> exe = {}, bool scenery = false,
+              bool fakePictures = false)
       : art(artSource) {
     assets.SetUpForTest(game, art != ART_AMIGA, nullptr);
     if (!exe.empty()) assets.GetExeData(game) = std::move(exe);
@@ -70,12 +132,21 @@ struct RoadViewRig {
     context.assets = &assets;
     context.artSource = [a = art] { return a; };
     racing = std::make_unique<Racing>(context);
+    if (fakePictures) InstallFakePictures(*racing, art);
   }
 
   // Rebuilds the course of the place's seed and variant, starts the race record on it and stands the
   // player at the place's segment and lateral position, heading along the road and at the road's
   // height, as the fly-by camera places it.
   void Place(const RoadViewPlace& place) {
+    if (place.aqueduct) {
+      racing->SetAqueductRace(true);
+      racing->SetupRace();
+      hmrace::RaceState& race = racing->GetRaceState();
+      race.PlacePlayer(place.segment, 0, place.heading, place.lateral, 0);
+      PlaceOpponent(place);
+      return;
+    }
     uint16_t* planes = racing->GetTrackPlanes();
     hmrace::BuildRaceCourse(planes, place.seed, place.variant, place.game, art, false);
     hmrace::CarParams player;
@@ -90,6 +161,18 @@ struct RoadViewRig {
     race.PlacePlayer(segment, 0, hmrace::SignedPlaneAtSegment(planes, hmrace::TrackPlane::Curve, segment),
                      place.lateral,
                      hmrace::SignedPlaneAtSegment(planes, hmrace::TrackPlane::Elevation, segment));
+    PlaceOpponent(place);
+  }
+
+  // The opponent the place's number of segments ahead at the player's lateral position, its view
+  // state as the simulation classifies it.
+  void PlaceOpponent(const RoadViewPlace& place) {
+    racing->SetOpponentPresent(place.opponentAhead >= 0);
+    if (place.opponentAhead < 0) return;
+    hmrace::RaceState& race = racing->GetRaceState();
+    race.PlaceOpponent(race.PlayerCar().segment + place.opponentAhead, place.lateral);
+    // The simulation moves the picture one view a tick; enough ticks to settle from any view.
+    for (int i = 0; i < 24; ++i) race.UpdateOpponentView();
   }
 };
 

@@ -1,18 +1,23 @@
 // Runs one whole race without the game and prints how it ended:
 //   race-sim --game 0|1 --kind drag|road|grudge|aqueduct --course-seed N --race-seed N --policy P
-//            [--speed 6..15] [--car default|fast] [--trace]
+//            [--speed 6..15] [--car default|fast] [--trace] [--from-state] [--with-view]
 // The course is built as course-dump builds it (Amiga pictures, track variant = course seed mod 10;
 // the Aqueduct clears the planes and lays its channel), the race starts with the race seed and a
 // scripted player drives it until it ends or 100000 ticks have run. Policies: idle, full-throttle,
 // jump-start, throttle-steer-left, drive, brake-late. The last line is
 //   result=won|lost endFlags=0x%04x opponentFlags=0x%04x finishTick=N
 // and --trace adds one line per tick before it. Crash lines go to standard error.
+// --from-state sets the race up through the race object from a career made in code (seed = course
+// seed, track variant = course seed mod 10, the kind as the pending race; the same planes as
+// course-dump gives for that seed and variant), with the default cars. --with-view does the same and
+// draws the race view after every tick, which is how the Aqueduct's blocks reach the simulation.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "support/pure/race_script.h"
 #include "support/pure/tool_args.h"
+#include "support/viewed_race.h"
 
 namespace {
 
@@ -20,7 +25,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: race-sim --game 0|1 --kind drag|road|grudge|aqueduct --course-seed N --race-seed N "
                "--policy idle|full-throttle|jump-start|throttle-steer-left|drive|brake-late [--speed 6..15] "
-               "[--car default|fast] [--trace]\n");
+               "[--car default|fast] [--trace] [--from-state] [--with-view]\n");
   return 2;
 }
 
@@ -29,12 +34,12 @@ int Usage() {
 int main(int argc, char** argv) {
   ScriptedRaceSetup setup;
   long long game = -1, courseSeed = -1, raceSeed = -1, speed = 12;
-  bool haveKind = false, havePolicy = false, trace = false;
+  bool haveKind = false, havePolicy = false, trace = false, fromState = false, withView = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (arg == "--trace") {
-      trace = true;
+    if (arg == "--trace" || arg == "--from-state" || arg == "--with-view") {
+      (arg == "--trace" ? trace : arg == "--from-state" ? fromState : withView) = true;
       continue;
     }
     if (next == nullptr) return Usage();
@@ -64,6 +69,24 @@ int main(int argc, char** argv) {
   setup.courseSeed = static_cast<uint32_t>(courseSeed);
   setup.raceSeed = static_cast<uint32_t>(raceSeed);
   setup.raceSpeed = static_cast<int>(speed);
+
+  if (fromState || withView) {
+    ViewedRaceSetup viewed;
+    viewed.game = setup.game;
+    viewed.kind = setup.kind;
+    viewed.courseSeed = setup.courseSeed;
+    viewed.raceSeed = setup.raceSeed;
+    viewed.policy = setup.policy;
+    viewed.withView = withView;
+    ViewedRace run(viewed);
+    while (run.Step()) {
+    }
+    const hmrace::RaceState& r = run.race();
+    const bool won = !r.IsRaceOverForPlayer() && r.AnyCarFinished() && r.IsPlayerAhead();
+    std::printf("result=%s endFlags=0x%04x opponentFlags=0x%04x finishTick=%d\n", won ? "won" : "lost",
+                r.PlayerCar().endFlags, r.OpponentCar().endFlags, run.Ended() ? run.ticks() : 0);
+    return run.Ended() ? 0 : 3;
+  }
 
   ScriptedRace race(setup);
   while (race.Step()) {

@@ -1,10 +1,13 @@
 // Draws the race view of one place on a course without the game and writes it as a PNG:
 //   road-view --game 0|1 --seed N --variant V --segment S --lateral L [--cruise] [--art amiga|dos1|dos2]
-//             [--exe FILE] --out FILE.png
+//             [--fake-pictures] [--opponent-ahead N] [--aqueduct] [--exe FILE] --out FILE.png
 // The course is built as a race set-up builds it (course-dump's planes), the player stands at the
 // segment and lateral position heading along the road, and every pass of the race view draws the
 // 320x120 view. --cruise drives through town instead of the game's road race. With --exe the tables
-// are read from that Amiga executable first. No game pictures are loaded, so the sky stays black.
+// are read from that Amiga executable first. No game pictures are loaded, so the sky stays black;
+// --fake-pictures puts in pictures made in code, one colour per picture kind (roadside kinds, the
+// opponent's views, the DOS shapes). --opponent-ahead stands the opponent N segments ahead;
+// --aqueduct draws the Aqueduct's channel at that segment and lateral position instead of the road.
 #include <lodepng.h>
 
 #include <cstdio>
@@ -23,7 +26,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: road-view --game 0|1 --seed N --variant V --segment S --lateral L [--cruise] "
-               "[--art amiga|dos1|dos2] [--exe FILE] --out FILE.png\n");
+               "[--art amiga|dos1|dos2] [--fake-pictures] [--opponent-ahead N] [--aqueduct] [--exe FILE] "
+               "--out FILE.png\n");
   return 2;
 }
 
@@ -31,14 +35,15 @@ int Usage() {
 
 int main(int argc, char** argv) {
   long long game = -1, seed = -1, variant = 0, segment = -1, lateral = 0;
-  bool haveVariant = false, haveLateral = false, cruise = false;
+  long long opponentAhead = -1;
+  bool haveVariant = false, haveLateral = false, cruise = false, fakePictures = false, aqueduct = false;
   ArtSource art = ART_AMIGA;
   std::string exePath, outPath;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (arg == "--cruise") {
-      cruise = true;
+    if (arg == "--cruise" || arg == "--fake-pictures" || arg == "--aqueduct") {
+      (arg == "--cruise" ? cruise : arg == "--aqueduct" ? aqueduct : fakePictures) = true;
       continue;
     }
     if (next == nullptr) return Usage();
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
       ok = ParseIntArg(next, 0, hmrace::kCourseSegments - 1, segment);
     } else if (arg == "--lateral") {
       ok = haveLateral = ParseIntArg(next, INT16_MIN, INT16_MAX, lateral);
+    } else if (arg == "--opponent-ahead") {
+      ok = ParseIntArg(next, 0, 100, opponentAhead);
     } else if (arg == "--art") {
       ok = ParseArtArg(next, art);
     } else if (arg == "--exe") {
@@ -80,7 +87,7 @@ int main(int argc, char** argv) {
   // The pictures and colours the game shows are chosen once for the whole process.
   SetArtSource(art);
 
-  RoadViewRig rig(static_cast<int>(game), art, std::move(exe));
+  RoadViewRig rig(static_cast<int>(game), art, std::move(exe), false, fakePictures);
   RoadViewPlace place;
   place.game = static_cast<int>(game);
   place.seed = static_cast<uint32_t>(seed);
@@ -88,6 +95,8 @@ int main(int argc, char** argv) {
   place.segment = static_cast<int>(segment);
   place.lateral = static_cast<int>(lateral);
   place.cruise = cruise;
+  place.opponentAhead = static_cast<int>(opponentAhead);
+  place.aqueduct = aqueduct;
   rig.Place(place);
   rig.racing->DrawRaceView();
 
