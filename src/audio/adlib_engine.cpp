@@ -120,6 +120,19 @@ void AdlibEngine::PushChanged(int slot, uint8_t reg, uint8_t value) {
   if (Push(reg, value)) last = value;
 }
 
+int AdlibEngine::LastPushed(uint8_t reg) const {
+  switch (reg) {
+    case kFnumLow:
+      return last_[0];
+    case kKeyBlock:
+      return last_[1];
+    case kCarrierLevel:
+      return last_[2];
+    default:
+      return -1;
+  }
+}
+
 void AdlibEngine::ApplyTone(int level, double frequency) {
   int fnum = 0, block = 0;
   FrequencyToFnum(frequency, fnum, block);

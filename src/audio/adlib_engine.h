@@ -53,6 +53,8 @@ class AdlibEngine : public EngineTonePlayer {
   // One write for the callback; false when the ring is full.
   bool Push(uint8_t reg, uint8_t value);
   int Pending() const { return (head_.load() - tail_.load() + kRingSize) % kRingSize; }
+  // The last value pushed for 0xA3, 0xB3 or 0x4B (255 for none); -1 for another register.
+  int LastPushed(uint8_t reg) const;
   int Gain() const { return gain_.load(); }
   bool IsRunning() const { return running_; }
 

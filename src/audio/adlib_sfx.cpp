@@ -59,12 +59,12 @@ void AdlibSfx::SetVolume(float volume) {
   gain_.store(AdlibGain(volume));
 }
 
-void AdlibSfx::Enqueue(const std::vector<hm2mus::RegWrite>& writes) {
-  if (!Opened() || writes.empty()) return;
+uint64_t AdlibSfx::Enqueue(const std::vector<hm2mus::RegWrite>& writes, uint64_t earliest) {
+  if (!Opened() || writes.empty()) return 0;
   std::vector<TimedWrite> added;
   added.reserve(writes.size());
   DeviceLock lock(device_);
-  const uint64_t base = clock_.load() + kQueueLead;
+  const uint64_t base = std::max(clock_.load() + kQueueLead, earliest);
   for (const hm2mus::RegWrite& w : writes) added.push_back({base + w.time, w.reg, w.value});
   auto earlier = [](const TimedWrite& a, const TimedWrite& b) { return a.time < b.time; };
   std::stable_sort(added.begin(), added.end(), earlier);
@@ -72,6 +72,7 @@ void AdlibSfx::Enqueue(const std::vector<hm2mus::RegWrite>& writes) {
   queue_.insert(queue_.end(), added.begin(), added.end());
   // Stable: what was pending first stays first among writes of one time.
   std::inplace_merge(queue_.begin(), queue_.begin() + middle, queue_.end(), earlier);
+  return base;
 }
 
 void AdlibSfx::PlayEffect(int effect, double seconds) {
@@ -112,7 +113,12 @@ void AdlibSfx::StartBayTone() {
   std::vector<hm2mus::RegWrite> merged;
   std::merge(lists[0].begin(), lists[0].end(), lists[1].begin(), lists[1].end(), std::back_inserter(merged),
              [](const hm2mus::RegWrite& a, const hm2mus::RegWrite& b) { return a.time < b.time; });
-  Enqueue(merged);
+  uint32_t setUp = 0;
+  for (const hm2mus::RegWrite& w : merged) {
+    if (w.time < kHeldSamples) setUp = std::max(setUp, w.time);
+  }
+  const uint64_t base = Enqueue(merged);
+  if (base != 0) bayReady_ = base + setUp + 1;
 }
 
 void AdlibSfx::SetBayTone(int offset) {
@@ -125,7 +131,10 @@ void AdlibSfx::SetBayTone(int offset) {
   hm2mus::SetChannelVolume(writes, *motor, 3, level, 0);
   hm2mus::BendNote(writes, 4, kBayNote, offset * 768 + 8192, kBayBendRange, 0);
   hm2mus::SetChannelVolume(writes, *motor, 4, level, 0);
-  Enqueue(writes);
+  // Tuning that arrives with the tone's start (the bay view does both on its first pulse) waits for
+  // the instruments to be set up: keyed on before them, an instant attack would never start, and the
+  // set-up's own level would undo the tuning's.
+  Enqueue(writes, bayReady_);
 }
 
 void AdlibSfx::StopBayTone() {

@@ -65,7 +65,9 @@ class AdlibSfx : public DevicePlayer {
  private:
   static void Callback(void* self, Uint8* stream, int len);
   bool Opened() const { return chip_ != nullptr; }
-  void Enqueue(const std::vector<hm2mus::RegWrite>& writes);
+  // Queues a list from clock + kQueueLead, or from `earliest` when that is later; returns the base
+  // (0 when nothing was queued).
+  uint64_t Enqueue(const std::vector<hm2mus::RegWrite>& writes, uint64_t earliest = 0);
   // Drops pending writes to the frequency registers of `channels` and keys them off now.
   void Silence(std::initializer_list<int> channels);
 
@@ -75,5 +77,7 @@ class AdlibSfx : public DevicePlayer {
   std::atomic<uint64_t> clock_{0};
   std::atomic<int> gain_{0};
   std::vector<TimedWrite> queue_;
+  // The clock time after the bay tone's instrument set-up.
+  uint64_t bayReady_ = 0;
   std::mt19937 random_;
 };

@@ -156,6 +156,7 @@ bool PcSpeakerSfx::LoopTick(int64_t clock) {
 }
 
 void PcSpeakerSfx::Tick(int64_t clock) {
+  ++ticks_;
   if (LoopTick(clock)) return;
   const int a = tickPhase_;
   tickPhase_ = (a + 3) & 3;

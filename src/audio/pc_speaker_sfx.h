@@ -68,6 +68,7 @@ class PcSpeakerSfx : public DevicePlayer {
   int64_t SampleClock() const { return sampleClock_.load(); }
   // What the last tick chose; read only while the callback cannot run.
   SpeakerState Background() const { return {backgroundDivisor_, backgroundFlags_}; }
+  uint64_t TickCount() const { return ticks_; }
 
  private:
   static void Callback(void* self, Uint8* stream, int len);
@@ -107,6 +108,7 @@ class PcSpeakerSfx : public DevicePlayer {
   bool slotToggle_ = false;
   int sirenCounter_ = 0;
   int pulseCounter_ = 0;
+  uint64_t ticks_ = 0;
   uint16_t backgroundDivisor_ = 30;
   uint8_t backgroundFlags_ = 0;
   // The one-shot effect.

@@ -18,7 +18,7 @@ std::vector<hm2mus::Patch> SyntheticAdlibPatches();
 std::vector<uint8_t> MakeSyntheticAdlibBank();
 // Song 0..2: a melody of eight half-second notes over a bass line, a different one each.
 std::vector<uint8_t> MakeSyntheticAdlibSong(int song);
-// The win piece: "lead" holding note 69 (block 4, F-number 546: 414.2 Hz) for two seconds.
+// The win piece: "lead" holding note 69 (block 4, F-number 579: 439.2 Hz) for two seconds.
 std::vector<uint8_t> MakeSyntheticAdlibWinPiece();
 constexpr int kSyntheticAdlibWinNote = 69;
 // The files by their names: MHM.SND, MHMBEG.MUS, MHM24.MUS, MHM2.MUS, MHM21.MUS.
