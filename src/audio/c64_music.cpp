@@ -49,24 +49,27 @@ void C64Music::Close() {
   current_ = 0;
 }
 
-bool C64Music::LoadSong(const std::string& title, const std::vector<uint8_t>& program) {
+bool C64Music::LoadSong(const std::string& title, const std::vector<uint8_t>& program, bool winPiece) {
+  if (winPiece_ >= 0) return false;
   auto machine = std::make_unique<C64Machine>();
   if (!machine->Load(program, kRate)) return false;
+  // The callback reads the list and the counts.
   DeviceLock lock(device_);
   songs_.push_back({title, std::move(machine)});
+  if (winPiece) {
+    winPiece_ = static_cast<int>(songs_.size()) - 1;
+  } else {
+    ++songCount_;
+  }
   return true;
 }
 
 bool C64Music::AddSong(const std::string& title, const std::vector<uint8_t>& program) {
-  if (winPiece_ >= 0 || !LoadSong(title, program)) return false;
-  ++songCount_;
-  return true;
+  return LoadSong(title, program, false);
 }
 
 bool C64Music::SetWinPiece(const std::string& title, const std::vector<uint8_t>& program) {
-  if (winPiece_ >= 0 || !LoadSong(title, program)) return false;
-  winPiece_ = static_cast<int>(songs_.size()) - 1;
-  return true;
+  return LoadSong(title, program, true);
 }
 
 void C64Music::StartCurrent() {

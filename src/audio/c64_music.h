@@ -70,7 +70,9 @@ class C64Music : public SongListPlayer {
 
  private:
   static void Callback(void* self, Uint8* stream, int len);
-  bool LoadSong(const std::string& title, const std::vector<uint8_t>& program);
+  // Appends a song, or the win piece; refused once the win piece is set or when the program does
+  // not load.
+  bool LoadSong(const std::string& title, const std::vector<uint8_t>& program, bool winPiece);
   void StartCurrent();
 
   SDL_AudioDeviceID device_ = 0;
