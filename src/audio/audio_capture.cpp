@@ -23,6 +23,9 @@ constexpr auto kWriterPeriod = std::chrono::milliseconds(20);
 // One source's file. The audio threads append to `pending` and `chunks` under the tap's mutex; the
 // writer swaps them with the spare pair under the mutex and writes outside it, so neither side
 // allocates after the first call.
+// How far a source may run ahead of the wall clock before its sound is left out.
+constexpr int64_t kAheadSeconds = 30;
+
 struct AudioCaptureTap::Stream {
   // A stretch of `pending` that belongs at byte `offset` of the file.
   struct Chunk {
@@ -94,7 +97,12 @@ void AudioCaptureTap::Write(const char* name, int rate, int channels, const void
     slot->spareChunks.reserve(kMaxChunks);
   }
   Stream& s = *slot;
-  s.logical = CapturePaddedLength(s.logical, clock_() - startMs_, s.rate, s.channels);
+  const uint64_t elapsedMs = clock_() - startMs_;
+  // A real device plays in step with the clock. One that runs faster (a null output that takes
+  // every buffer at once) would fill the disk: what runs more than kAheadSeconds ahead is left out.
+  const int64_t secondBytes = static_cast<int64_t>(std::max(s.rate, 1)) * std::max(s.channels, 1) * 2;
+  if (s.logical > static_cast<int64_t>(elapsedMs) * secondBytes / 1000 + kAheadSeconds * secondBytes) return;
+  s.logical = CapturePaddedLength(s.logical, elapsedMs, s.rate, s.channels);
   const auto length = static_cast<size_t>(bytes);
   const bool joins =
       !s.chunks.empty() && s.chunks.back().offset + static_cast<int64_t>(s.chunks.back().length) == s.logical;

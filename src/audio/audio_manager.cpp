@@ -535,7 +535,7 @@ uint16_t AudioManager::PcSpeakerAmplitude() const {
 }
 
 void AudioManager::ApplyMusicVolume() {
-  switch (musicSource_) {
+  switch (PlayingSource()) {
     case MUSIC_SOURCE_PC_SPEAKER:
       if (pcSpeakerMusic_) pcSpeakerMusic_->SetAmplitude(PcSpeakerAmplitude());
       break;
@@ -576,7 +576,7 @@ void AudioManager::SetMusicMuted(bool muted) {
 void AudioManager::PauseAll() {
   if (pausedAll_) return;
   pausedAll_ = true;
-  musicPausedByPauseAll_ = HasCurrentMusic() && !IsMusicPaused();
+  musicPausedByPauseAll_ = (HasCurrentMusic() || amigaWinPiece_) && !IsMusicPaused();
   if (musicPausedByPauseAll_) PauseMusic();
   const SDL_AudioDeviceID devices[] = {
       oneShotDevice_,
@@ -914,7 +914,8 @@ void AudioManager::StopPumpSound() {
 
 void AudioManager::PlayAmigaNote(int voice, int instrument, int period, int volume) {
   if (!amigaMusic_) return;
-  amigaMusic_->SetVolume(SfxGain());
+  // The notes have their own gain: the music's volume, muted or not, stays as it is.
+  amigaMusic_->SetNoteVolume(SfxGain());
   amigaMusic_->PlayNote(voice, instrument, period, volume);
 }
 
@@ -1096,14 +1097,19 @@ bool AudioManager::HasCurrentMusic() const {
 
 void AudioManager::StopAllMusic() {
   winPiecePlaying_ = false;
+  amigaWinPiece_ = false;
   for (MusicPlayer* music : std::initializer_list<MusicPlayer*>{pcSpeakerMusic_.get(), amigaMusic_.get(),
                                                                 adlibMusic_.get(), c64Music_.get()}) {
     if (music) music->Stop();
   }
 }
 
+AudioManager::MusicSource AudioManager::PlayingSource() const {
+  return amigaWinPiece_ ? MUSIC_SOURCE_AMIGA : musicSource_;
+}
+
 MusicPlayer* AudioManager::CurrentMusicPlayer() const {
-  switch (musicSource_) {
+  switch (PlayingSource()) {
     case MUSIC_SOURCE_PC_SPEAKER:
       return pcSpeakerMusic_.get();
     case MUSIC_SOURCE_AMIGA:
@@ -1169,8 +1175,9 @@ void AudioManager::PlayWinPiece() {
     return;
   }
   if (!amigaMusic_) return;
-  // Elsewhere the win piece is the Amiga's, and the Amiga music stays the source afterwards.
-  musicSource_ = MUSIC_SOURCE_AMIGA;
+  // Elsewhere the win piece is the Amiga's. It plays in place of the chosen source, which stays
+  // stored: the settings keep it, and the next RestartMusic returns to it.
+  amigaWinPiece_ = true;
   if (pcSpeakerMusic_) pcSpeakerMusic_->Stop();
   if (adlibMusic_) adlibMusic_->Stop();
   if (c64Music_) c64Music_->Stop();
@@ -1178,7 +1185,15 @@ void AudioManager::PlayWinPiece() {
   amigaMusic_->PlaySong(3, 42000, {0, 5, 1, 2}, {64, 22, 64, 64});
 }
 
+void AudioManager::EndAmigaWinPiece() {
+  if (!amigaWinPiece_) return;
+  amigaWinPiece_ = false;
+  winPiecePlaying_ = false;
+  if (amigaMusic_) amigaMusic_->Stop();
+}
+
 void AudioManager::NextSong() {
+  EndAmigaWinPiece();
   if (musicSource_ == MUSIC_SOURCE_PC_SPEAKER && pcSpeakerMusic_ && !pcSpeakerSongs_.empty()) {
     pcSpeakerSong_ = (pcSpeakerSong_ + 1) % static_cast<int>(pcSpeakerSongs_.size());
     pcSpeakerMusic_->SetSong(pcSpeakerSongs_[pcSpeakerSong_]);
@@ -1190,6 +1205,7 @@ void AudioManager::NextSong() {
 }
 
 void AudioManager::PreviousSong() {
+  EndAmigaWinPiece();
   if (musicSource_ == MUSIC_SOURCE_PC_SPEAKER && pcSpeakerMusic_ && !pcSpeakerSongs_.empty()) {
     const int count = static_cast<int>(pcSpeakerSongs_.size());
     pcSpeakerSong_ = (pcSpeakerSong_ + count - 1) % count;
@@ -1215,7 +1231,7 @@ bool AudioManager::IsMusicPaused() const {
 }
 
 std::string AudioManager::GetSongTitle() const {
-  switch (musicSource_) {
+  switch (PlayingSource()) {
     case MUSIC_SOURCE_PC_SPEAKER:
       return pcSpeakerSong_ < static_cast<int>(pcSpeakerTitles_.size()) ? pcSpeakerTitles_[pcSpeakerSong_]
                                                                         : std::string();
@@ -1230,7 +1246,7 @@ std::string AudioManager::GetSongTitle() const {
 }
 
 int AudioManager::GetSongIndex() const {
-  switch (musicSource_) {
+  switch (PlayingSource()) {
     case MUSIC_SOURCE_PC_SPEAKER:
       return pcSpeakerSong_;
     case MUSIC_SOURCE_ADLIB:
@@ -1242,7 +1258,7 @@ int AudioManager::GetSongIndex() const {
 }
 
 int AudioManager::GetSongCount() const {
-  switch (musicSource_) {
+  switch (PlayingSource()) {
     case MUSIC_SOURCE_PC_SPEAKER:
       return static_cast<int>(pcSpeakerSongs_.size());
     case MUSIC_SOURCE_AMIGA:
@@ -1256,6 +1272,8 @@ int AudioManager::GetSongCount() const {
 }
 
 void AudioManager::Update() {
+  // The Amiga music chooses its songs itself.
+  if (amigaWinPiece_) return;
   if (musicSource_ == MUSIC_SOURCE_PC_SPEAKER && pcSpeakerMusic_) {
     const int count = static_cast<int>(pcSpeakerSongs_.size());
     if (count >= 2 && pcSpeakerMusic_->TakeFinished()) {

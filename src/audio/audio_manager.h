@@ -158,6 +158,9 @@ class AudioManager : public SoundService {
   bool HasC64Music() const;
   bool HasPcSpeakerMusic() const;
   bool HasCurrentMusic() const;
+  // The source's win piece; where it has none, the Amiga's plays in its place (pause, resume, volume
+  // and the song queries then address the Amiga player) until the music is restarted, stopped or
+  // stepped. GetMusicSource stays the chosen source.
   void PlayWinPiece();
   bool IsWinPiecePlaying() const { return winPiecePlaying_; }
   void RestartMusic();
@@ -197,8 +200,12 @@ class AudioManager : public SoundService {
   uint16_t PcSpeakerAmplitude() const;
   void ApplyMusicVolume();
   void StopAllMusic();
-  // The player of the current music source, or null.
+  // The source whose player sounds: the Amiga while it plays the win piece in place of the chosen one.
+  MusicSource PlayingSource() const;
+  // The player of the playing source, or null.
   MusicPlayer* CurrentMusicPlayer() const;
+  // Stops the Amiga's win piece that plays in place of the chosen source.
+  void EndAmigaWinPiece();
   // The AdLib or C64 player when it is the current source (null otherwise, or without it).
   SongListPlayer* CurrentSongList() const;
   void StartPcSpeakerMusic();
@@ -218,6 +225,7 @@ class AudioManager : public SoundService {
   int musicVolume_ = 8;
   bool musicMuted_ = false;
   bool winPiecePlaying_ = false;
+  bool amigaWinPiece_ = false;
   std::unique_ptr<EngineSound> engineSound_;
   std::unique_ptr<AdlibEngine> adlibEngine_;
   bool bayToneActive_ = false;

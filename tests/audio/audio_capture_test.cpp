@@ -81,6 +81,23 @@ TEST_F(AudioCaptureTest, LateSourcesArePaddedToTheClock) {
   EXPECT_EQ(Read(f.path).size(), bytes.size());
 }
 
+TEST_F(AudioCaptureTest, ASourceRunningFarAheadOfTheClockIsCut) {
+  // A null output takes buffers as fast as they come: a minute of sound in no time at all.
+  tap_.Start(base_);
+  const int64_t second = 22050 * 4;
+  const std::vector<uint8_t> block(static_cast<size_t>(second / 2), 0x33);
+  for (int i = 0; i < 120; ++i)
+    tap_.Write("amiga_music", 22050, 2, block.data(), static_cast<int>(block.size()));
+  now_ += 5000;
+  for (int i = 0; i < 120; ++i)
+    tap_.Write("amiga_music", 22050, 2, block.data(), static_cast<int>(block.size()));
+  const std::vector<AudioCaptureFile> files = tap_.Stop();
+  ASSERT_EQ(files.size(), 1u);
+  // Up to 30 s ahead of the clock, plus the block that crossed the line.
+  EXPECT_GE(files[0].bytesWritten, 35 * second);
+  EXPECT_LE(files[0].bytesWritten, 35 * second + static_cast<int64_t>(block.size()));
+}
+
 TEST_F(AudioCaptureTest, SourcesOnManyThreadsKeepTheirOwnFiles) {
   tap_.Start(base_);
   std::vector<std::thread> threads;

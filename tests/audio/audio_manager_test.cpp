@@ -411,8 +411,8 @@ TEST_F(AudioManagerTest, BayPumpHumAndChime) {
   audio.StartPumpSound();
   EXPECT_EQ(log_.Take(), std::vector<std::string>{"adsfx PlayEffect 7 0"});
   audio.PlayAmigaChime(0, 150, 3);
-  EXPECT_EQ(log_.Take(), (std::vector<std::string>{"amus SetVolume 0.8", "amus PlayNote 0 6 150 50",
-                                                   "amus SetVolume 0.8", "amus PlayNote 3 6 151 50"}));
+  EXPECT_EQ(log_.Take(), (std::vector<std::string>{"amus SetNoteVolume 0.8", "amus PlayNote 0 6 150 50",
+                                                   "amus SetNoteVolume 0.8", "amus PlayNote 3 6 151 50"}));
   // The second game's pulsed bay on AdLib starts its tone once.
   audio.SetEngineSource(ENGINE_SOURCE_ADLIB);
   log_.Take();
@@ -438,15 +438,35 @@ TEST_F(AudioManagerTest, SongsStepWrapAndMoveOn) {
   audio.Update();
   EXPECT_NE(audio.GetSongIndex(), 4);
 
-  // The win piece on the PC speaker is the Amiga's, and the Amiga music stays the source.
+  // The win piece on the PC speaker is the Amiga's; the chosen source stays, and comes back with the
+  // next restart. Meanwhile pause and the queries address the Amiga player.
   log_.Take();
   audio.PlayWinPiece();
-  EXPECT_EQ(audio.GetMusicSource(), AudioManager::MUSIC_SOURCE_AMIGA);
-  EXPECT_EQ(log_.Take().back(), "amus PlaySong 3 42000 0 5 1 2 64 22 64 64");
+  EXPECT_EQ(audio.GetMusicSource(), AudioManager::MUSIC_SOURCE_PC_SPEAKER);
+  EXPECT_EQ(log_.Take(),
+            (std::vector<std::string>{"pcmus Stop", "admus Stop", "c64mus Stop", "amus SetVolume 0.8",
+                                      "amus PlaySong 3 42000 0 5 1 2 64 22 64 64"}));
   EXPECT_TRUE(audio.IsWinPiecePlaying());
+  EXPECT_EQ(audio.GetSongTitle(), "Amiga Music");
+  audio.PauseMusic();
+  EXPECT_TRUE(audio.IsMusicPaused());
+  audio.SetMusicMuted(true);
+  audio.SetMusicMuted(false);
+  EXPECT_EQ(log_.Take(),
+            (std::vector<std::string>{"amus Pause", "pcmus SetAmplitude 0", "amus SetVolume 0",
+                                      "admus SetVolume 0", "c64mus SetVolume 0", "amus SetVolume 0.8"}));
   audio.RestartMusic();
   EXPECT_FALSE(audio.IsWinPiecePlaying());
-  EXPECT_EQ(log_.Take().back(), "amus Play");
+  const int index = audio.GetSongIndex();
+  EXPECT_EQ(audio.GetSongTitle(), "Song " + std::to_string(index + 1));
+  EXPECT_EQ(log_.Take().back(), "pcmus Play");
+  // Stepping a song ends the Amiga's win piece.
+  audio.PlayWinPiece();
+  log_.Take();
+  audio.NextSong();
+  EXPECT_EQ(log_.Take(), (std::vector<std::string>{"amus Stop", "pcmus SetSong 1", "pcmus Play"}));
+  EXPECT_FALSE(audio.IsWinPiecePlaying());
+  EXPECT_EQ(audio.GetSongIndex(), (index + 1) % 5);
 
   // The AdLib list: a finished song gives way to another; a single song never changes.
   audio.SetMusicSource(AudioManager::MUSIC_SOURCE_ADLIB, true);

@@ -12,6 +12,7 @@
 #include "data/asset_manager.h"
 #include "support/config_fixture.h"
 #include "support/log_capture.h"
+#include "support/pure/adf_writer.h"
 #include "support/recording_players.h"
 
 namespace fs = std::filesystem;
@@ -158,6 +159,28 @@ TEST_F(ConfigTest, SoundSourcesPerVersionAndOldKeysDropped) {
   first.LoadSettings();
   EXPECT_EQ(first.GetAudioManager()->GetEngineSource(), 2);
   EXPECT_EQ(first.GetAudioManager()->GetSfxSource(), 1);
+}
+
+TEST_F(ConfigTest, TheAmigaWinPieceInPlaceOfTheSourceIsNeverSaved) {
+  CallLog calls;
+  PlayerSetup setup;
+  setup.winPieces = false;
+  AssetManager assets;
+  assets.SetUpForTest(1, true, NewRecordingAudio(calls, true, setup));
+  AudioManager* audio = assets.GetAudioManager();
+  AdfWriter disk(AdfWriter::Options{});
+  for (const char* name : {"mhm.note", "hml1.wave", "hml0.wave", "hml.ins", "hml.env"})
+    disk.AddFile(name, std::vector<uint8_t>(40, 1));
+  const std::vector<uint8_t> image = disk.Build();
+  audio->LoadAmigaMusic(reinterpret_cast<const char*>(image.data()), image.size(), true);
+  ASSERT_TRUE(audio->HasAmigaMusic());
+  audio->SetMusicSource(AudioManager::MUSIC_SOURCE_ADLIB, true);
+  audio->PlayWinPiece();
+  EXPECT_EQ(calls.Calls().back(), "amus PlaySong 3 42000 0 5 1 2 64 22 64 64");
+  assets.SaveSettings();
+  EXPECT_EQ(AssetManager::ReadConfigFile().at("hm2_dos.music_source"), "adlib");
+  audio->RestartMusic();
+  EXPECT_EQ(calls.Calls().back(), "admus Play 0");
 }
 
 TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {

@@ -82,8 +82,9 @@ TEST_F(SoundStartupTest, EachGameLooseOrZippedLoadsItsSamples) {
       EXPECT_TRUE(audio->FindSample(SFX_ENGINE_LOOP)->loop);
       EXPECT_EQ(log.Count("Audio system initialized successfully"), 1);
       EXPECT_EQ(log.Count("No HM.EXE or hm1pc.zip found, no PC speaker music"), 1);
-      // The stand-in Amiga music player does not open.
-      EXPECT_FALSE(audio->HasAmigaMusic());
+      // The Amiga music and the C64 music of the synthetic data play on the disk driver.
+      EXPECT_TRUE(audio->HasAmigaMusic());
+      EXPECT_TRUE(audio->HasC64Music());
       // An Amiga effect is queued.
       audio->PlaySound(SFX_CRASH, 0, 1.0f);
       EXPECT_GT(SDL_GetQueuedAudioSize(audio->GetOneShotDevice()), 0u);
@@ -105,7 +106,8 @@ TEST_F(SoundStartupTest, DosFilesAreFoundLooseFirstThenZipped) {
                                {"MHM2.MUS", std::vector<uint8_t>(12, 1)},
                                {"MHM21.MUS", std::vector<uint8_t>(13, 1)}});
   WriteFileBytes(dir / "MHM24.MUS", std::vector<uint8_t>(50, 1));
-  // The C64 disk from its own zip.
+  // The C64 disk from its own zip (in place of the kit's loose one).
+  fs::remove(dir / "HOLLOWM1.D64");
   WriteZip(dir / "hm1commodore.zip", {{"HOLLOWM1.D64", RecordingC64Disk()}});
 
   AssetManager assets;

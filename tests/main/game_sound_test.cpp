@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "audio/audio_capture.h"
@@ -69,16 +71,26 @@ TEST_F(GameSoundTest, AStartedGameSoundsItsEffectsAndEngine) {
     audio->StopLoop(0);
     const std::vector<AudioCaptureFile> files = StopAudioCapture();
 
-    ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0].name, "engine");
-    EXPECT_EQ(files[1].name, "samples");
-    for (const AudioCaptureFile& f : files) EXPECT_TRUE(f.error.empty()) << f.error;
+    // The effect and the engine, and the devices of the music players, which run from their start on
+    // (silent: the music waits for the intro).
+    std::map<std::string, std::string> paths;
+    for (const AudioCaptureFile& f : files) {
+      EXPECT_TRUE(f.error.empty()) << f.error;
+      paths[f.name] = f.path;
+    }
+    ASSERT_EQ(paths.count("engine"), 1u);
+    ASSERT_EQ(paths.count("samples"), 1u);
+    for (const auto& [name, path] : paths) {
+      if (name != "engine" && name != "samples") {
+        EXPECT_EQ(Loudest(ReadPcm(path)), 0) << name;
+      }
+    }
     // The crash whole, at full effects volume 8 of 10: its square wave at 64 x 256 x 0.8.
-    const std::vector<int16_t> crash = ReadPcm(files[1].path);
+    const std::vector<int16_t> crash = ReadPcm(paths.at("samples"));
     EXPECT_EQ(crash.size(), OneShotFrames(9548, 7457) * 2);
     EXPECT_EQ(Loudest(crash), ScaleOneShot(64 * 256, 0.8f));
     // The engine sounded for a good part of the 400 ms.
-    const std::vector<int16_t> engine = ReadPcm(files[0].path);
+    const std::vector<int16_t> engine = ReadPcm(paths.at("engine"));
     EXPECT_GT(engine.size(), 22050u * 2 / 10);
     EXPECT_GT(Loudest(engine), 1000);
     for (const AudioCaptureFile& f : files) fs::remove(f.path);

@@ -251,6 +251,7 @@ class RecAmigaMusic : public AmigaMusic {
   }
   bool IsPaused() const override { return paused_; }
   void SetVolume(float v) override { log_.Add("amus", "SetVolume", v); }
+  void SetNoteVolume(float v) override { log_.Add("amus", "SetNoteVolume", v); }
 
  private:
   CallLog& log_;

@@ -15,12 +15,15 @@
 #include "gfx/builtin_fonts.h"
 #include "support/pure/adf_writer.h"
 #include "support/pure/amiga_exe_builder.h"
+#include "support/pure/amiga_music_writer.h"
 #include "support/pure/amiga_wave_writer.h"
 #include "support/pure/car_data_writer.h"
 #include "support/pure/dos_exe_builder.h"
 #include "support/pure/dos_lib_builder.h"
 #include "support/pure/hash_forge.h"
 #include "support/pure/lib_p_builder.h"
+#include "support/pure/pcspk_table_writer.h"
+#include "support/pure/synthetic_sound.h"
 #include "support/pure/zip_writer.h"
 
 namespace {
@@ -414,6 +417,7 @@ Hm2ShapeFiles SyntheticHm2Shapes() {
 
 DosExeBuilder SyntheticDosExeWithShapes(int game) {
   DosExeBuilder exe = SyntheticDosExe(game);
+  PlaceSyntheticPcSpeakerMusic(exe, game);
   if (game == 1) {
     exe.Place(kHm2ShapeIndexSegment, kHm2ShapeIndexOffset, SyntheticHm2Shapes().index);
   } else {
@@ -519,6 +523,10 @@ SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game) {
   if (game == 1) f.ending.assign(2048, 0x5A);
   f.effectWave = MakeSyntheticEffectWave();
   f.toneWave = MakeSyntheticToneWave();
+  SyntheticAmigaMusic music = MakeSyntheticAmigaMusic(game == 1);
+  f.musicNotes = std::move(music.notes);
+  f.musicInstruments = std::move(music.instruments);
+  f.musicEnvelopes = std::move(music.envelopes);
   return f;
 }
 
@@ -526,6 +534,9 @@ std::vector<SyntheticDiskFile> SyntheticDisk1Files(int game, const SyntheticAmig
   std::vector<SyntheticDiskFile> out = {{kAmigaExeName, files.exe}, {kLibStartName, files.libStart}};
   if (!files.effectWave.empty()) out.emplace_back("hml0.wave", files.effectWave);
   if (!files.toneWave.empty()) out.emplace_back("hml1.wave", files.toneWave);
+  if (!files.musicNotes.empty()) out.emplace_back("mhm.note", files.musicNotes);
+  if (!files.musicInstruments.empty()) out.emplace_back("hml.ins", files.musicInstruments);
+  if (!files.musicEnvelopes.empty()) out.emplace_back("hml.env", files.musicEnvelopes);
   if (const char* ending = GetGameDef(game).ending) out.emplace_back(ending, files.ending);
   return out;
 }
@@ -571,9 +582,11 @@ void WriteSyntheticGame(const std::filesystem::path& dir, int game, bool zipped)
   if (zipped) {
     WriteZip(dir / SyntheticZipName(game),
              {{SyntheticDiskName(game, 1), disks.disk1}, {SyntheticDiskName(game, 2), disks.disk2}});
+    WriteZip(dir / kC64ZipName, {{kC64DiskName, MakeSyntheticC64Disk()}});
   } else {
     WriteFileBytes(dir / SyntheticDiskName(game, 1), disks.disk1);
     WriteFileBytes(dir / SyntheticDiskName(game, 2), disks.disk2);
+    WriteFileBytes(dir / kC64DiskName, MakeSyntheticC64Disk());
   }
 }
 
@@ -600,6 +613,9 @@ std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game) {
   files.emplace_back(second ? kSecondDosDataName : kFirstDosDataName, MakeSyntheticDosDataFile(game));
   if (second) files.emplace_back(kDosShapesName, SyntheticHm2Shapes().shp);
   files.emplace_back(kDosExeName, SyntheticDosExeWithShapes(game).BuildPacked());
+  if (second) {
+    for (auto& file : MakeSyntheticAdlibFiles()) files.push_back(std::move(file));
+  }
   return files;
 }
 

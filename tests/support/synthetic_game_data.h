@@ -21,6 +21,8 @@ struct SyntheticAmigaFiles {
   std::vector<uint8_t> ending;      // "HM2_end" (second game only)
   std::vector<uint8_t> effectWave;  // "hml0.wave" (support/pure/amiga_wave_writer.h)
   std::vector<uint8_t> toneWave;    // "hml1.wave"
+  // The music: "mhm.note", "hml.ins", "hml.env" (support/pure/amiga_music_writer.h).
+  std::vector<uint8_t> musicNotes, musicInstruments, musicEnvelopes;
 };
 
 // One file of a disk: its name and bytes.
@@ -64,7 +66,7 @@ std::string SyntheticDiskName(int game, int disk);  // disk 1 or 2
 std::string SyntheticZipName(int game);
 
 // Writes the game's Amiga version into dir (created when missing): both loose images, or the zip
-// that holds both.
+// that holds both; and the C64 disk (support/pure/synthetic_sound.h), loose or in its own zip.
 void WriteSyntheticGame(const std::filesystem::path& dir, int game, bool zipped);
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
@@ -77,8 +79,9 @@ std::filesystem::path CachedSyntheticGameDir(int game, bool zipped);
 // those that stand in for scene backgrounds are 320x200.
 
 // The files of one game's DOS version by their loose names: "LIB1", "LIB2", the data file, "HM.EXE"
-// (packed with EXEPACK, holding the DOS font and the shape blocks), and for the second game "LIB3"
-// and "HM2_SHP". The first game's libraries have 30-byte entries, the second game's 28-byte ones.
+// (packed with EXEPACK, holding the DOS font, the shape blocks and the PC-speaker tables), and for
+// the second game "LIB3", "HM2_SHP" and the AdLib bank and songs. The first game's libraries have 30-byte
+// entries, the second game's 28-byte ones.
 std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game);
 // The pictures of a DOS library of the game (library 0 LIB1, 1 LIB2, 2 LIB3).
 int SyntheticDosPictureCount(int game, int library);

@@ -119,6 +119,17 @@ void C64Machine::WriteSid(int reg, uint8_t value) {
   sid_->write(static_cast<reSID::reg8>(reg), value);
 }
 
+void C64Machine::SetEngineRegisters() {
+  static constexpr uint8_t kEngineRegisters[kSidRegisters] = {
+      0xF0, 0x00, 0x00, 0x0A, 0x41, 0x00, 0xC7,  // voice 1: frequency, pulse width, pulse + gate, ADSR
+      0x00, 0x1C, 0x00, 0x00, 0x00, 0x00, 0xF8,  // voice 2
+      0xFF, 0xFF, 0x00, 0x00, 0x81, 0x00, 0x00,  // voice 3: noise, gated
+      0x00, 0xE0, 0xF1, 0x00};                   // filter cutoff, resonance 15 on voice 1, mode
+  Stop();
+  for (int reg = 0; reg < kSidRegisters; ++reg) WriteSid(reg, kEngineRegisters[reg]);
+  WriteSid(0x18, 0x17);
+}
+
 void C64Machine::Poke(uint16_t address, uint8_t value) {
   memory_[address] = value;
 }

@@ -41,6 +41,10 @@ class C64Machine {
   bool Render(int16_t* buffer, int count);
   // Stores into memory and into SID register 0..24.
   void WriteSid(int reg, uint8_t value);
+  // The engine tone of the C64 version, set up on the SID directly: the program's stop entry, then
+  // all 25 registers (voice 1 a gated pulse through the low-pass filter), then volume 7 with the
+  // filter on. The SID is not reset and the pitch (registers 0 and 1) is the caller's.
+  void SetEngineRegisters();
   void Poke(uint16_t address, uint8_t value);
   uint8_t Peek(uint16_t address) const { return memory_[address]; }
   uint16_t LoadAddress() const { return load_address_; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/pure/c64_test_programs.h"
+#include "support/pure/signal_measure.h"
 
 namespace {
 
@@ -15,22 +16,8 @@ using c64test::TuneProgram;
 
 constexpr int kRate = 44100;
 
-// Rising crossings of the signal's mean per second.
 double MeasuredPitch(const std::vector<int16_t>& s) {
-  double mean = 0;
-  for (int16_t v : s) mean += v;
-  mean /= static_cast<double>(s.size());
-  int crossings = 0;
-  for (size_t i = 1; i < s.size(); ++i) {
-    if (s[i - 1] < mean && s[i] >= mean) ++crossings;
-  }
-  return crossings * static_cast<double>(kRate) / static_cast<double>(s.size());
-}
-
-double Rms(const std::vector<int16_t>& s) {
-  double sum = 0;
-  for (int16_t v : s) sum += static_cast<double>(v) * v;
-  return std::sqrt(sum / static_cast<double>(s.size()));
+  return measure::Pitch(s, kRate);
 }
 
 // A program whose play routine is at load + 3: LDA flag; RTS.
@@ -110,7 +97,7 @@ TEST(C64Machine, PlaysTheProgramsToneAtItsPitch) {
   std::vector<int16_t> s(kRate);
   m.Render(s.data(), static_cast<int>(s.size()));
   s.erase(s.begin(), s.begin() + kRate / 10);  // past the attack and the filters settling
-  EXPECT_GT(Rms(s), 2000.0);
+  EXPECT_GT(measure::Rms(s), 2000.0);
   EXPECT_NEAR(MeasuredPitch(s), 440.0, 2.0);
 
   TuneOptions high;
@@ -172,7 +159,7 @@ TEST(C64Machine, AFailingProgramGoesSilentAtOnce) {
     EXPECT_EQ(m.LastCallInstructions(), 0) << "a failed machine runs nothing";
     // Nine frames of tone, then nothing.
     const std::vector<int16_t> before(s.begin() + 2000, s.begin() + 7000);
-    EXPECT_GT(Rms(before), 2000.0);
+    EXPECT_GT(measure::Rms(before), 2000.0);
     const size_t silent_from = 9 * 883 + 1;
     for (size_t i = silent_from; i < s.size(); ++i) ASSERT_EQ(s[i], 0) << "sample " << i;
     EXPECT_FALSE(m.Render(s.data(), static_cast<int>(s.size())));
@@ -183,7 +170,7 @@ TEST(C64Machine, AFailingProgramGoesSilentAtOnce) {
     EXPECT_FALSE(m.IsFailed());
     m.Start(10);
     m.Render(s.data(), static_cast<int>(s.size()));
-    EXPECT_GT(Rms(s), 2000.0);
+    EXPECT_GT(measure::Rms(s), 2000.0);
   }
 }
 

@@ -79,6 +79,8 @@ enum : uint8_t {
   kUndocumented = 0x02,
 };
 
+constexpr int kDataBytes = 16;
+
 }  // namespace
 
 std::vector<uint8_t> TuneProgram(const TuneOptions& o) {
@@ -86,6 +88,9 @@ std::vector<uint8_t> TuneProgram(const TuneOptions& o) {
   a.Abs(kJmp, "play");
   a.Abs(kJmp, "start");
   a.Abs(kJmp, "stop");
+  // Data the player may poke, as the game's programs keep theirs here (the engine bay's idle byte
+  // lies at load address + 18).
+  for (int i = 0; i < kDataBytes; ++i) a.Byte(0);
 
   a.Label("play");
   a.Abs(kLdaAbs, "flag");

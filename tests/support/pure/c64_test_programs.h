@@ -27,7 +27,8 @@ struct TuneOptions {
   uint8_t busy_rounds = 0;
 };
 
-// Plays a triangle tone on voice 1 at full volume from its start routine on.
+// Plays a triangle tone on voice 1 at full volume from its start routine on, whatever the routine's
+// number. Bytes 9 to 24 after the load address are data that nothing reads.
 std::vector<uint8_t> TuneProgram(const TuneOptions& options);
 
 }  // namespace c64test
