@@ -32,6 +32,19 @@ class Car;
 struct HmDriverData;
 struct Opponent;
 
+// One band of the rear-view mirror as its far row gives it: rows are mirror rows (surface row + 14),
+// columns surface columns.
+struct MirrorBandRef {
+  int segment = 0;
+  int groundY = 0;
+  int archTop = 0;
+  int leftEdge = 0;
+  int rightEdge = 0;
+  int leftOuter = 0;
+  int rightOuter = 0;
+  int farSide = 0;
+};
+
 // The one object that holds a race, and the cruise through town, while the driving scene shows it:
 // the course planes, the simulation record, the per-frame input and timing state, the result, the
 // tables and pictures of the race view, the opponent's pictures and the 320x120 view surface the
@@ -215,6 +228,10 @@ class Racing {
   // The DOS row passes of the main view (rows 1..10).
   void DrawFirstGameRowObjects(int row);
   void DrawRowObjects(int row);
+  // The DOS shapes of one mirror band (1..7) of the first and the second game, in the mirror strip.
+  void DrawDosMirrorRowObjects(int band, int leftEdge, int rightEdge, int leftOuter, int rightOuter,
+                               int groundY, int archTop, uint16_t L, uint16_t R, uint16_t f);
+  void DrawHm2DosMirrorRowObjects(int band, const MirrorBandRef& row, uint16_t L, uint16_t R, uint16_t f);
 
   // --- DOS roadside shapes and scaled DOS pictures ---
 
@@ -350,7 +367,7 @@ class Racing {
   void DrawRockPile(int r, int x, int dir);
   void DrawStripedPosts(int r);
   // Carries out the DOS calls of one row.
-  void DrawDosCalls(const hmrace::RoadsideCall* calls, int n, bool firstGame);
+  void DrawDosCalls(const hmrace::RoadsideCall* calls, int n, const SDL_Rect& clip);
   // The first-game picture of the opponent's kind through the recolouring of its paint.
   std::unique_ptr<Bitmap> MakeRecolouredLibPicture(int id);
   void BuildHm2LibOpponentSprites();

@@ -14,6 +14,11 @@ using hmrace::TrackPlane;
 
 constexpr uint16_t kDropRight = 0x8000;
 constexpr SDL_Rect kDosShapeClip{0, 4, 320, 84};
+// The mirror strip: the first game's DOS pictures keep two columns off each side.
+constexpr SDL_Rect kDosMirrorClipHm1{242, 8, 76, 21};
+constexpr SDL_Rect kDosMirrorClip{240, 8, 80, 21};
+// Mirror rows are the screen's rows; the view surface starts 14 rows lower.
+constexpr int kMirrorRowOffset = 14;
 constexpr uint32_t kArchRed = hmrace::ViewRgb(180, 32, 32);
 
 // The second game's rock piles by row 0..13.
@@ -42,6 +47,25 @@ hmrace::RoadsideRow MakeRoadsideRow(const hmrace::RowProjection& p, int r, const
   row.flags = hmrace::PlaneAt(planes, TrackPlane::Flags, s);
   row.hazardPos = hmrace::PlaneAt(planes, TrackPlane::HazardPos, s);
   return row;
+}
+
+// The placement rules' band: the objects stand on the surface row of the mirror's ground row.
+hmrace::MirrorBand MakeMirrorBand(int band, const MirrorBandRef& row, uint16_t L, uint16_t R, uint16_t f,
+                                  uint16_t hazardPos) {
+  hmrace::MirrorBand b;
+  b.band = band;
+  b.y = row.groundY - kMirrorRowOffset;
+  b.archTop = row.archTop - kMirrorRowOffset;
+  b.leftEdge = row.leftEdge;
+  b.rightEdge = row.rightEdge;
+  b.leftOuter = row.leftOuter;
+  b.rightOuter = row.rightOuter;
+  b.farSide = row.farSide;
+  b.left = L;
+  b.right = R;
+  b.flags = f;
+  b.hazardPos = hazardPos;
+  return b;
 }
 
 }  // namespace
@@ -236,29 +260,28 @@ void Racing::DrawArch(const RowProjection& row, uint16_t flags, int sizeIndex) {
   BlitSprite(banner, (xl + xr) / 2 - f.w / 2, top + 1, false, false, f.x, f.y, f.w, f.h);
 }
 
-void Racing::DrawDosCalls(const hmrace::RoadsideCall* calls, int n, bool firstGame) {
+void Racing::DrawDosCalls(const hmrace::RoadsideCall* calls, int n, const SDL_Rect& clip) {
   const uint16_t city = hmrace::SegmentFlag::City;
   for (int i = 0; i < n; ++i) {
     const hmrace::RoadsideCall& c = calls[i];
     switch (c.op) {
       case hmrace::RoadsideCall::Shape:
-        DrawShape(c.kind, c.x, c.y, c.size, c.facing, kDosShapeClip);
+        DrawShape(c.kind, c.x, c.y, c.size, c.facing, clip);
         break;
       case hmrace::RoadsideCall::Sign:
-        DrawScaledDosPicture(signPicture, c.x, c.y, c.size, c.anchor, kDosShapeClip);
+        DrawScaledDosPicture(signPicture, c.x, c.y, c.size, c.anchor, clip);
         break;
       case hmrace::RoadsideCall::RockPile:
-        DrawDosRockPile(c.x, c.y, c.size, c.facing, kDosShapeClip);
+        DrawDosRockPile(c.x, c.y, c.size, c.facing, clip);
         break;
       case hmrace::RoadsideCall::Overhead:
         DrawDosOverhead(c.x, c.x2, c.y2, c.y, c.anchor, c.size, static_cast<uint16_t>(c.kind),
-                        (c.kind & city) != 0, kDosShapeClip);
+                        (c.kind & city) != 0, clip);
         break;
       default:
         break;
     }
   }
-  (void)firstGame;
 }
 
 void Racing::DrawFirstGameRowObjects(int row) {
@@ -266,7 +289,7 @@ void Racing::DrawFirstGameRowObjects(int row) {
   hmrace::RoadsideCall calls[hmrace::kMaxRoadsideCalls];
   const int n = hmrace::PlaceFirstGameDosRow(MakeRoadsideRow(rows[row], row, trackPlanes), calls,
                                              hmrace::kMaxRoadsideCalls);
-  DrawDosCalls(calls, n, true);
+  DrawDosCalls(calls, n, kDosShapeClip);
 }
 
 void Racing::DrawRowObjects(int row) {
@@ -274,5 +297,24 @@ void Racing::DrawRowObjects(int row) {
   hmrace::RoadsideCall calls[hmrace::kMaxRoadsideCalls];
   const int n = hmrace::PlaceSecondGameDosRow(MakeRoadsideRow(rows[row], row, trackPlanes), SceneryRaceMask(),
                                               calls, hmrace::kMaxRoadsideCalls);
-  DrawDosCalls(calls, n, false);
+  DrawDosCalls(calls, n, kDosShapeClip);
+}
+
+void Racing::DrawDosMirrorRowObjects(int band, int leftEdge, int rightEdge, int leftOuter, int rightOuter,
+                                     int groundY, int archTop, uint16_t L, uint16_t R, uint16_t f) {
+  const MirrorBandRef row{0, groundY, archTop, leftEdge, rightEdge, leftOuter, rightOuter, 0};
+  hmrace::RoadsideCall calls[hmrace::kMaxRoadsideCalls];
+  DrawDosCalls(calls,
+               hmrace::PlaceFirstGameMirrorRow(MakeMirrorBand(band, row, L, R, f, 0), true, calls,
+                                               hmrace::kMaxRoadsideCalls),
+               kDosMirrorClipHm1);
+}
+
+void Racing::DrawHm2DosMirrorRowObjects(int band, const MirrorBandRef& row, uint16_t L, uint16_t R,
+                                        uint16_t f) {
+  const hmrace::MirrorBand b = MakeMirrorBand(band, row, L, R, f, Plane(TrackPlane::HazardPos, row.segment));
+  hmrace::RoadsideCall calls[hmrace::kMaxRoadsideCalls];
+  DrawDosCalls(calls,
+               hmrace::PlaceSecondGameDosMirrorRow(b, SceneryRaceMask(), calls, hmrace::kMaxRoadsideCalls),
+               kDosMirrorClip);
 }

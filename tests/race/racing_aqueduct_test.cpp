@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "race/sim/aqueduct_channel.h"
 #include "race/sim/race_course.h"
@@ -24,9 +25,18 @@ ViewedRaceSetup AqueductRun(bool withView) {
 // block crash just before the first block ahead of the start; without it the car drives on.
 TEST(RacingAqueduct, TheViewReportsTheFirstBlockAheadAndTheRaceEndsInTheBlockCrash) {
   ViewedRace viewed(AqueductRun(true));
-  while (viewed.Step()) {
-  }
+  std::string trace;
+  while (viewed.Step()) trace = viewed.TraceLine();
   const hmrace::RaceState& race = viewed.race();
+  // race-sim's lines: the last tick's state, then the result with the tick the race ended on.
+  EXPECT_EQ(trace.rfind("tick=" + std::to_string(viewed.ticks()) +
+                            " seg=" + std::to_string(race.PlayerCar().segment) + " ",
+                        0),
+            0u)
+      << trace;
+  const std::string result = viewed.ResultLine();
+  EXPECT_EQ(result.rfind("result=lost ", 0), 0u) << result;
+  EXPECT_NE(result.find(" finishTick=" + std::to_string(viewed.ticks())), std::string::npos) << result;
   ASSERT_TRUE(race.IsPlayerCrashed());
   ASSERT_NE(race.crashCause, nullptr);
   EXPECT_STREQ(race.crashCause, "aqueduct block");

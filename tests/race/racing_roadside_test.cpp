@@ -7,9 +7,10 @@ constexpr SDL_Rect kClip{0, 4, 320, 84};
 class RacingRoadsideTest : public RacingTest {
  protected:
   // One DOS shape of kind 0 with a single line {x 2, y 0, length 3, colour 4} at every size.
-  void OneLineShape() {
-    std::vector<DosShape> shapes(1);
-    for (int size = 0; size < 8; ++size) shapes[0].push_back({DosShapeLine{2, 0, 3, 4}});
+  void OneLineShape(int kinds = 1) {
+    std::vector<DosShape> shapes(kinds);
+    for (DosShape& shape : shapes)
+      for (int size = 0; size < 8; ++size) shape.push_back({DosShapeLine{2, 0, 3, 4}});
     racing->DosShapesRef() = shapes;
   }
 };
@@ -32,6 +33,42 @@ TEST_F(RacingRoadsideTest, DosShapesMirrorAboutTheirAnchorAndStayInTheClip) {
               (facing < 0 ? std::vector<int>{95, 96, 97, 98} : std::vector<int>{102, 103, 104, 105}));
     EXPECT_EQ(CountOf(white), 4);
   }
+}
+
+// The mirror bands draw on the mirror's ground row moved to the surface, inside the strip of their
+// game: the first game's DOS strip starts at column 242, the second game's at 240.
+TEST_F(RacingRoadsideTest, MirrorBandsDrawTheirShapesInTheirStrip) {
+  const uint32_t white = hmrace::DosRoadColor(0, 4, true);
+  Make(0, ART_DOS_FIRST);
+  OneLineShape(23);
+  Fill(kBlack);
+  SDL_LockSurface(racing->GetViewSurface());
+  // A left Object800 at the left edge 239, facing right: columns 241..244 of surface row 34 - 14.
+  racing->DrawDosMirrorRowObjects(1, 239, 300, 236, 310, 34, 24, hmrace::ObjectBit::Object800, 0, 0);
+  SDL_UnlockSurface(racing->GetViewSurface());
+  EXPECT_EQ(ColumnsOf(20, white), (std::vector<int>{242, 243, 244}));
+  EXPECT_EQ(CountOf(white), 3);
+
+  Make(1, ART_DOS_SECOND);
+  OneLineShape(23);
+  Place(hmrace::RaceKind::Road, 20);
+  SetPlane(hmrace::TrackPlane::HazardPos, 30, 30, 4);
+  MirrorBandRef band;
+  band.segment = 30;
+  band.groundY = 34;
+  band.archTop = 24;
+  band.leftEdge = 239;
+  band.rightEdge = 279;
+  band.leftOuter = 236;
+  band.rightOuter = 290;
+  band.farSide = 300;
+  Fill(kBlack);
+  SDL_LockSurface(racing->GetViewSurface());
+  // The right post faces left; the hazard at a quarter across faces left too.
+  racing->DrawHm2DosMirrorRowObjects(1, band, hmrace::ObjectBit::Object1000, hmrace::ObjectBit::Post,
+                                     hmrace::SegmentFlag::Side);
+  SDL_UnlockSurface(racing->GetViewSurface());
+  EXPECT_EQ(ColumnsOf(20, white), (std::vector<int>{241, 242, 243, 244, 245, 246, 247, 274, 275, 276, 277}));
 }
 
 TEST_F(RacingRoadsideTest, SceneryMaskAndPictureCacheWithoutPictures) {

@@ -6,6 +6,7 @@
 // the game group (quernwick_core) at link time.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "career/career.h"
 #include "core/scene_context.h"
@@ -57,7 +58,16 @@ class ViewedRace {
     hmrace::RaceState& race = racing_->GetRaceState();
     return race.IsRaceOverForPlayer() || race.AnyCarFinished();
   }
+  bool Won() const {
+    const hmrace::RaceState& race = racing_->GetRaceState();
+    return !race.IsRaceOverForPlayer() && race.AnyCarFinished() && race.IsPlayerAhead();
+  }
   int ticks() const { return ticks_; }
+  // The lines race-sim prints, as the scripted race gives them.
+  std::string ResultLine() const {
+    return RaceResultLine(Won(), racing_->GetRaceState(), Ended() ? ticks_ : 0);
+  }
+  std::string TraceLine() const { return RaceTraceLine(ticks_, racing_->GetRaceState()); }
   Racing& racing() { return *racing_; }
   hmrace::RaceState& race() { return racing_->GetRaceState(); }
 

@@ -80,11 +80,9 @@ int main(int argc, char** argv) {
     viewed.withView = withView;
     ViewedRace run(viewed);
     while (run.Step()) {
+      if (trace) std::printf("%s\n", run.TraceLine().c_str());
     }
-    const hmrace::RaceState& r = run.race();
-    const bool won = !r.IsRaceOverForPlayer() && r.AnyCarFinished() && r.IsPlayerAhead();
-    std::printf("result=%s endFlags=0x%04x opponentFlags=0x%04x finishTick=%d\n", won ? "won" : "lost",
-                r.PlayerCar().endFlags, r.OpponentCar().endFlags, run.Ended() ? run.ticks() : 0);
+    std::printf("%s\n", run.ResultLine().c_str());
     return run.Ended() ? 0 : 3;
   }
 

@@ -8,6 +8,15 @@
 // id (0..127) that is the same in both games. Process-wide; empty until Load.
 class GameText {
  public:
+  // What is said after a race. kind: who speaks (0, 1, 2 show in the speech-bubble styles 1, 0, 2);
+  // id: the message id, -1 for a text built with a number and shown elsewhere (the ticket), 0 for
+  // nothing said.
+  struct Message {
+    std::string text;
+    int kind = 1;
+    int id = 0;
+  };
+
   // Reads the message table and the nine fixed strings. An executable too short for the message
   // table leaves every message and fixed string empty.
   static void Load(const std::vector<uint8_t>& exe, bool secondGame);

@@ -23,22 +23,28 @@ class Calls {
     if (n_ < max_) calls_[n_++] = c;
   }
   void Shape(int kind, int x, int y, int size, int facing) {
-    RoadsideCall c;
-    c.op = RoadsideCall::Shape;
-    c.kind = kind;
-    c.x = x;
-    c.y = y;
-    c.size = size;
-    c.facing = facing;
-    Add(c);
+    Op(RoadsideCall::Shape, kind, x, y, facing, size);
   }
-  void Op(RoadsideCall::Op op, int kind, int x, int y, int facing) {
+  void Op(RoadsideCall::Op op, int kind, int x, int y, int facing, int size = 0) {
     RoadsideCall c;
     c.op = op;
     c.kind = kind;
     c.x = x;
     c.y = y;
     c.facing = facing;
+    c.size = size;
+    Add(c);
+  }
+  void Overhead(uint16_t flags, int left, int right, int top, int bottom, int thickness, int row) {
+    RoadsideCall c;
+    c.op = RoadsideCall::Overhead;
+    c.kind = flags;
+    c.x = left;
+    c.x2 = right;
+    c.y = bottom;
+    c.y2 = top;
+    c.size = thickness;
+    c.anchor = row;
     Add(c);
   }
 
@@ -60,16 +66,19 @@ void Sign(Calls& out, const RoadsideRow& r, int x, int anchor) {
 }
 
 void Overhead(Calls& out, const RoadsideRow& r, int thickness) {
-  RoadsideCall c;
-  c.op = RoadsideCall::Overhead;
-  c.kind = r.flags;
-  c.x = r.leftEdge;
-  c.x2 = r.rightEdge;
-  c.y = r.y;
-  c.y2 = r.yTop;
-  c.size = thickness;
-  c.anchor = r.row;
-  out.Add(c);
+  out.Overhead(r.flags, r.leftEdge, r.rightEdge, r.yTop, r.y, thickness, r.row);
+}
+
+// The mirror's frame over the road: one pixel thick, sized by the band's distance.
+void MirrorOverhead(Calls& out, const MirrorBand& b) {
+  out.Overhead(b.flags, b.leftEdge, b.rightEdge, b.archTop, b.y, 1, b.band + 5);
+}
+
+int MirrorHazardX(const MirrorBand& b) {
+  return b.leftEdge + (((b.rightEdge - b.leftEdge) * b.hazardPos) >> 4);
+}
+int MirrorHazardFacing(const MirrorBand& b) {
+  return b.hazardPos < 9 ? -1 : 1;
 }
 
 int HazardX(const RoadsideRow& r) {
@@ -77,6 +86,59 @@ int HazardX(const RoadsideRow& r) {
 }
 int HazardFacing(const RoadsideRow& r) {
   return r.hazardPos < 9 ? -1 : 1;
+}
+
+struct Sides {
+  int leftEdge, rightEdge, leftOuter, rightOuter;
+  uint16_t L, R, f;
+};
+
+// The first game's rules, the same in its main view and its mirrors. put(kind, x, facing, largest
+// size); post(x, side) for the posts. The main view draws the right post and then overhead() after
+// the right side's objects, and the narrowing warning before the curve signs.
+template <class Put, class Post, class AfterRight>
+void FirstGameRules(const Sides& s, bool mainView, Put put, Post post, AfterRight overhead) {
+  const uint16_t L = s.L, R = s.R, f = s.f;
+  const bool town = (f & F::City) != 0;
+  const auto object100 = [&](uint16_t bits, int edge, int outer, int facing) {
+    if (bits & B::Object100)
+      put(4, town ? edge : (bits & B::Object100Alt) ? 2 * outer - edge : outer, facing, 6);
+  };
+  if (L & B::Object20) put(0, town ? s.leftEdge : s.leftOuter, -1, 6);
+  object100(L, s.leftEdge, s.leftOuter, -1);
+  if (L & B::Object800) put(3, s.leftEdge, 1, 6);
+  if (L & B::Object1000) put(6, s.leftEdge, 1, 6);
+  if (L & B::Post) post(s.leftEdge, -1);
+  if (!town) {
+    if (L & B::BuildingFront) put(7, s.leftEdge, -1, 6);
+    if (L & B::BuildingUpper) put(8, s.leftEdge, -1, 6);
+    if (L & B::Object40) put(10, s.leftOuter - ((s.leftEdge - s.leftOuter) >> 1), -1, 6);
+    if (L & B::Object80) put(11, s.leftOuter, -1, 6);
+    if ((R & B::Post) && !mainView) post(s.rightEdge, 1);
+    if (R & B::BuildingFront) put(7, s.rightEdge, 1, 6);
+    if (R & B::BuildingUpper) put(8, s.rightEdge, 1, 6);
+    if (R & B::Object40) put(10, s.rightOuter, 1, 6);
+    if (R & B::Object80) put(11, s.rightOuter + ((s.rightOuter - s.rightEdge) >> 1), 1, 6);
+    if (f & F::Sign) put(9, s.rightEdge, 1, 6);
+  } else {
+    if (L & B::Object40) put(2, s.leftEdge, 1, 7);
+    if (R & B::Object40) put(2, s.rightEdge, -1, 7);
+  }
+  if (R & B::Object20) put(0, town ? s.rightEdge : s.rightOuter, 1, 6);
+  object100(R, s.rightEdge, s.rightOuter, 1);
+  if (R & B::Object2000) put(18, s.rightEdge, 1, 6);
+  if (R & B::Object4000) put(19, s.rightEdge, 1, 6);
+  if (R & B::Object800) put(3, s.rightEdge, 1, 6);
+  if (R & B::Object1000) put(6, s.rightEdge, -1, 6);
+  if (mainView) {
+    if (R & B::Post) post(s.rightEdge, 1);
+    overhead();
+  }
+  if (f & F::Spr5) put(5, s.rightEdge, 1, 6);
+  if ((f & F::NarrowWarn) && mainView) put(15, s.rightEdge, 1, 6);
+  if (f & F::CurveL) put(16, s.rightEdge, 1, 6);
+  if (f & F::CurveR) put(17, s.rightEdge, 1, 6);
+  if ((f & F::NarrowWarn) && !mainView) put(15, s.rightEdge, 1, 6);
 }
 
 }  // namespace
@@ -105,57 +167,21 @@ int PlaceFirstGameDosRow(const RoadsideRow& r, RoadsideCall* calls, int max) {
   Calls out(calls, max);
   if (r.row < 1 || r.row > 10 || (r.flags & F::Side)) return 0;
   const bool town = (r.flags & F::City) != 0;
-  const uint16_t L = r.left, R = r.right, f = r.flags;
-  const int size = ShapeSize(r.row, 6);
-  const int y = std::min(r.y, kCapRow);
-  const int altL = 2 * r.leftOuter - r.leftEdge;
-  const int altR = 2 * r.rightOuter - r.rightEdge;
-  const auto shape = [&](int kind, int x, int facing) { out.Shape(kind, x, y, size, facing); };
-  const auto townShape = [&](int kind, int x, int facing) {
-    out.Shape(kind, x, r.y, ShapeSize(r.row, 7), facing);
+  const auto put = [&](int kind, int x, int facing, int largest) {
+    out.Shape(kind, x, largest == 7 ? r.y : std::min(r.y, kCapRow), ShapeSize(r.row, largest), facing);
   };
-
-  if (L & B::Object20) shape(0, town ? r.leftEdge : r.leftOuter, -1);
-  if (L & B::Object100) shape(4, town ? r.leftEdge : (L & B::Object100Alt) ? altL : r.leftOuter, -1);
-  if (L & B::Object800) shape(3, r.leftEdge, 1);
-  if (L & B::Object1000) shape(6, r.leftEdge, 1);
-  if (L & B::Post) {
+  // In the town the posts carry the race's sign.
+  const auto post = [&](int x, int side) {
     if (town)
-      Sign(out, r, r.leftEdge, 1);
+      Sign(out, r, x, -side);
     else
-      shape(1, r.leftEdge, 1);
-  }
-  if (!town) {
-    if (L & B::BuildingFront) shape(7, r.leftEdge, -1);
-    if (L & B::BuildingUpper) shape(8, r.leftEdge, -1);
-    if (L & B::Object40) shape(10, r.leftOuter - ((r.leftEdge - r.leftOuter) >> 1), -1);
-    if (L & B::Object80) shape(11, r.leftOuter, -1);
-    if (R & B::BuildingFront) shape(7, r.rightEdge, 1);
-    if (R & B::BuildingUpper) shape(8, r.rightEdge, 1);
-    if (R & B::Object40) shape(10, r.rightOuter, 1);
-    if (R & B::Object80) shape(11, r.rightOuter + ((r.rightOuter - r.rightEdge) >> 1), 1);
-    if (f & F::Sign) shape(9, r.rightEdge, 1);
-  } else {
-    if (L & B::Object40) townShape(2, r.leftEdge, 1);
-    if (R & B::Object40) townShape(2, r.rightEdge, -1);
-  }
-  if (R & B::Object20) shape(0, town ? r.rightEdge : r.rightOuter, 1);
-  if (R & B::Object100) shape(4, town ? r.rightEdge : (R & B::Object100Alt) ? altR : r.rightOuter, 1);
-  if (R & B::Object2000) shape(18, r.rightEdge, 1);
-  if (R & B::Object4000) shape(19, r.rightEdge, 1);
-  if (R & B::Object800) shape(3, r.rightEdge, 1);
-  if (R & B::Object1000) shape(6, r.rightEdge, -1);
-  if (R & B::Post) {
-    if (town)
-      Sign(out, r, r.rightEdge, -1);
-    else
-      shape(1, r.rightEdge, 1);
-  }
-  if (f & 0xF000) Overhead(out, r, DosOverheadThickness(r.row) + 1);
-  if (f & F::Spr5) shape(5, r.rightEdge, 1);
-  if (f & F::NarrowWarn) shape(15, r.rightEdge, 1);
-  if (f & F::CurveL) shape(16, r.rightEdge, 1);
-  if (f & F::CurveR) shape(17, r.rightEdge, 1);
+      put(1, x, 1, 6);
+  };
+  const auto overhead = [&] {
+    if (r.flags & 0xF000) Overhead(out, r, DosOverheadThickness(r.row) + 1);
+  };
+  FirstGameRules(Sides{r.leftEdge, r.rightEdge, r.leftOuter, r.rightOuter, r.left, r.right, r.flags}, true,
+                 put, post, overhead);
   return out.Count();
 }
 
@@ -289,6 +315,159 @@ int PlaceAmigaRow(const RoadsideRow& r, bool hm2, bool grudge, bool destinationS
     if (f & F::CurveR) pic(17, 1);
   }
   if ((f & 0xF000) && !hm2 && !grudge) out.Op(RoadsideCall::Arch, f, 0, r.y, 0);
+  return out.Count();
+}
+
+int PlaceFirstGameMirrorRow(const MirrorBand& b, bool dos, RoadsideCall* calls, int max) {
+  Calls out(calls, max);
+  const uint16_t f = b.flags;
+  if (f & F::Side) return 0;
+  if (dos && (f & 0xF000)) MirrorOverhead(out, b);
+  if (b.band >= (dos ? 6 : 7)) return out.Count();
+  const bool town = (f & F::City) != 0;
+  const int distance = b.band + 5;
+  // The Amiga pictures stand centred on their column; the DOS shapes face away from it.
+  const auto put = [&](int kind, int x, int facing, int largest) {
+    if (!dos)
+      out.Op(RoadsideCall::MirrorPicture, kind, x, b.y, 0, distance);
+    else
+      out.Shape(kind, x, largest == 7 ? b.y : std::min(b.y, kCapRow), ShapeSize(distance, largest), facing);
+  };
+  const auto post = [&](int x, int) {
+    if (!town) put(1, x, 1, 6);
+  };
+  FirstGameRules(Sides{b.leftEdge, b.rightEdge, b.leftOuter, b.rightOuter, b.left, b.right, f}, false, put,
+                 post, [] {});
+  return out.Count();
+}
+
+int PlaceSecondGameDosMirrorRow(const MirrorBand& b, uint32_t mask, RoadsideCall* calls, int max) {
+  Calls out(calls, max);
+  const uint16_t L = b.left, R = b.right, f = b.flags;
+  const bool town = (f & F::City) != 0;
+  if (town && (f & F::Side)) return 0;
+  if ((f & 0xF000) && (mask & 0x16) == 0) MirrorOverhead(out, b);
+  if (b.band >= 7) return out.Count();
+  const bool road2 = (mask & SceneryMask::Hm2Road) != 0;
+  const bool noDragGrudge = (mask & 0x7) == 0;
+  const bool noGrudge = (mask & 0x6) == 0;
+  const int distance = (b.band >> 1) + 7;
+  const auto shape = [&](int kind, int x, int facing) {
+    out.Shape(kind, x, b.y, ShapeSize(distance, 6), facing);
+  };
+  const auto object100 = [&](uint16_t bits, int edge, int outer, int facing) {
+    if (!(bits & B::Object100)) return;
+    if (town)
+      shape(4, edge, facing);
+    else
+      shape(road2 ? 21 : 4, (bits & B::Object100Alt) ? 2 * outer - edge : outer, facing);
+  };
+
+  if ((L & B::Object20) && !road2) shape(0, b.leftEdge, -1);
+  object100(L, b.leftEdge, b.leftOuter, -1);
+  if ((L & B::Object800) && noDragGrudge) shape(3, b.leftEdge, -1);
+  if ((L & B::Object1000) && noDragGrudge) shape(6, b.leftEdge, 1);
+  if ((L & B::Post) && noGrudge) shape(1, b.leftEdge, 1);
+  if ((R & B::Post) && noGrudge) shape(1, b.rightEdge, -1);
+  if ((L & B::Object40) && !town) shape(10, b.leftOuter, -1);
+  if (L & B::Object80)
+    shape(road2 ? 22 : 11, (!town && (L & B::Object80Alt)) ? (b.leftOuter + 240) >> 1 : b.leftOuter, -1);
+  if ((R & B::Object40) && !town) shape(10, b.rightOuter, 1);
+  if (R & B::Object80)
+    shape(road2 ? 22 : 11, (!town && (R & B::Object80Alt)) ? (b.farSide + 319) >> 1 : b.rightOuter, 1);
+  if (road2) {
+    if (L & B::BuildingEnd) out.Op(RoadsideCall::RockPile, 0, b.leftEdge, b.y, 1, distance);
+    if (R & B::BuildingEnd) out.Op(RoadsideCall::RockPile, 0, b.rightEdge, b.y, -1, distance);
+  }
+  if (town) {
+    if (L & B::Object40) out.Shape(2, b.leftEdge, b.y, ShapeSize(distance, 7), -1);
+    if (R & B::Object40) out.Shape(2, b.rightEdge, b.y, ShapeSize(distance, 7), 1);
+  } else {
+    if (L & B::BuildingFront) shape(7, b.leftEdge, -1);
+    if (L & B::BuildingUpper) shape(8, b.leftEdge, -1);
+    if (R & B::BuildingFront) shape(7, b.rightEdge, 1);
+    if (R & B::BuildingUpper) shape(8, b.rightEdge, 1);
+    if ((f & F::Sign) && noGrudge) shape(9, b.rightOuter - ((b.rightEdge - b.leftEdge) >> 3), 1);
+  }
+  if ((R & B::Object20) && !road2) shape(0, b.rightEdge, 1);
+  object100(R, b.rightEdge, b.rightOuter, 1);
+  if (R & B::Object2000) shape(18, b.rightEdge, 1);
+  if (R & B::Object4000) shape(19, b.rightEdge, 1);
+  if (R & B::Object800) shape(3, b.rightEdge, 1);
+  if (R & B::Object1000) shape(6, b.rightEdge, -1);
+  if ((f & F::Side) && noDragGrudge) shape(7, MirrorHazardX(b), MirrorHazardFacing(b));
+  if ((f & F::StartBanner) && road2) shape(20, MirrorHazardX(b), 1);
+  if (f & F::Spr5) shape(5, b.rightEdge, 1);
+  if (f & F::CurveL) shape(16, b.rightEdge, 1);
+  if (f & F::CurveR) shape(17, b.rightEdge, 1);
+  if (f & F::NarrowWarn) shape(15, b.rightEdge, 1);
+  return out.Count();
+}
+
+int PlaceSecondGameAmigaMirrorRow(const MirrorBand& b, bool road2, bool drag, bool grudge,
+                                  RoadsideCall* calls, int max) {
+  Calls out(calls, max);
+  const uint16_t L = b.left, R = b.right, f = b.flags;
+  const bool town = (f & F::City) != 0;
+  if ((town && (f & F::Side)) || b.band >= 7) return 0;
+  const int distance = (b.band >> 1) + 6;
+  const bool seenL = !road2 || b.levelLeft;
+  const bool seenR = !road2 || b.levelRight;
+  const auto pic = [&](int kind, int x) { out.Op(RoadsideCall::MirrorPicture, kind, x, b.y, 0, distance); };
+  const auto object100 = [&](uint16_t bits, int edge, int outer, bool seen) {
+    if (!(bits & B::Object100)) return;
+    if (town)
+      pic(4, edge);
+    else if (seen)
+      pic(road2 ? 20 : 4, (bits & B::Object100Alt) ? 2 * outer - edge : outer);
+  };
+  // The original takes the hazard's product in 16 bits.
+  const int hazardX = b.leftEdge + (static_cast<int16_t>((b.rightEdge - b.leftEdge) * b.hazardPos) >> 4);
+
+  if ((L & B::Object20) && !road2) pic(0, b.leftEdge);
+  object100(L, b.leftEdge, b.leftOuter, seenL);
+  if ((L & B::Object800) && !drag && !grudge) pic(3, b.leftEdge);
+  if ((L & B::Object1000) && !drag && !grudge) pic(6, b.leftEdge);
+  if ((L & B::Post) && !grudge && b.levelLeft) pic(1, b.leftEdge);
+  if ((R & B::Post) && !grudge && b.levelRight) pic(1, b.rightEdge);
+  if (!town) {
+    if ((L & B::Object40) && seenL) pic(10, b.leftOuter);
+    if ((L & B::Object80) && seenL)
+      pic(road2 ? 21 : 11, (L & B::Object80Alt) ? (b.leftOuter + 242) >> 1 : b.leftOuter);
+    if ((R & B::Object40) && seenR) pic(10, b.rightOuter);
+    if ((R & B::Object80) && seenR)
+      pic(road2 ? 21 : 11, (R & B::Object80Alt) ? (b.farSide + 317) >> 1 : b.rightOuter);
+  }
+  if (road2) {
+    if (L & B::BuildingEnd) out.Op(RoadsideCall::AmigaRocks, 0, b.leftEdge, b.y, 1, distance);
+    if (R & B::BuildingEnd) out.Op(RoadsideCall::AmigaRocks, 0, b.rightEdge, b.y, -1, distance);
+  }
+  if (town) {
+    if (L & B::Object40) pic(2, b.leftEdge);
+    if (R & B::Object40) pic(2, b.rightEdge);
+  } else {
+    if (drag || b.levelLeft) {
+      if (L & B::BuildingFront) pic(7, b.leftOuter);
+      if (L & B::BuildingUpper) pic(8, b.leftOuter);
+    }
+    if (drag || b.levelRight) {
+      if (R & B::BuildingFront) pic(7, b.rightOuter);
+      if (R & B::BuildingUpper) pic(8, b.rightOuter);
+    }
+    if ((f & F::Sign) && !grudge && seenR) pic(9, b.rightOuter - ((b.rightEdge - b.leftEdge) >> 4));
+  }
+  if ((R & B::Object20) && !road2) pic(0, b.rightEdge);
+  object100(R, b.rightEdge, b.rightOuter, seenR);
+  if (R & B::Object2000) pic(18, b.rightEdge);
+  if (R & B::Object4000) pic(19, b.rightEdge);
+  if (R & B::Object800) pic(3, b.rightEdge);
+  if (R & B::Object1000) pic(6, b.rightEdge);
+  if ((f & F::Side) && !drag && !grudge) pic(7, hazardX);
+  if ((f & F::StartBanner) && road2) pic(22, hazardX);
+  if (f & F::Spr5) pic(5, b.rightEdge);
+  if (f & F::CurveL) pic(16, b.rightEdge);
+  if (f & F::CurveR) pic(17, b.rightEdge);
+  if (f & F::NarrowWarn) pic(15, b.rightEdge);
   return out.Count();
 }
 

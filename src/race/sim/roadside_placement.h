@@ -26,15 +26,16 @@ struct RoadsideRow {
 
 struct RoadsideCall {
   enum Op : uint8_t {
-    Shape,        // a DOS shape of kind at (x, y), size, facing
-    Sign,         // the race's sign picture scaled for row, at (x, y) with anchor
-    RockPile,     // at (x, y), distance row, direction facing
-    Overhead,     // frame from x to x2, top y2 to bottom y, thickness size, flags kind
-    Picture,      // an Amiga roadside picture of kind on side facing (-1 left, +1 right, 0 centred)
-    Hazard,       // an Amiga hazard picture kind (0 or 1)
-    AmigaRocks,   // the second game's rock pile from a road edge, direction facing
-    Arch,         // the Amiga overhead arch with its banner
-    Destination,  // the destination sign on side facing
+    Shape,          // a DOS shape of kind at (x, y), size, facing
+    Sign,           // the race's sign picture scaled for row, at (x, y) with anchor
+    RockPile,       // at (x, y), distance row, direction facing
+    Overhead,       // frame from x to x2, top y2 to bottom y, thickness size, flags kind
+    Picture,        // an Amiga roadside picture of kind on side facing (-1 left, +1 right, 0 centred)
+    Hazard,         // an Amiga hazard picture kind (0 or 1)
+    AmigaRocks,     // the second game's rock pile from a road edge, direction facing
+    Arch,           // the Amiga overhead arch with its banner
+    Destination,    // the destination sign on side facing
+    MirrorPicture,  // an Amiga roadside picture of kind standing on (x, y) in the mirror, distance size
   };
   Op op = Shape;
   int kind = 0;
@@ -64,6 +65,34 @@ int PlaceSecondGameDosRow(const RoadsideRow& row, uint32_t mask, RoadsideCall* c
 // second game's road race (hm2) and the arch. destinationSign: cruising with a destination picture.
 int PlaceAmigaRow(const RoadsideRow& row, bool hm2, bool grudge, bool destinationSign, RoadsideCall* calls,
                   int max);
+
+// One band of the rear-view mirror, by the row farther from the player.
+struct MirrorBand {
+  int band = 1;  // 1..7 (8 in the second game's Amiga mirror), far bands higher
+  int y = 0;     // the row the objects stand on
+  int archTop = 0;
+  int leftEdge = 0;
+  int rightEdge = 0;
+  int leftOuter = 0;
+  int rightOuter = 0;
+  int farSide = 0;  // the second game's far side column
+  uint16_t left = 0;
+  uint16_t right = 0;
+  uint16_t flags = 0;
+  uint16_t hazardPos = 0;
+  // The ground on that side is level with the road (the second game's Amiga mirror).
+  bool levelLeft = true;
+  bool levelRight = true;
+};
+
+// The first game's mirror: with DOS pictures the overhead frame and the shapes (bands below 6),
+// else the Amiga pictures (bands below 7, no facing). Cross streets give nothing.
+int PlaceFirstGameMirrorRow(const MirrorBand& band, bool dosPictures, RoadsideCall* calls, int max);
+// The second game's mirror with DOS pictures: the overhead frame, then the shapes of bands below 7.
+int PlaceSecondGameDosMirrorRow(const MirrorBand& band, uint32_t mask, RoadsideCall* calls, int max);
+// The second game's mirror with Amiga pictures, bands below 7. drag: a drag race or cruising.
+int PlaceSecondGameAmigaMirrorRow(const MirrorBand& band, bool road2, bool drag, bool grudge,
+                                  RoadsideCall* calls, int max);
 
 // The beam thickness of the first game's DOS overhead frame at rows 0..10 (less one).
 int DosOverheadThickness(int row);

@@ -166,4 +166,199 @@ TEST(RoadsidePlacement, AmigaKindsSidesAndTown) {
   EXPECT_EQ(PlaceAmigaRow(Row(0, 0, F::Overhead8000), true, false, false, calls, kMaxRoadsideCalls), 0);
 }
 
+// A mirror band with edges 260 and 300, shoulders at 250 and 310, the far side at 316, standing on 20.
+MirrorBand Band(uint16_t left, uint16_t right, uint16_t flags, int band = 1) {
+  MirrorBand b;
+  b.band = band;
+  b.y = 20;
+  b.archTop = 10;
+  b.leftEdge = 260;
+  b.rightEdge = 300;
+  b.leftOuter = 250;
+  b.rightOuter = 310;
+  b.farSide = 316;
+  b.left = left;
+  b.right = right;
+  b.flags = flags;
+  return b;
+}
+
+constexpr int P = RoadsideCall::MirrorPicture;
+
+struct MirrorCase {
+  const char* name;
+  uint16_t left, right, flags;
+  // The first game's Amiga and DOS mirrors (band 1: distance 6, shape size 3); the second game's
+  // Amiga mirror (road race, level ground: distance 6) and DOS mirror (road race: shape size 2).
+  std::vector<Call> firstAmiga, firstDos, secondAmiga, secondDos;
+};
+
+TEST(RoadsidePlacement, MirrorBitsPlaceTheirKindAtTheMirrorColumn) {
+  const std::vector<MirrorCase> cases = {
+      {"left 100 alt",
+       B::Object100 | B::Object100Alt,
+       0,
+       0,
+       {{P, 4, 240, 0, 6}},
+       {{S, 4, 240, -1, 3}},
+       {{P, 20, 240, 0, 6}},
+       {{S, 21, 240, -1, 2}}},
+      {"left 800",
+       B::Object800,
+       0,
+       0,
+       {{P, 3, 260, 0, 6}},
+       {{S, 3, 260, 1, 3}},
+       {{P, 3, 260, 0, 6}},
+       {{S, 3, 260, -1, 2}}},
+      {"posts",
+       B::Post,
+       B::Post,
+       0,
+       {{P, 1, 260, 0, 6}, {P, 1, 300, 0, 6}},
+       {{S, 1, 260, 1, 3}, {S, 1, 300, 1, 3}},
+       {{P, 1, 260, 0, 6}, {P, 1, 300, 0, 6}},
+       {{S, 1, 260, 1, 2}, {S, 1, 300, -1, 2}}},
+      {"left 80 alt",
+       B::Object80 | B::Object80Alt,
+       0,
+       0,
+       {{P, 11, 250, 0, 6}},
+       {{S, 11, 250, -1, 3}},
+       {{P, 21, 246, 0, 6}},
+       {{S, 22, 245, -1, 2}}},
+      {"right 80 alt",
+       0,
+       B::Object80 | B::Object80Alt,
+       0,
+       {{P, 11, 315, 0, 6}},
+       {{S, 11, 315, 1, 3}},
+       {{P, 21, 316, 0, 6}},
+       {{S, 22, 317, 1, 2}}},
+      {"rocks after the 80s",
+       B::BuildingEnd | B::Object40,
+       B::BuildingEnd,
+       0,
+       {{P, 10, 245, 0, 6}},
+       {{S, 10, 245, -1, 3}},
+       {{P, 10, 250, 0, 6},
+        {RoadsideCall::AmigaRocks, 0, 260, 1, 6},
+        {RoadsideCall::AmigaRocks, 0, 300, -1, 6}},
+       {{S, 10, 250, -1, 2},
+        {RoadsideCall::RockPile, 0, 260, 1, 7},
+        {RoadsideCall::RockPile, 0, 300, -1, 7}}},
+      {"buildings",
+       B::BuildingFront,
+       B::BuildingUpper,
+       0,
+       {{P, 7, 260, 0, 6}, {P, 8, 300, 0, 6}},
+       {{S, 7, 260, -1, 3}, {S, 8, 300, 1, 3}},
+       {{P, 7, 250, 0, 6}, {P, 8, 310, 0, 6}},
+       {{S, 7, 260, -1, 2}, {S, 8, 300, 1, 2}}},
+      {"sign",
+       0,
+       0,
+       F::Sign,
+       {{P, 9, 300, 0, 6}},
+       {{S, 9, 300, 1, 3}},
+       {{P, 9, 308, 0, 6}},
+       {{S, 9, 305, 1, 2}}},
+      {"town 40",
+       B::Object40,
+       B::Object40,
+       F::City,
+       {{P, 2, 260, 0, 6}, {P, 2, 300, 0, 6}},
+       {{S, 2, 260, 1, 3}, {S, 2, 300, -1, 3}},
+       {{P, 2, 260, 0, 6}, {P, 2, 300, 0, 6}},
+       {{S, 2, 260, -1, 2}, {S, 2, 300, 1, 2}}},
+      {"warnings in the mirror's order",
+       0,
+       0,
+       F::Spr5 | F::CurveL | F::CurveR | F::NarrowWarn,
+       {{P, 5, 300, 0, 6}, {P, 16, 300, 0, 6}, {P, 17, 300, 0, 6}, {P, 15, 300, 0, 6}},
+       {{S, 5, 300, 1, 3}, {S, 16, 300, 1, 3}, {S, 17, 300, 1, 3}, {S, 15, 300, 1, 3}},
+       {{P, 5, 300, 0, 6}, {P, 16, 300, 0, 6}, {P, 17, 300, 0, 6}, {P, 15, 300, 0, 6}},
+       {{S, 5, 300, 1, 2}, {S, 16, 300, 1, 2}, {S, 17, 300, 1, 2}, {S, 15, 300, 1, 2}}},
+      {"second hazard",
+       0,
+       0,
+       F::StartBanner,
+       {},
+       {{RoadsideCall::Overhead, F::StartBanner, 260, 1, 1}},
+       {},
+       {{S, 20, 280, 1, 2}}},
+  };
+  RoadsideCall calls[kMaxRoadsideCalls];
+  for (const MirrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MirrorBand band = Band(c.left, c.right, c.flags);
+    band.hazardPos = 8;
+    EXPECT_EQ(Record(PlaceFirstGameMirrorRow(band, false, calls, kMaxRoadsideCalls), calls), c.firstAmiga);
+    EXPECT_EQ(Record(PlaceFirstGameMirrorRow(band, true, calls, kMaxRoadsideCalls), calls), c.firstDos);
+    const int second = PlaceSecondGameAmigaMirrorRow(band, true, false, false, calls, kMaxRoadsideCalls);
+    if (c.flags & F::StartBanner) {
+      ASSERT_EQ(second, 1);
+      EXPECT_EQ(calls[0].kind, 22);
+    } else {
+      EXPECT_EQ(Record(second, calls), c.secondAmiga);
+    }
+    EXPECT_EQ(
+        Record(PlaceSecondGameDosMirrorRow(band, SceneryMask::Hm2Road, calls, kMaxRoadsideCalls), calls),
+        c.secondDos);
+  }
+}
+
+TEST(RoadsidePlacement, MirrorBandsRaceKindsAndGroundSwitchRulesOff) {
+  RoadsideCall calls[kMaxRoadsideCalls];
+  // Cross streets: nothing in the first game's mirrors, in the second game's only in the town.
+  EXPECT_EQ(PlaceFirstGameMirrorRow(Band(B::Object800, 0, F::Side), true, calls, kMaxRoadsideCalls), 0);
+  EXPECT_EQ(PlaceFirstGameMirrorRow(Band(B::Object800, 0, F::Side), false, calls, kMaxRoadsideCalls), 0);
+  EXPECT_EQ(
+      PlaceSecondGameDosMirrorRow(Band(0, B::Object800, F::City | F::Side), 0, calls, kMaxRoadsideCalls), 0);
+  EXPECT_EQ(PlaceSecondGameDosMirrorRow(Band(0, B::Object800, F::Side), 0, calls, kMaxRoadsideCalls), 2);
+  // The first game's DOS mirror: the overhead frame first, one pixel thick at distance band + 5 on every
+  // band, objects only on bands below 6; the Amiga pictures go to band 6.
+  ASSERT_EQ(
+      PlaceFirstGameMirrorRow(Band(0, B::Object800, F::FinishBanner, 6), true, calls, kMaxRoadsideCalls), 1);
+  EXPECT_EQ(calls[0].op, RoadsideCall::Overhead);
+  EXPECT_EQ(calls[0].size, 1);
+  EXPECT_EQ(calls[0].anchor, 11);
+  EXPECT_EQ(calls[0].y2, 10);
+  EXPECT_EQ(PlaceFirstGameMirrorRow(Band(0, B::Object800, 0, 6), false, calls, kMaxRoadsideCalls), 1);
+  EXPECT_EQ(PlaceFirstGameMirrorRow(Band(0, B::Object800, 0, 7), false, calls, kMaxRoadsideCalls), 0);
+  // The second game's DOS mirror: no frame in a grudge run or its road race; band 7 has only the frame.
+  EXPECT_EQ(
+      PlaceSecondGameDosMirrorRow(Band(0, 0, F::FinishBanner), SceneryMask::Grudge, calls, kMaxRoadsideCalls),
+      0);
+  EXPECT_EQ(
+      PlaceSecondGameDosMirrorRow(Band(0, B::Object800, F::FinishBanner, 7), 0, calls, kMaxRoadsideCalls), 1);
+  // Bands 4 and 5 share distance 9 and so the smallest shape.
+  PlaceSecondGameDosMirrorRow(Band(0, B::Object800, 0, 5), 0, calls, kMaxRoadsideCalls);
+  EXPECT_EQ(calls[0].size, 0);
+  // A grudge run: no posts, sign or left narrowing objects; the right Object800 stays.
+  const MirrorBand grudge = Band(B::Post | B::Object800, B::Post | B::Object800, F::Sign);
+  ASSERT_EQ(PlaceSecondGameDosMirrorRow(grudge, SceneryMask::Grudge, calls, kMaxRoadsideCalls), 1);
+  EXPECT_EQ(calls[0].x, 300);
+  ASSERT_EQ(PlaceSecondGameAmigaMirrorRow(grudge, false, false, true, calls, kMaxRoadsideCalls), 1);
+  EXPECT_EQ(calls[0].x, 300);
+  // The hazard faces by its place across the road; cruising (drag) hides it in the Amiga mirror.
+  MirrorBand hazard = Band(0, 0, F::Side);
+  hazard.hazardPos = 9;
+  ASSERT_EQ(PlaceSecondGameDosMirrorRow(hazard, 0, calls, kMaxRoadsideCalls), 1);
+  EXPECT_EQ(calls[0].x, 282);
+  EXPECT_EQ(calls[0].facing, 1);
+  EXPECT_EQ(PlaceSecondGameAmigaMirrorRow(hazard, false, true, false, calls, kMaxRoadsideCalls), 0);
+  ASSERT_EQ(PlaceSecondGameAmigaMirrorRow(hazard, false, false, false, calls, kMaxRoadsideCalls), 1);
+  EXPECT_EQ(calls[0].x, 282);
+  // In the road race a side whose ground is not level with the road hides its posts, narrowing
+  // objects and buildings; in a drag race the buildings still show.
+  MirrorBand slope = Band(B::Post | B::Object40 | B::BuildingFront, B::Post | B::Object100, 0);
+  slope.levelLeft = false;
+  ASSERT_EQ(PlaceSecondGameAmigaMirrorRow(slope, true, false, false, calls, kMaxRoadsideCalls), 2);
+  EXPECT_EQ(calls[0].kind, 1);
+  EXPECT_EQ(calls[0].x, 300);
+  EXPECT_EQ(calls[1].kind, 20);
+  EXPECT_EQ(PlaceSecondGameAmigaMirrorRow(slope, false, true, false, calls, kMaxRoadsideCalls), 4);
+}
+
 }  // namespace

@@ -191,19 +191,25 @@ void ScriptedRace::Run() {
   }
 }
 
-std::string ScriptedRace::ResultLine() const {
+std::string RaceResultLine(bool won, const hmrace::RaceState& race, int finishTick) {
   char line[96];
   std::snprintf(line, sizeof line, "result=%s endFlags=0x%04x opponentFlags=0x%04x finishTick=%d",
-                Won() ? "won" : "lost", race_.PlayerCar().endFlags, race_.OpponentCar().endFlags,
-                finishTick_);
+                won ? "won" : "lost", race.PlayerCar().endFlags, race.OpponentCar().endFlags, finishTick);
   return line;
 }
 
-std::string ScriptedRace::TraceLine() const {
-  const hmrace::CarState& p = race_.PlayerCar();
+std::string RaceTraceLine(int tick, const hmrace::RaceState& race) {
+  const hmrace::CarState& p = race.PlayerCar();
   char line[128];
-  std::snprintf(line, sizeof line, "tick=%d seg=%d lateral=%d speed=%d rpm=%d gear=%d oppseg=%d cop=%d",
-                ticks_, p.segment, p.lateral, p.speed, p.rpm, p.gear, race_.OpponentCar().segment,
-                race_.GetCopState());
+  std::snprintf(line, sizeof line, "tick=%d seg=%d lateral=%d speed=%d rpm=%d gear=%d oppseg=%d cop=%d", tick,
+                p.segment, p.lateral, p.speed, p.rpm, p.gear, race.OpponentCar().segment, race.GetCopState());
   return line;
+}
+
+std::string ScriptedRace::ResultLine() const {
+  return RaceResultLine(Won(), race_, finishTick_);
+}
+
+std::string ScriptedRace::TraceLine() const {
+  return RaceTraceLine(ticks_, race_);
 }

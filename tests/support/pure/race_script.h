@@ -51,6 +51,12 @@ struct ScriptedRaceSetup {
 // set-up gives a race without an opponent car.
 hmrace::CarParams ScriptedCarParams(bool fastCar);
 
+// "result=won|lost endFlags=0x%04x opponentFlags=0x%04x finishTick=N"
+std::string RaceResultLine(bool won, const hmrace::RaceState& race, int finishTick);
+// One line of the state after a tick: tick, segment, lateral, speed, rpm, gear, the opponent's
+// segment and the cop's state.
+std::string RaceTraceLine(int tick, const hmrace::RaceState& race);
+
 // One race, owning its course. Not copyable: the race record points into the course.
 class ScriptedRace {
  public:

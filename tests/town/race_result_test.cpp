@@ -1,0 +1,54 @@
+#include "town/race_result.h"
+
+#include <gtest/gtest.h>
+
+#include "support/pure/amiga_exe_builder.h"
+#include "town/grudge_night.h"
+
+namespace {
+
+// A bust that the bankroll can pay is the ticket's text with the fine, shown in no bubble; one it
+// cannot pay is message 81; other endings say nothing yet.
+TEST(RaceResultMessage, BustGivesTheTicketOrTheMessageForAnEmptyWallet) {
+  AmigaExeBuilder b(0);
+  b.SetMessage(81, {"No money"});
+  b.SetFixedString(4, "Fine $%d");
+  GameText::Load(b.Build(), false);
+
+  hmrace::RaceEndContext c;
+  c.endFlags = 0x40;
+  c.copFine = 250;
+  c.bankroll = 250;
+  GameText::Message m = RaceResultMessage(c);
+  EXPECT_EQ(m.text, "Fine $250");
+  EXPECT_EQ(m.kind, 1);
+  EXPECT_EQ(m.id, -1);
+
+  c.bankroll = 249;
+  m = RaceResultMessage(c);
+  EXPECT_EQ(m.text, "No money");
+  EXPECT_EQ(m.kind, 1);
+  EXPECT_EQ(m.id, 81);
+
+  c.endFlags = 0;
+  c.playerWon = true;
+  m = RaceResultMessage(c);
+  EXPECT_EQ(m.text, "");
+  EXPECT_EQ(m.id, 0);
+  GameText::Load({}, false);
+}
+
+TEST(GrudgeNightStandIn, KeepsTheLastRunAndCountsWins) {
+  GrudgeNight night;
+  night.OnRunFinished(true, false, 1234, 0, true);
+  night.OnRunFinished(false, true, 0, 17, false);
+  EXPECT_EQ(night.GetRuns(), 2);
+  EXPECT_EQ(night.GetWins(), 1);
+  EXPECT_EQ(night.GetLastRun().losingMargin, 17);
+  EXPECT_TRUE(night.GetLastRun().failed);
+  EXPECT_EQ(night.RoundResultText(), "");
+  night.Start();
+  EXPECT_EQ(night.GetRuns(), 0);
+}
+
+}  // namespace
