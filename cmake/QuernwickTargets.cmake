@@ -22,9 +22,11 @@ endfunction()
 # qw_test(NAME DIR DEPS ... [ENV ...] [NEEDS_PROGRAM]): one GoogleTest executable of every *_test.cpp
 # in DIR. ENV entries change the tests' environment in the form of ENVIRONMENT_MODIFICATION
 # (NAME=op:value, e.g. string_append), so that options the caller already set survive. Only a test
-# that starts the real program says NEEDS_PROGRAM, so the others build without waiting for it.
+# that starts the real program says NEEDS_PROGRAM, so the others build without waiting for it. SERIAL
+# tests run alone, after the others (their sound devices spin on a null output and would starve
+# or be starved by a full parallel run).
 function(qw_test name dir)
-  cmake_parse_arguments(ARG "NEEDS_PROGRAM" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_PROGRAM;SERIAL" "" "DEPS;ENV" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(NOT srcs)
     return()
@@ -42,10 +44,14 @@ function(qw_test name dir)
   endif()
   # Each value is passed quoted so that its list stays one property value.
   set(sdl_env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   if(ARG_ENV)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${sdl_env}" ENVIRONMENT_MODIFICATION "${ARG_ENV}")
+      PROPERTIES ENVIRONMENT "${sdl_env}" ENVIRONMENT_MODIFICATION "${ARG_ENV}" RUN_SERIAL ${serial})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${sdl_env}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${sdl_env}" RUN_SERIAL ${serial})
   endif()
 endfunction()
