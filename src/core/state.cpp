@@ -240,6 +240,10 @@ SceneContext State::MakeSceneContext() {
   context.artSource = &GetArtSource;
   context.career = &career_;
   context.sceneId = [this] { return sceneId_; };
+  context.setScene = [this](int id) { SetScene(id); };
+  context.startGrudgeNight = [this] {
+    if (GrudgeNight* night = GetGrudgeNight()) night->Start();
+  };
   return context;
 }
 
