@@ -22,6 +22,7 @@
 #include "ui/bubble.h"
 #include "ui/dialog.h"
 #include "ui/hud.h"
+#include "ui/list_dialog.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ Garage::Garage() : CarScene(GarageBackgroundAsset(0), 0) {
 }
 
 Garage::~Garage() {
+  FreeCarListSwatches();
   carBitmap = nullptr;
   carBitmaps.clear();
 }
@@ -128,6 +130,9 @@ void Garage::Init(bool debug) {
     ownedBubbles.push_back(std::make_unique<Bubble>(GameText::Get(b.text), b.style, false));
     bubbles.push_back(ownedBubbles.back().get());
   }
+
+  InitGameMenuDialog();
+  InitOptionsDialog();
 
   signSurface.reset(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ABGR8888));
   if (signSurface) SDL_SetSurfaceBlendMode(signSurface.get(), SDL_BLENDMODE_BLEND);
@@ -238,11 +243,11 @@ void Garage::OnSellParts() {
 }
 
 void Garage::OnMenu() {
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the game menu is not in this build");
+  SetDialog(gameMenuDialog.get());
 }
 
 void Garage::OnSelectCar() {
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the car list is not in this build");
+  OpenCarList();
 }
 
 void Garage::OnGotoDiner() {
@@ -316,6 +321,8 @@ void Garage::PruneCarBitmaps() {
     if (carBitmap == it->second.get()) carBitmap = nullptr;
     it = carBitmaps.erase(it);
   }
+  FreeCarListSwatches();
+  carListCars.clear();
 }
 
 void Garage::UpdateSign() {
@@ -349,6 +356,8 @@ void Garage::StartAnimateCar(const std::shared_ptr<Car>& car, const DriverProfil
   carY = GetCarPositionY(GetContext().SceneIdNow(), current->GetModelRef().bodyHeight, Game());
   carX = newMode == MODE_DRIVES_OUT ? GetCarParkPosition().first : -320;
   carBitmap->SetPosition(carX, carY);
+  // The car comes in from its start again, even after an earlier one has parked.
+  if (newMode != MODE_DRIVES_OUT) readyForNextCar = true;
   CarScene::StartAnimateCar(car, driver, newMode);
   UpdateSign();
 }
@@ -403,6 +412,28 @@ void Garage::OnSceneLeave() {
   carPending = true;
 }
 
+void Garage::RunPendingRebuilds() {
+  if (optionsRebuildPending) {
+    optionsRebuildPending = false;
+    InitOptionsDialog();
+    SetDialog(optionsDialog.get());
+  }
+  if (soundRebuildPending) {
+    soundRebuildPending = false;
+    InitSoundDialog();
+    SetDialog(soundDialog.get());
+  }
+  if (videoRebuildPending) {
+    videoRebuildPending = false;
+    InitVideoDialog();
+    SetDialog(videoDialog.get());
+  }
+  if (radioRefreshPending) {
+    radioRefreshPending = false;
+    ShowRadioDialog();
+  }
+}
+
 void Garage::Render() {
   const bool dialogShown = dialog && dialog->IsShown();
   Career* career = GetCareer();
@@ -411,6 +442,7 @@ void Garage::Render() {
     ShowBubble(BUBBLE_OUT_OF_DOUGH);
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: out of dough - the run is over");
   }
+  RunPendingRebuilds();
 
   const double now = static_cast<double>(GetContext().Now()) / 1000.0;
   const double dt = now - previousFrameSeconds;

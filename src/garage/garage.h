@@ -11,9 +11,12 @@
 
 #include "core/car_scene.h"
 
+#include "ui/dialog.h"
+
 class Bubble;
 class Car;
 class CarBitmap;
+class ListDialog;
 
 // The garage: the hub of the career. The player's current car drives in and stands under the sign
 // with its model name; every clickable spot of the picture is a zone whose action checks the car,
@@ -69,6 +72,46 @@ class Garage : public CarScene {
   // Zone actions run only once the fade-in and every car animation have ended.
   bool CanStartAction();
 
+  // The car list: every owned car by model name, with a swatch of its paint.
+  void OpenCarList();
+  // The list's buttons: 0 switch to the selected car, 1 sell it, 2 close.
+  void OnCarListButton(int id);
+  // A row activated: the car drives in, the parked one backs out first.
+  void ListDialog(int index);
+  // Frees the swatches and takes them off the list's rows first.
+  void FreeCarListSwatches();
+
+  // The game menu: save, load, new game, options, quit, close.
+  void InitGameMenuDialog();
+  void OnGameMenuButton(int id);
+  // The options: race speed and the video, sound, key-bindings and settings pages.
+  void InitOptionsDialog();
+  void OnOptionsButton(int id);
+  // Window scale list, full screen and 4:3 correction; each change is applied and saved at once.
+  void InitVideoDialog();
+  // Hides the page and shows a freshly built options dialog.
+  void ReturnToOptions(Dialog* from);
+  void ShowKeyBindingsDialog();
+  void ShowSettingsDialog();
+  // Volumes and the music, engine and effects sources; nothing without a sound facade.
+  void InitSoundDialog();
+  void OnSoundButton(int id, const std::vector<int>& musicSources);
+  // A small player of the current music source; nothing without music.
+  void ShowRadioDialog();
+  void OnRadioButton(int id);
+
+  Dialog* GetGameMenuDialog() const { return gameMenuDialog.get(); }
+  Dialog* GetOptionsDialog() const { return optionsDialog.get(); }
+  Dialog* GetSoundDialog() const { return soundDialog.get(); }
+  Dialog* GetRadioDialog() const { return radioDialog.get(); }
+  class ListDialog* GetVideoDialog() const {
+    return videoDialog.get();
+  }
+  class ListDialog* GetCarListDialog() const {
+    return carListDialog.get();
+  }
+  const std::vector<std::shared_ptr<Car>>& GetCarListCars() const { return carListCars; }
+
   bool IsBubbleVisible(int index) const;
   bool IsOutOfDough() const { return outOfDough; }
   int GetPendingTravelTicks() const { return pendingTravelTicks; }
@@ -104,12 +147,16 @@ class Garage : public CarScene {
   void OnCarJob();
   void OnTransmission();
 
-  struct SignTextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-  };
-  struct SignSurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-  };
+  SFont_Font* Font() const;
+  // The zone's text in the status bar: the hover callback of every garage dialog.
+  void ShowZoneText(Zone& zone);
+  // Chooses the car: paint can, then the parked car backs out or the chosen one drives in.
+  void SwitchToCar(const std::shared_ptr<Car>& car);
+  // Runs the rebuilds the dialogs' callbacks asked for.
+  void RunPendingRebuilds();
+
+  using OwnedDialog = std::unique_ptr<Dialog, DialogDeleter>;
+  using OwnedListDialog = std::unique_ptr<class ListDialog, DialogDeleter>;
 
   int underCarState = 0;
   int underCarStep = 0;
@@ -119,10 +166,26 @@ class Garage : public CarScene {
   int stickerPage = 0;
   std::shared_ptr<Car> pendingCar;
   std::shared_ptr<Car> lastParkedCar;
-  std::unique_ptr<SDL_Surface, SignSurfaceDeleter> signSurface;
-  std::unique_ptr<SDL_Texture, SignTextureDeleter> signTexture;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> signSurface;
+  std::unique_ptr<SDL_Texture, TextureDeleter> signTexture;
+  OwnedListDialog carListDialog;
   bool outOfDough = false;
   bool sparePartsPending = false;
+  OwnedDialog gameMenuDialog;
+  OwnedDialog optionsDialog;
+  OwnedDialog soundDialog;
+  OwnedListDialog videoDialog;
+  OwnedListDialog keyBindingsDialog;
+  OwnedListDialog settingsDialog;
+  bool optionsRebuildPending = false;
+  bool soundRebuildPending = false;
+  bool videoRebuildPending = false;
+  bool aspectChecked = false;
+  bool fullscreenChecked = false;
+  OwnedDialog radioDialog;
+  bool radioRefreshPending = false;
+  std::vector<std::shared_ptr<Car>> carListCars;
+  std::vector<SDL_Surface*> carListSwatches;
   std::map<std::shared_ptr<Car>, std::unique_ptr<CarBitmap>> carBitmaps;
   SDL_Rect signRect{72, 44, 195, 12};
   int pendingTravelTicks = 0;

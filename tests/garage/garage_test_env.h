@@ -39,7 +39,8 @@ class GarageTest : public CoreTest {
     SetArtSource(art);
     assets_ = std::make_unique<AssetManager>();
     synthcar::Install(*assets_);
-    assets_->SetUpForTest(game, art != ART_AMIGA, nullptr);
+    assets_->SetUpForTest(game, art != ART_AMIGA, audio_);
+    audio_ = nullptr;
     career_.SetBankroll(500);
     if (withCar) {
       car_ = std::make_shared<Car>(synthcar::MakeModel());
@@ -101,6 +102,8 @@ class GarageTest : public CoreTest {
   Career career_;
   std::shared_ptr<Car> car_;
   std::unique_ptr<AssetManager> assets_;
+  // Handed to the next Make's asset manager, which owns it from then on.
+  AudioManager* audio_ = nullptr;
   std::unique_ptr<Garage> garage_;
   std::vector<int> switched_;
   int grudgeStarts_ = 0;
