@@ -113,11 +113,11 @@ void Garage::Init(bool debug) {
   Attach("goto_diner", &Garage::OnGotoDiner, false);
   Attach("grudge_night", &Garage::OnGrudgeNight, true);
   Attach("under_car", &Garage::OnUnderCar, true);
-  Attach("rear_bumper", &Garage::OnCarJob, false);
-  Attach("front_bumper", &Garage::OnCarJob, false);
-  Attach("roof", &Garage::OnCarJob, false);
+  Attach("rear_bumper", &Garage::OnRearBumper, false);
+  Attach("front_bumper", &Garage::OnFrontBumper, false);
+  Attach("roof", &Garage::OnRoof, false);
   Attach("transmission", &Garage::OnTransmission, false);
-  Attach("engine", &Garage::OnCarJob, false);
+  Attach("engine", &Garage::OnEngine, false);
 
   // The music zone says what a click would do from the start, whatever was stored last time.
   AssetManager* assets = GetContext().assets;
@@ -131,6 +131,7 @@ void Garage::Init(bool debug) {
     bubbles.push_back(ownedBubbles.back().get());
   }
 
+  InitCarListDialog();
   InitGameMenuDialog();
   InitOptionsDialog();
 
@@ -186,12 +187,12 @@ void Garage::OnNewspaper() {
 void Garage::OnTires() {
   if (!CurrentCar()) return ShowBubble(BUBBLE_NO_CAR);
   if (GetCareer()->GetSpareTires().empty()) return ShowBubble(BUBBLE_NO_SPARE_TIRES);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the tire change is not in this build");
+  ShowTireDialog();
 }
 
 void Garage::OnPaintJob() {
   if (!CurrentCar()) return ShowBubble(BUBBLE_NO_CAR);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the paint job is not in this build");
+  ShowPaintDialog();
 }
 
 void Garage::OnGasCan() {
@@ -205,11 +206,11 @@ void Garage::OnGasCan() {
 
 void Garage::OnCarInfo() {
   if (!CurrentCar()) return ShowBubble(BUBBLE_NO_CAR);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the car information is not in this build");
+  ShowCarInfoDialog();
 }
 
 void Garage::OnCalendar() {
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the calendar is not in this build");
+  ShowCalendarDialog();
 }
 
 void Garage::OnMusic() {
@@ -227,19 +228,12 @@ void Garage::OnMusic() {
 void Garage::OnStickers() {
   if (!CurrentCar()) return ShowBubble(BUBBLE_NO_CAR);
   stickerPage = 0;
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the stickers are not in this build");
+  ShowStickerDialog();
 }
 
 void Garage::OnSellParts() {
-  Career* career = GetCareer();
-  const bool none =
-      !career ||
-      (career->GetSpareEngines().empty() && career->GetSpareTransmissions().empty() &&
-       career->GetSpareManifolds().empty() && career->GetSpareCarburetors().empty() &&
-       career->GetSpareTires().empty() && career->GetSpareList(PART_EXHAUST).empty() &&
-       career->GetSpareList(PART_MUFFLER).empty() && career->GetSpareList(PART_DIFFERENTIAL).empty());
-  if (none) return ShowBubble(BUBBLE_NO_SPARES);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: selling spare parts is not in this build");
+  if (CollectSpareParts() == 0) return ShowBubble(BUBBLE_NO_SPARES);
+  ShowSparePartsDialog();
 }
 
 void Garage::OnMenu() {
@@ -283,14 +277,31 @@ void Garage::OnUnderCar() {
 
 // Without a car the zones still lie where the last car stood: they refuse rather than reach a view
 // that is gone.
-void Garage::OnCarJob() {
-  if (!CurrentCar() || !carBitmap) return ShowBubble(BUBBLE_NO_CAR);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the body work and engine bay are not in this build");
+bool Garage::RefuseWithoutCarView() {
+  if (CurrentCar() && carBitmap) return false;
+  ShowBubble(BUBBLE_NO_CAR);
+  return true;
+}
+
+void Garage::OnRearBumper() {
+  if (!RefuseWithoutCarView()) ShowBumperDialog(false);
+}
+
+void Garage::OnFrontBumper() {
+  if (!RefuseWithoutCarView()) ShowBumperDialog(true);
+}
+
+void Garage::OnRoof() {
+  if (!RefuseWithoutCarView()) ShowRoofDialog();
+}
+
+void Garage::OnEngine() {
+  if (!RefuseWithoutCarView()) OpenEngineBay();
 }
 
 void Garage::OnTransmission() {
-  if (!CurrentCar() || !carBitmap) return ShowBubble(BUBBLE_NO_CAR);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the transmission view is not in this build");
+  if (RefuseWithoutCarView()) return;
+  ShowTransmissionInstallDialog();
 }
 
 std::pair<int, int> Garage::GetCarParkPosition() {
@@ -397,9 +408,15 @@ void Garage::OnSceneEnter() {
   if (career) career->AddElapsedTicks(pendingTravelTicks);
   pendingTravelTicks = 0;
   outOfDough = career && career->IsBroke();
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: enter - car=%d owned=%zu bank=%d -> outOfDough=%d",
-              CurrentCar() ? 1 : 0, career ? career->GetOwnedCars().size() : 0,
-              career ? career->GetBankroll() : 0, outOfDough ? 1 : 0);
+  if (career) {
+    SDL_LogInfo(
+        SDL_LOG_CATEGORY_APPLICATION,
+        "Garage: enter - car=%d owned=%zu spares(t/x/m/c/e)=%zu/%zu/%zu/%zu/%zu bank=%d -> outOfDough=%d",
+        CurrentCar() ? 1 : 0, career->GetOwnedCars().size(), career->GetSpareTires().size(),
+        career->GetSpareTransmissions().size(), career->GetSpareManifolds().size(),
+        career->GetSpareCarburetors().size(), career->GetSpareEngines().size(), career->GetBankroll(),
+        outOfDough ? 1 : 0);
+  }
   if (outOfDough) {
     ShowBubble(BUBBLE_OUT_OF_DOUGH);
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: out of dough - the run is over");

@@ -72,6 +72,8 @@ class Garage : public CarScene {
   // Zone actions run only once the fade-in and every car animation have ended.
   bool CanStartAction();
 
+  // "Your cars", with the owned cars' names and no swatches yet.
+  void InitCarListDialog();
   // The car list: every owned car by model name, with a swatch of its paint.
   void OpenCarList();
   // The list's buttons: 0 switch to the selected car, 1 sell it, 2 close.
@@ -144,7 +146,27 @@ class Garage : public CarScene {
   void OnGotoDiner();
   void OnGrudgeNight();
   void OnUnderCar();
-  void OnCarJob();
+  void OnRearBumper();
+  void OnFrontBumper();
+  void OnRoof();
+  void OnEngine();
+  // Bubble 7 when there is no car or no view of it.
+  bool RefuseWithoutCarView();
+
+  // The jobs on the car and its parts.
+  void ShowTireDialog();
+  void ShowPaintDialog();
+  void ShowCarInfoDialog();
+  void ShowCalendarDialog();
+  void ShowStickerDialog();
+  void ShowSparePartsDialog();
+  // The number of rows of the list of every spare part.
+  size_t CollectSpareParts();
+  void StartSellCar(const std::shared_ptr<Car>& car);
+  void ShowBumperDialog(bool front);
+  void ShowRoofDialog();
+  void ShowTransmissionInstallDialog();
+  void OpenEngineBay();
   void OnTransmission();
 
   SFont_Font* Font() const;

@@ -109,6 +109,38 @@ void Garage::ShowZoneText(Zone& zone) {
 
 // --- Car list ---
 
+void Garage::InitCarListDialog() {
+  FreeCarListSwatches();
+  DialogConfig c = Panel(Font(), SDL_Rect{36, 26, 260, 136}, kGreenFill, kBlueOutline);
+  c.boxes = {SDL_Rect{37, 27, 246, 95}, SDL_Rect{37, 123, 246, 40}};
+  AddText(c, SDL_Rect{39, 30, 240, 10}, "Your cars", true);
+  c.lines.push_back(SDL_Rect{40, 39, 240, 1});
+  AddButton(c, "Switch it", 0, SDL_Rect{50, 138, 66, 16}, "switch_it", "Switch it").isDefault = true;
+  AddButton(c, "Sell it", 1, SDL_Rect{126, 138, 66, 16}, "sell_it", "Sell it");
+  AddButton(c, "Forget it", 2, SDL_Rect{201, 138, 66, 16}, "car_forget_it", "Forget it").isCancel = true;
+  c.zones.emplace_back("scroll_top", "\\", SDL_Rect{285, 41, 15, 15}, true);
+  c.zones.emplace_back("scroll_down", "]", SDL_Rect{285, 91, 15, 15}, true);
+  c.zones.emplace_back("scroll_up", "[", SDL_Rect{285, 57, 15, 15}, true);
+  c.zones.emplace_back("scroll_bottom", "^", SDL_Rect{285, 107, 15, 15}, true);
+  c.onButtonPressed = [this](int id) { OnCarListButton(id); };
+  c.onZoneHover = [this](Zone& z) { ShowZoneText(z); };
+  ListDialogConfig l;
+  l.listRect = SDL_Rect{40, 40, 242, 80};
+  l.echoRect = SDL_Rect{39, 127, 242, 12};
+  l.topButtonRect = SDL_Rect{285, 41, 15, 15};
+  l.upButtonRect = SDL_Rect{285, 57, 15, 15};
+  l.downButtonRect = SDL_Rect{285, 91, 15, 15};
+  l.bottomButtonRect = SDL_Rect{285, 107, 15, 15};
+  l.onSelect = [this](int i) { ListDialog(i); };
+  carListDialog.reset(new ::ListDialog(c, l));
+  std::vector<std::string> rows;
+  Career* career = GetCareer();
+  if (career) {
+    for (const std::shared_ptr<Car>& car : career->GetOwnedCars()) rows.push_back(car->GetModelRef().name);
+  }
+  carListDialog->SetItems(rows, {});
+}
+
 void Garage::OpenCarList() {
   Career* career = GetCareer();
   carListCars.clear();
@@ -123,30 +155,6 @@ void Garage::OpenCarList() {
   for (const std::shared_ptr<Car>& car : carListCars) {
     rows.push_back(car->GetModelRef().name);
     carListSwatches.push_back(MakePaintSwatch(car->GetColor(), 10, 6));
-  }
-  if (!carListDialog) {
-    DialogConfig c = Panel(Font(), SDL_Rect{36, 26, 260, 136}, kGreenFill, kBlueOutline);
-    c.boxes = {SDL_Rect{37, 27, 246, 95}, SDL_Rect{37, 123, 246, 40}};
-    AddText(c, SDL_Rect{39, 30, 240, 10}, "Your cars", true);
-    c.lines.push_back(SDL_Rect{40, 39, 240, 1});
-    AddButton(c, "Switch it", 0, SDL_Rect{50, 138, 66, 16}, "switch_it", "Switch it").isDefault = true;
-    AddButton(c, "Sell it", 1, SDL_Rect{126, 138, 66, 16}, "sell_it", "Sell it");
-    AddButton(c, "Forget it", 2, SDL_Rect{201, 138, 66, 16}, "car_forget_it", "Forget it").isCancel = true;
-    c.zones.emplace_back("scroll_top", "\\", SDL_Rect{285, 41, 15, 15}, true);
-    c.zones.emplace_back("scroll_down", "]", SDL_Rect{285, 91, 15, 15}, true);
-    c.zones.emplace_back("scroll_up", "[", SDL_Rect{285, 57, 15, 15}, true);
-    c.zones.emplace_back("scroll_bottom", "^", SDL_Rect{285, 107, 15, 15}, true);
-    c.onButtonPressed = [this](int id) { OnCarListButton(id); };
-    c.onZoneHover = [this](Zone& z) { ShowZoneText(z); };
-    ListDialogConfig l;
-    l.listRect = SDL_Rect{40, 40, 242, 80};
-    l.echoRect = SDL_Rect{39, 127, 242, 12};
-    l.topButtonRect = SDL_Rect{285, 41, 15, 15};
-    l.upButtonRect = SDL_Rect{285, 57, 15, 15};
-    l.downButtonRect = SDL_Rect{285, 91, 15, 15};
-    l.bottomButtonRect = SDL_Rect{285, 107, 15, 15};
-    l.onSelect = [this](int i) { ListDialog(i); };
-    carListDialog.reset(new ::ListDialog(c, l));
   }
   carListDialog->SetItems(rows, carListSwatches);
   SetDialog(carListDialog.get());
@@ -188,7 +196,7 @@ void Garage::OnCarListButton(int id) {
     case 1:
       carListDialog->Hide();
       if (valid) {
-        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: selling cars is not in this build");
+        StartSellCar(carListCars[i]);
       } else {
         SetDialog(nullptr);
       }

@@ -65,6 +65,9 @@ TEST_F(GarageDialogTest, TheCarListSortsByByteOrderAndSwitchesWithAReverseOut) {
 
   // Opening again makes new swatches; the old ones are gone from the rows first.
   garage_->OpenCarList();
+  gameNow += 29;
+  garage_->RenderFrame();
+  garage_->RenderFrame();
   garage_->GetCarListDialog()->SetSelected(1);
   garage_->GetCarListDialog()->NotifyButton(0);
   EXPECT_FALSE(garage_->GetCarListDialog()->IsShown());
