@@ -172,3 +172,65 @@ TEST_F(GarageDialogTest, TheMusicZoneFollowsTheStoredMuteFromTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GarageDialogTest, SourceButtonsCycleThroughWhatCanPlay) {
+  audio_ = NewRecordingAudio(log_, true);
+  AudioManager* audio = audio_;
+  Make(0, ART_AMIGA);
+  const auto press = [&](int id) {
+    garage_->GetSoundDialog()->NotifyButton(id);
+    gameNow += 29;
+    garage_->RenderFrame();
+    return Label(garage_->GetSoundDialog(), id);
+  };
+  audio->SetMusicSource(AudioManager::MUSIC_SOURCE_NONE, false);
+  garage_->InitSoundDialog();
+  garage_->SetDialog(garage_->GetSoundDialog());
+  const SDL_Rect box = garage_->GetSoundDialog()->GetButtons().back()->GetRect();
+  EXPECT_EQ(box.y, 24 + 129 - 22 + 1) << "with the soundtrack row the dialog is 129 high";
+  // From "None" the first press takes the list's second entry.
+  EXPECT_EQ(Label(garage_->GetSoundDialog(), 4), "None");
+  EXPECT_EQ(press(4), "C64");
+  EXPECT_EQ(press(4), "AdLib");
+  EXPECT_EQ(press(4), "C64");
+  EXPECT_EQ(AssetManager::ReadConfigFile()["hm1_amiga.music_source"], "c64");
+
+  EXPECT_EQ(press(7), "PC spkr");
+  EXPECT_EQ(press(7), "AdLib");
+  EXPECT_EQ(press(7), "C64");
+  EXPECT_EQ(press(7), "Amiga");
+
+  // The effects volume stops at 100 per cent and is still written.
+  for (int i = 0; i < 12; ++i) press(0);
+  EXPECT_EQ(audio->GetSfxVolume(), 10);
+  EXPECT_EQ(AssetManager::ReadConfigFile()["sfx_volume"], "10");
+
+  // "Forget it" goes back to a new options dialog and writes nothing.
+  std::filesystem::remove(config_);
+  garage_->GetSoundDialog()->NotifyButton(6);
+  EXPECT_TRUE(garage_->GetOptionsDialog()->IsShown());
+  EXPECT_FALSE(std::filesystem::exists(config_));
+}
+
+TEST_F(GarageDialogTest, TheRadioShowsTheSongAndItsPlayState) {
+  audio_ = NewRecordingAudio(log_, true);
+  AudioManager* audio = audio_;
+  Make(1, ART_AMIGA);
+  audio->SetMusicSource(AudioManager::MUSIC_SOURCE_ADLIB, true);
+  garage_->ShowRadioDialog();
+  ASSERT_NE(garage_->GetRadioDialog(), nullptr);
+  EXPECT_EQ(Label(garage_->GetRadioDialog(), 0), "<<");
+  EXPECT_EQ(Label(garage_->GetRadioDialog(), 1), "Pause");
+  garage_->GetRadioDialog()->NotifyButton(1);
+  gameNow += 29;
+  garage_->RenderFrame();
+  EXPECT_TRUE(audio->IsMusicPaused());
+  EXPECT_EQ(Label(garage_->GetRadioDialog(), 1), "Play");
+  garage_->GetRadioDialog()->NotifyButton(3);
+  EXPECT_FALSE(garage_->GetRadioDialog()->IsShown());
+  EXPECT_EQ(garage_->GetDialog(), nullptr);
+}
+
+}  // namespace
