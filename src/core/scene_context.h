@@ -24,6 +24,12 @@ struct SceneContext {
   Career* career = nullptr;
   // The id of the scene being shown (SceneId); its car stands at that scene's height.
   std::function<int()> sceneId;
+  // Switches the game to the scene (State::SetScene); empty: the scene stays.
+  std::function<void(int)> setScene;
+  // Sets the save and load scene up: mode 1 save, 0 load; it returns to returnScene when done.
+  std::function<void(int mode, int returnScene)> configureSaveLoad;
+  // Prepares tonight's Vodada Divad (entry fee, field) before the switch to it.
+  std::function<void()> startGrudgeNight;
 
   uint64_t Now() const { return clock ? clock() : 0; }
   int SceneIdNow() const { return sceneId ? sceneId() : 0; }

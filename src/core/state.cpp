@@ -240,6 +240,13 @@ SceneContext State::MakeSceneContext() {
   context.artSource = &GetArtSource;
   context.career = &career_;
   context.sceneId = [this] { return sceneId_; };
+  context.setScene = [this](int id) { SetScene(id); };
+  context.configureSaveLoad = [this](int mode, int returnScene) {
+    if (SaveLoadScene* saves = GetSaveLoadScene()) saves->Configure(mode, returnScene);
+  };
+  context.startGrudgeNight = [this] {
+    if (GrudgeNight* night = GetGrudgeNight()) night->Start();
+  };
   return context;
 }
 

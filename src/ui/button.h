@@ -36,6 +36,7 @@ class Button : public IDrawable {
   bool IsCancel() const { return config.isCancel; }
   bool IsPressed() const { return pressed_; }
   int GetId() const { return config.id; }
+  const std::string& GetLabel() const { return config.label; }
   bool MatchesShortcut(int key) const { return config.shortcut != 0 && config.shortcut == key; }
   // Builds the content from the cropped part of the image.
   void CreateCroppedImage();

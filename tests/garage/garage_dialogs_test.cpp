@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/audio_manager.h"
+#include "garage_test_env.h"
+#include "race/sim/race_options.h"
+#include "support/recording_players.h"
+#include "ui/button.h"
+#include "ui/list_dialog.h"
+
+namespace {
+
+std::string Label(const Dialog* dialog, int id) {
+  for (const Button* b : dialog->GetButtons()) {
+    if (b->GetId() == id) return b->GetLabel();
+  }
+  return "?";
+}
+
+class GarageDialogTest : public GarageTest {
+ protected:
+  void SetUp() override {
+    GarageTest::SetUp();
+    config_ = AssetManager::GetConfigFilePath();
+    ASSERT_FALSE(config_.empty());
+    std::filesystem::remove(config_);
+  }
+  void TearDown() override {
+    GarageTest::TearDown();
+    std::filesystem::remove(config_);
+    hmrace::SetRaceSpeed(12);
+  }
+
+  std::shared_ptr<Car> Own(const std::string& name) {
+    CarModel model = synthcar::MakeModel();
+    model.name = name;
+    auto car = std::make_shared<Car>(model);
+    car->SetAllCarburetors(Part());
+    career_.AddOwnedCar(car);
+    return car;
+  }
+
+  std::filesystem::path config_;
+  CallLog log_;
+};
+
+TEST_F(GarageDialogTest, TheCarListSortsByByteOrderAndSwitchesWithAReverseOut) {
+  Make(0, ART_AMIGA);
+  const auto c = Own("Cobra");
+  const auto a = Own("Ace");
+  const auto lower = Own("aardvark");
+  const auto b = Own("Bel Air");
+  Settle();
+  ClickZone("select_car");
+  std::vector<std::string> names;
+  for (const auto& car : garage_->GetCarListCars()) names.push_back(car->GetModelRef().name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Ace", "Bel Air", "Cobra", car_->GetModelRef().name, "aardvark"}));
+  ASSERT_TRUE(garage_->GetCarListDialog()->IsShown());
+
+  // Opening again makes new swatches; the old ones are gone from the rows first.
+  garage_->OpenCarList();
+  gameNow += 29;
+  garage_->RenderFrame();
+  garage_->RenderFrame();
+  garage_->GetCarListDialog()->SetSelected(1);
+  garage_->GetCarListDialog()->NotifyButton(0);
+  EXPECT_FALSE(garage_->GetCarListDialog()->IsShown());
+  // The parked car backs out first and stays current until it is gone.
+  EXPECT_TRUE(garage_->IsMoving());
+  EXPECT_EQ(career_.GetCurrentCarRef(), car_);
+  Settle();
+  EXPECT_EQ(career_.GetCurrentCarRef(), b);
+  EXPECT_FALSE(garage_->IsMoving());
+  EXPECT_EQ(garage_->GetCarX(), garage_->GetCarParkPosition().first);
+}
+
+TEST_F(GarageDialogTest, WithoutACurrentCarTheChosenOneDrivesInAtOnce) {
+  Make(0, ART_AMIGA, false);
+  const auto a = Own("Ace");
+  Settle();
+  ClickZone("select_car");
+  garage_->ListDialog(0);
+  EXPECT_EQ(career_.GetCurrentCarRef(), a);
+  EXPECT_TRUE(garage_->IsMoving());
+  EXPECT_LT(garage_->GetCarX(), 0);
+}
+
+TEST_F(GarageDialogTest, MenuEntriesReachTheirScenesAndModes) {
+  Make(0, ART_AMIGA);
+  std::vector<std::pair<int, int>> configured;
+  SceneContext context = garage_->GetContext();
+  context.configureSaveLoad = [&](int mode, int back) { configured.emplace_back(mode, back); };
+  garage_->Init(context, false);
+  Settle();
+
+  ClickZone("menu");
+  Dialog* menu = garage_->GetGameMenuDialog();
+  ASSERT_TRUE(menu->IsShown());
+  menu->NotifyButton(0);
+  menu->NotifyButton(1);
+  menu->NotifyButton(2);
+  EXPECT_EQ(configured, (std::vector<std::pair<int, int>>{{1, 0}, {0, 0}}));
+  EXPECT_EQ(switched_, (std::vector<int>{9, 9, 7}));
+
+  SDL_FlushEvent(SDL_QUIT);
+  menu->NotifyButton(3);
+  EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1);
+  SDL_FlushEvent(SDL_QUIT);
+
+  garage_->SetDialog(menu);
+  menu->NotifyButton(5);
+  EXPECT_FALSE(menu->IsShown());
+  ASSERT_TRUE(garage_->GetOptionsDialog()->IsShown());
+  // The options' "Forget it" comes back to the same menu.
+  garage_->GetOptionsDialog()->NotifyButton(5);
+  EXPECT_EQ(garage_->GetDialog(), menu);
+  EXPECT_TRUE(menu->IsShown());
+}
+
+TEST_F(GarageDialogTest, RaceSpeedIsWrittenToTheConfigurationAtOnce) {
+  hmrace::SetRaceSpeed(12);
+  Make(0, ART_AMIGA);
+  garage_->InitOptionsDialog();
+  garage_->SetDialog(garage_->GetOptionsDialog());
+  garage_->GetOptionsDialog()->NotifyButton(9);
+  EXPECT_EQ(AssetManager::ReadConfigFile()["race_speed"], "13");
+  gameNow += 29;
+  garage_->RenderFrame();
+  EXPECT_TRUE(garage_->GetOptionsDialog()->IsShown());
+  for (int i = 0; i < 10; ++i) garage_->GetOptionsDialog()->NotifyButton(10);
+  EXPECT_EQ(AssetManager::ReadConfigFile()["race_speed"], "6");
+  const SDL_Rect r = garage_->GetOptionsDialog()->GetButtons().back()->GetRect();
+  EXPECT_EQ((std::vector<int>{r.x, r.y, r.w, r.h}), (std::vector<int>{189, 132, 66, 16}));
+}
+
+TEST_F(GarageDialogTest, TheEngineSoundCycleStepsPastASourceThatCannotStart) {
+  PlayerSetup setup;
+  setup.adlibEngine = false;
+  audio_ = NewRecordingAudio(log_, true, setup);
+  Make(1, ART_AMIGA);
+  garage_->InitSoundDialog();
+  garage_->SetDialog(garage_->GetSoundDialog());
+  std::vector<std::string> labels{Label(garage_->GetSoundDialog(), 5)};
+  for (int i = 0; i < 3; ++i) {
+    garage_->GetSoundDialog()->NotifyButton(5);
+    gameNow += 29;
+    garage_->RenderFrame();
+    labels.push_back(Label(garage_->GetSoundDialog(), 5));
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Amiga", "PC spkr", "C64", "Amiga"}));
+  EXPECT_EQ(AssetManager::ReadConfigFile()["hm2_amiga.engine_source"], "amiga");
+}
+
+TEST_F(GarageDialogTest, TheMusicZoneFollowsTheStoredMuteFromTheStart) {
+  audio_ = NewRecordingAudio(log_, false);
+  audio_->SetMusicMuted(true);
+  Make(0, ART_AMIGA);
+  EXPECT_EQ(garage_->GetZone("music").GetText(), "Catch some tunes");
+  Settle();
+  ClickZone("music");
+  EXPECT_EQ(garage_->GetZone("music").GetText(), "Squelsh it !");
+  EXPECT_EQ(AssetManager::ReadConfigFile()["music_muted"], "0");
+  ClickZone("music");
+  EXPECT_EQ(garage_->GetZone("music").GetText(), "Catch some tunes");
+  EXPECT_EQ(AssetManager::ReadConfigFile()["music_muted"], "1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageDialogTest, SourceButtonsCycleThroughWhatCanPlay) {
+  audio_ = NewRecordingAudio(log_, true);
+  AudioManager* audio = audio_;
+  Make(0, ART_AMIGA);
+  const auto press = [&](int id) {
+    garage_->GetSoundDialog()->NotifyButton(id);
+    gameNow += 29;
+    garage_->RenderFrame();
+    return Label(garage_->GetSoundDialog(), id);
+  };
+  audio->SetMusicSource(AudioManager::MUSIC_SOURCE_NONE, false);
+  garage_->InitSoundDialog();
+  garage_->SetDialog(garage_->GetSoundDialog());
+  const SDL_Rect box = garage_->GetSoundDialog()->GetButtons().back()->GetRect();
+  EXPECT_EQ(box.y, 24 + 129 - 22 + 1) << "with the soundtrack row the dialog is 129 high";
+  // From "None" the first press takes the list's second entry.
+  EXPECT_EQ(Label(garage_->GetSoundDialog(), 4), "None");
+  EXPECT_EQ(press(4), "C64");
+  EXPECT_EQ(press(4), "AdLib");
+  EXPECT_EQ(press(4), "C64");
+  EXPECT_EQ(AssetManager::ReadConfigFile()["hm1_amiga.music_source"], "c64");
+
+  EXPECT_EQ(press(7), "PC spkr");
+  EXPECT_EQ(press(7), "AdLib");
+  EXPECT_EQ(press(7), "C64");
+  EXPECT_EQ(press(7), "Amiga");
+
+  // The effects volume stops at 100 per cent and is still written.
+  for (int i = 0; i < 12; ++i) press(0);
+  EXPECT_EQ(audio->GetSfxVolume(), 10);
+  EXPECT_EQ(AssetManager::ReadConfigFile()["sfx_volume"], "10");
+
+  // "Forget it" goes back to a new options dialog and writes nothing.
+  std::filesystem::remove(config_);
+  garage_->GetSoundDialog()->NotifyButton(6);
+  EXPECT_TRUE(garage_->GetOptionsDialog()->IsShown());
+  EXPECT_FALSE(std::filesystem::exists(config_));
+}
+
+TEST_F(GarageDialogTest, TheRadioShowsTheSongAndItsPlayState) {
+  audio_ = NewRecordingAudio(log_, true);
+  AudioManager* audio = audio_;
+  Make(1, ART_AMIGA);
+  audio->SetMusicSource(AudioManager::MUSIC_SOURCE_ADLIB, true);
+  garage_->ShowRadioDialog();
+  ASSERT_NE(garage_->GetRadioDialog(), nullptr);
+  EXPECT_EQ(Label(garage_->GetRadioDialog(), 0), "<<");
+  EXPECT_EQ(Label(garage_->GetRadioDialog(), 1), "Pause");
+  garage_->GetRadioDialog()->NotifyButton(1);
+  gameNow += 29;
+  garage_->RenderFrame();
+  EXPECT_TRUE(audio->IsMusicPaused());
+  EXPECT_EQ(Label(garage_->GetRadioDialog(), 1), "Play");
+  garage_->GetRadioDialog()->NotifyButton(3);
+  EXPECT_FALSE(garage_->GetRadioDialog()->IsShown());
+  EXPECT_EQ(garage_->GetDialog(), nullptr);
+}
+
+}  // namespace
