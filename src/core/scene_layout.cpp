@@ -9,6 +9,8 @@
 #include <string>
 #include <toml.hpp>
 
+#include "data/formats/utf8_text.h"
+
 namespace {
 
 int ToInt(int64_t v) {
@@ -23,7 +25,11 @@ int ToInt(int64_t v) {
 std::vector<Zone> SceneLayout::Load(const char* text) {
   std::vector<Zone> zones;
   try {
-    std::istringstream stream(text ? text : "");
+    const std::string source = text ? text : "";
+    if (const size_t bad = FindInvalidUtf8(source); bad != std::string::npos) {
+      throw std::invalid_argument("not UTF-8 at byte " + std::to_string(bad));
+    }
+    std::istringstream stream(source);
     const toml::value doc = toml::parse(stream, "unknown file");
     if (!doc.is_table() || doc.as_table().count("zones") == 0) return zones;
     for (const toml::value& entry : toml::find<toml::array>(doc, "zones")) {

@@ -95,6 +95,8 @@ TEST(SaveTomlTest, PartsAreBuiltByTheRuleOfTheirList) {
 TEST(SaveTomlTest, MalformedDocumentsAreRefusedWithTheirReason) {
   const std::pair<const char*, const char*> cases[] = {
       {"version = [", "not valid TOML: "},
+      // Found by fuzzing: the TOML parser read past its buffer on a bad byte in a literal string.
+      {"version = 1\nname = '\xe7'", "not valid TOML: not UTF-8 at byte 20"},
       {"game = \"hm1\"", "unsupported save version 0"},
       {"version = \"1\"", "unsupported save version 0"},
       {"version = 2", "unsupported save version 2"},
