@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,14 @@ int main(int argc, char** argv) {
     Seed("sav", "one_car", sav);
   });
 
+  // A save as the program writes it, kept with the tests.
+  Try("save toml", [] {
+    std::ifstream in(fs::path(QW_SOURCE_DIR) / "tests/game/golden/save_game/small_career.toml",
+                     std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Seed("save_toml", "small_career", Text(text));
+    Seed("save_toml", "minimal", Text("version = 1\ngame = \"hm1\"\nbankroll = 500\n[[car]]\ncolor = 3\n"));
+  });
   Seed("config_file", "settings", Text("fullscreen=1\r\nvolume=80\ngame_dir=/tmp/games\nbroken line\n=\n"));
   Seed("scene_layout", "garage", Text(kGarageLayoutFirstAmiga));
   Seed("scene_layout", "diner", Text(kDinerLayoutSecondDos));
