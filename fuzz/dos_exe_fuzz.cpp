@@ -1,11 +1,12 @@
 // The unpacked DOS executables of both games and the second game's shape files: the first game's
-// shapes, both games' PC-speaker loop tables and text fonts, and HM2_SHP with its index. The first
+// shapes, both games' PC-speaker loop tables, songs and text fonts, and HM2_SHP with its index. The first
 // input byte chooses; for the shape files the next two give the index's length.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "audio/chips/pcspk_loops.h"
+#include "audio/chips/pcspk_music.h"
 #include "data/formats/dos_exe.h"
 #include "data/formats/dos_exe_font.h"
 #include "fuzz_input.h"
@@ -21,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)ReadDosExeShapes(image);
       (void)ReadHm1PcSpeakerLoops(data, size);
       (void)ReadHm2PcSpeakerLoops(data, size);
+      std::vector<PcSpeakerSong> segments;
+      std::vector<PcSpeakerSong> songs;
+      if (ReadHm1PcSpeakerSegments(data, size, segments)) (void)BuildHm1PcSpeakerSongs(segments, songs);
+      (void)ReadHm2PcSpeakerSongs(data, size, songs);
       DosExeFontGlyphs glyphs;
       (void)ReadDosExeFont(image, 0, 0, &glyphs);
       break;
