@@ -9,7 +9,7 @@
 #include <string>
 #include <toml.hpp>
 
-#include "data/formats/utf8_text.h"
+#include "data/formats/toml_text.h"
 
 namespace {
 
@@ -26,9 +26,8 @@ std::vector<Zone> SceneLayout::Load(const char* text) {
   std::vector<Zone> zones;
   try {
     const std::string source = text ? text : "";
-    if (const size_t bad = FindInvalidUtf8(source); bad != std::string::npos) {
-      throw std::invalid_argument("not UTF-8 at byte " + std::to_string(bad));
-    }
+    if (const std::string problem = TomlTextProblem(source); !problem.empty())
+      throw std::invalid_argument(problem);
     std::istringstream stream(source);
     const toml::value doc = toml::parse(stream, "unknown file");
     if (!doc.is_table() || doc.as_table().count("zones") == 0) return zones;

@@ -15,7 +15,7 @@
 #include "career/car_set_def.h"
 #include "core/random_engine.h"
 #include "core/state.h"
-#include "data/formats/utf8_text.h"
+#include "data/formats/toml_text.h"
 #include "data/safe_write.h"
 #include "game/save_names.h"
 
@@ -262,8 +262,8 @@ Toml ListToToml(const std::vector<T>& list, F convert) {
 }
 
 Toml ParseSaveToml(const std::string& text) {
-  if (const size_t bad = FindInvalidUtf8(text); bad != std::string::npos) {
-    throw SaveLoadError("not valid TOML: not UTF-8 at byte " + std::to_string(bad));
+  if (const std::string problem = TomlTextProblem(text); !problem.empty()) {
+    throw SaveLoadError("not valid TOML: " + problem);
   }
   std::istringstream stream(text);
   try {

@@ -1,4 +1,4 @@
-#include "data/formats/utf8_text.h"
+#include "data/formats/toml_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Utf8TextTest, WellFormedTextPassesAndTheFirstBadSequenceIsFound) {
+TEST(TomlTextTest, WellFormedUtf8PassesAndTheFirstBadSequenceIsFound) {
   const struct {
     std::string text;
     size_t bad;
@@ -27,6 +27,28 @@ TEST(Utf8TextTest, WellFormedTextPassesAndTheFirstBadSequenceIsFound) {
       {"\xe2\x82\xac\xe2\x82\x41", 3},  // a bad third byte after a good character
   };
   for (const auto& c : cases) EXPECT_EQ(FindInvalidUtf8(c.text), c.bad) << c.text;
+}
+
+TEST(TomlTextTest, NestingCountsBracketsOutsideStringsAndComments) {
+  const struct {
+    std::string text;
+    int depth;
+  } cases[] = {
+      {"a = 1\n", 0},
+      {"[[zones]]\nrect = [1, 2, 3, 4]\n", 2},
+      {"a = [[1, 2], {b = [3]}]\n", 3},
+      {"a = \"[[[[\" # [[[[\nb = '{{{{'\n", 0},
+      {"a = \"\\\"[[\"\n", 0},  // an escaped quote does not end the string
+      {"a = \"\"\"\n[[[\n\"\"\"\nb = '''{{{'''\n", 0},
+      {"a = \"open\nb = [1]\n", 1},  // a string left open ends with its line
+      {"a = ]]]][\n", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TomlNestingDepth(c.text), c.depth) << c.text;
+
+  EXPECT_EQ(TomlTextProblem("a = [[[1]]]\n"), "");
+  EXPECT_EQ(TomlTextProblem("a = " + std::string(kMaxTomlNesting, '[')), "");
+  EXPECT_EQ(TomlTextProblem("a = " + std::string(kMaxTomlNesting + 1, '[')), "nested deeper than 32 levels");
+  EXPECT_EQ(TomlTextProblem("a = '\xff'"), "not UTF-8 at byte 5");
 }
 
 }  // namespace
