@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang-format clang libclang-rt-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libtoml11-dev liblodepng-dev libzip-dev
   libresid-builder-dev libsidplay2-dev

@@ -9,6 +9,8 @@
 #include <string>
 #include <toml.hpp>
 
+#include "data/formats/toml_text.h"
+
 namespace {
 
 int ToInt(int64_t v) {
@@ -23,7 +25,10 @@ int ToInt(int64_t v) {
 std::vector<Zone> SceneLayout::Load(const char* text) {
   std::vector<Zone> zones;
   try {
-    std::istringstream stream(text ? text : "");
+    const std::string source = text ? text : "";
+    if (const std::string problem = TomlTextProblem(source); !problem.empty())
+      throw std::invalid_argument(problem);
+    std::istringstream stream(source);
     const toml::value doc = toml::parse(stream, "unknown file");
     if (!doc.is_table() || doc.as_table().count("zones") == 0) return zones;
     for (const toml::value& entry : toml::find<toml::array>(doc, "zones")) {

@@ -15,6 +15,7 @@
 #include "career/car_set_def.h"
 #include "core/random_engine.h"
 #include "core/state.h"
+#include "data/formats/toml_text.h"
 #include "data/safe_write.h"
 #include "game/save_names.h"
 
@@ -261,6 +262,9 @@ Toml ListToToml(const std::vector<T>& list, F convert) {
 }
 
 Toml ParseSaveToml(const std::string& text) {
+  if (const std::string problem = TomlTextProblem(text); !problem.empty()) {
+    throw SaveLoadError("not valid TOML: " + problem);
+  }
   std::istringstream stream(text);
   try {
     return toml::parse<toml::discard_comments, std::map, std::vector>(stream, "save.toml");

@@ -75,6 +75,13 @@ TEST(SceneLayoutTest, BrokenLayoutsGiveTheLoadersMessageAndTheZonesBeforeTheFaul
       {"rect beyond 32 bits", "[[zones]]\nid = \"b\"\ntext = \"\"\nrect = [0, 0, 1, 4294967296]\n", 0, 1},
       {"rect of strings", "[[zones]]\nid = \"b\"\ntext = \"\"\nrect = [\"0\", 0, 1, 1]\n", 0, 1},
       {"extra numbers ignored", "[[zones]]\nid = \"b\"\ntext = \"\"\nrect = [1, 2, 3, 4, 5]\n", 1, 0},
+      // Found by fuzzing: the TOML parser read past its buffer on a bad byte in a quoted key.
+      {"literal key not UTF-8", "'\xe7' = 1\n", 0, 1},
+      // Found by fuzzing: the TOML parser recursed once per nested array until the stack ran out.
+      {"arrays nested too deep",
+       std::string(zone) + "[[zones]]\nid = \"b\"\ntext = " + std::string(100000, '['), 0, 1},
+      {"text not UTF-8", std::string(zone) + "[[zones]]\nid = \"b\"\ntext = 'caf\xe9'\nrect = [0, 0, 1, 1]\n",
+       0, 1},
   };
   for (const Case& c : cases) {
     LogCapture log;

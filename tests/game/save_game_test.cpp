@@ -93,8 +93,12 @@ TEST(SaveTomlTest, PartsAreBuiltByTheRuleOfTheirList) {
 
 // Every malformed document is refused with its reason, before anything is applied.
 TEST(SaveTomlTest, MalformedDocumentsAreRefusedWithTheirReason) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, const char*> cases[] = {
       {"version = [", "not valid TOML: "},
+      // Found by fuzzing: the TOML parser read past its buffer on a bad byte in a literal string.
+      {"version = 1\nname = '\xe7'", "not valid TOML: not UTF-8 at byte 20"},
+      // Found by fuzzing: the TOML parser recursed once per nested array until the stack ran out.
+      {"version = 1\nname = " + std::string(100000, '['), "not valid TOML: nested deeper than 32 levels"},
       {"game = \"hm1\"", "unsupported save version 0"},
       {"version = \"1\"", "unsupported save version 0"},
       {"version = 2", "unsupported save version 2"},

@@ -1,0 +1,81 @@
+#include "data/formats/toml_text.h"
+
+#include <algorithm>
+#include <cstdint>
+
+size_t FindInvalidUtf8(const std::string& text) {
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t lead = byte(i);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    uint8_t low = 0x80;  // the range of the second byte, narrower after some leads
+    uint8_t high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // overlong
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;   // overlong
+      if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+      return i;
+    }
+    if (size - i < length) return i;
+    if (byte(i + 1) < low || byte(i + 1) > high) return i;
+    for (size_t k = 2; k < length; ++k) {
+      if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return i;
+    }
+    i += length;
+  }
+  return std::string::npos;
+}
+
+int TomlNestingDepth(const std::string& text) {
+  const size_t size = text.size();
+  int depth = 0;
+  int deepest = 0;
+  size_t i = 0;
+  while (i < size) {
+    const char c = text[i];
+    if (c == '#') {
+      while (i < size && text[i] != '\n') ++i;
+    } else if (c == '"' || c == '\'') {
+      const std::string triple(3, c);
+      if (text.compare(i, 3, triple) == 0) {
+        const size_t end = text.find(triple, i + 3);
+        i = end == std::string::npos ? size : end + 3;
+        continue;
+      }
+      // A one-line string ends at its closing quote or at the line's end; only basic strings escape.
+      ++i;
+      while (i < size && text[i] != c && text[i] != '\n') i += (c == '"' && text[i] == '\\') ? 2 : 1;
+      ++i;
+      continue;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+    ++i;
+  }
+  return deepest;
+}
+
+std::string TomlTextProblem(const std::string& text) {
+  if (const size_t bad = FindInvalidUtf8(text); bad != std::string::npos) {
+    return "not UTF-8 at byte " + std::to_string(bad);
+  }
+  if (TomlNestingDepth(text) > kMaxTomlNesting) {
+    return "nested deeper than " + std::to_string(kMaxTomlNesting) + " levels";
+  }
+  return "";
+}
