@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer (warnings
-# as errors), runs every test headless, then runs every fuzz target for a few seconds in its own
-# build tree (clang). CI runs exactly this.
+# as errors), runs every fuzz target for a few seconds in its own build tree (clang), then every
+# test headless. CI runs exactly this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,7 +21,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 
 # A short pass of every fuzz target, so that a reader that fails on its own seeds never lands.
 QW_FUZZ_BUILD_DIR=${QW_FUZZ_BUILD_DIR:-build-fuzz} QW_FUZZ_BUILD_JOBS="$jobs" bash scripts/fuzz.sh "${QW_FUZZ_SECONDS:-4}"
+
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
