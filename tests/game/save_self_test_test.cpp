@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "game_state_fixture.h"
 #include "support/log_capture.h"
 
@@ -10,6 +14,13 @@ namespace {
 class SaveSelfTestTest : public GameStateTest {};
 
 TEST_F(SaveSelfTestTest, TheRoundTripPassesOnEachGameAndLeavesNoFile) {
+  // A temporary folder of this test's own: other tests running at the same time make self-test
+  // files of their own in the shared one.
+  const std::filesystem::path tmp = std::filesystem::path(std::getenv("HOME")) / "selftest-tmp";
+  std::filesystem::create_directories(tmp);
+  const char* old = std::getenv("TMPDIR");
+  const std::string oldTmp = old ? old : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
   for (int game : {0, 1}) {
     SCOPED_TRACE(game);
     Start(game);
@@ -24,9 +35,13 @@ TEST_F(SaveSelfTestTest, TheRoundTripPassesOnEachGameAndLeavesNoFile) {
     EXPECT_NE(dump.find("\n  known="), std::string::npos);
     EXPECT_EQ(state.GetKnownOpponents().size(), 2u);
     EXPECT_EQ(state.GetRacerPool().GetEntry(3)->state, RACER_RETIRED);
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
-      EXPECT_EQ(entry.path().filename().string().rfind("quernwick_selftest", 0), std::string::npos);
-    }
+    ASSERT_EQ(std::filesystem::temp_directory_path(), tmp);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+  }
+  if (oldTmp.empty()) {
+    unsetenv("TMPDIR");
+  } else {
+    setenv("TMPDIR", oldTmp.c_str(), 1);
   }
 }
 
