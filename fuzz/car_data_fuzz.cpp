@@ -1,5 +1,5 @@
-// The data files of both games, Amiga and DOS ("HM_Data", "HM2_data", "HOT_DATA", "HM2_DATA"): car
-// specifications, sprite rows, car metadata with its classified ads, drivers and the newspaper's
+// The data files of both games, Amiga and DOS ("HM_Data", "HM2_data", "HOT_DATA", "HM2_DATA"):
+// car records, sprite rows, car metadata with its classified ads, drivers and the newspaper's
 // auto-parts ads. The career and the car registry read the same file with every reader.
 #include <cstddef>
 #include <cstdint>

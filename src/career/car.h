@@ -34,7 +34,7 @@ class Car {
   int GetTuneLevel() const { return tuneLevel_; }
   // Second game's tune bolt, -128..127.
   int GetTuneOffset() const { return tuneOffset_; }
-  // Classes a car spec imposes; -1 when the fitted part decides.
+  // Classes a car record imposes; -1 when the fitted part decides.
   int GetSpecEngineClass() const { return specEngineClass_; }
   int GetSpecManifoldClass() const { return specManifoldClass_; }
   int GetExhaust() const { return exhaust_; }
@@ -103,7 +103,7 @@ class Car {
   void BlowEngine();
   void SetExhaustSystem(int exhaust, int muffler, int differential);
   void SetMufflerRemoved(bool removed);
-  // The classes a car spec imposes (-1: none), then a refit.
+  // The classes a car record imposes (-1: none), then a refit.
   void SetSpecClasses(int engineClass, int manifoldClass);
   // Rates the race parameters with the race's own rules and stores the score; returns it.
   int Recompute();

@@ -16,8 +16,8 @@ std::shared_ptr<Car> MakeStockCar(const CarModel& model);
 // The model's car with random parts: engine (drawn only from a non-empty engine list, else the make's
 // V6), transmission, manifold and carburettors allowed with it, then tires; worth the model's price.
 std::shared_ptr<Car> MakeRandomCar(const CarModel& model, std::mt19937& rng);
-// Fits a car spec's carburettors, transmission (the make's row), tires, weight, exhaust system and the
-// engine and manifold classes the race sees; the car is then worth the spec's price. make is the
+// Fits a car record's carburettors, transmission (the make's row), tires, weight, exhaust system and the
+// engine and manifold classes the race sees; the car is then worth the car record's price. make is the
 // model's make. A null car does nothing.
 void ApplyCarSpec(Car* car, const HmCarSpecEntry& spec, int make);
 // The second game's tune-bolt setting after a race: unchanged in one draw of three, otherwise it may

@@ -24,7 +24,7 @@ class CarModelRegistry {
   int AddCarSet(int setIndex, const std::vector<uint8_t>& data, const LibPDirectory& lib,
                 const std::vector<uint8_t>* dosData = nullptr, const DosLibDirectory* dosLib = nullptr);
   // Adds the special edition's models (set 1) from its DOS data file and picture library; they have no
-  // list price, and a spec without a price still gives a model. Returns how many were added.
+  // list price, and a car record without a price still gives a model. Returns how many were added.
   int AddSpecialEditionCars(int setIndex, const std::vector<uint8_t>& data, const DosLibDirectory& lib);
 
   // A copy of the model; an empty model (sprites -1, make 0, price 0) when the id is not stored.

@@ -77,7 +77,7 @@ class Career {
   void RemoveOwnedCar(const std::shared_ptr<Car>& car);
   std::vector<std::shared_ptr<Car>>& GetClassifiedCars() { return classifiedCars_; }
   int GetClassifiedGeneration() const { return classifiedGeneration_; }
-  // The model id of each merged car spec, position for position (-1: no model).
+  // The model id of each merged car record, position for position (-1: no model).
   std::vector<int32_t>& GetCarModelIds() { return tables_.modelIds; }
   // Current car's fuel minus tenths, not below 0; nothing without a current car.
   void BurnFuel(int tenths);
@@ -113,31 +113,31 @@ class Career {
 
   // --- The tables of the career's car sets, and what is made of them ---
 
-  // The running game's own car specs as its data file holds them.
+  // The running game's own car records as its data file holds them.
   std::vector<HmCarSpecEntry>& GetOwnCarSpecs() { return ownCarSpecs_; }
   const std::vector<HmCarSpecEntry>& GetOwnCarSpecs() const { return ownCarSpecs_; }
   // Filled set by set by the game state; ApplyMergedTables then hands them on.
   MergedCarTables& GetMergedTables() { return tables_; }
   const MergedCarTables& GetMergedTables() const { return tables_; }
-  // Gives the roster the merged driver tables and, when there are drivers and car specs, starts the
-  // racer pool on the specs; otherwise the pool stays as it was. setCount is for the log.
+  // Gives the roster the merged driver tables and, when there are drivers and car records, starts the
+  // racer pool on the car records; otherwise the pool stays as it was. setCount is for the log.
   void ApplyMergedTables(size_t setCount);
   // What the roster reads of the merged tables.
   RosterCarTables GetRosterTables() const { return {carModels_, tables_.modelIds, tables_.specs}; }
   // A new cast of opponents with random cars.
   void BuildRoster(std::mt19937& rng);
-  // A stock car of the spec's model fitted to the spec; empty for a spec without a model.
+  // A stock car of the car record's model fitted to the car record; empty for a car record without a model.
   std::shared_ptr<Car> BuildCarForSpec(int spec) const;
   // The roster opponent that stands for the racer (the roster's last for a driver beyond it), given a
-  // car of the racer's spec unless his car is already of that model. Null without opponents.
+  // car of the racer's car record unless his car is already of that model. Null without opponents.
   std::shared_ptr<Opponent> PrepareOpponentCar(const RacerEntry& entry);
   // PrepareOpponentCar for every racer of the pool in order.
   void PrepareAllOpponentCars();
-  // One randomly equipped car of every model the merged specs name, in their order, added to the
+  // One randomly equipped car of every model the merged car records name, in their order, added to the
   // owned cars.
   void AddCarOfEveryModel(std::mt19937& rng);
-  // The cars of the newspaper anew: a stock-looking car of each merged spec whose model has metadata,
-  // fitted to the spec. Counts a generation.
+  // The cars of the newspaper anew: a stock-looking car of each merged car record whose model has metadata,
+  // fitted to the car record. Counts a generation.
   void GenerateClassifiedCars(std::mt19937& rng);
 
   // --- The career rules: a new career, opponents and challengers, race results ---
@@ -158,13 +158,13 @@ class Career {
   // Makes o the roster's pending opponent and, for a non-null o, the challenger: 21 for the King,
   // else the first racer whose driver is o's (unchanged when none is).
   void SetPendingOpponent(std::shared_ptr<Opponent> opponent);
-  // Null when the merged specs have no King's entry.
+  // Null when the merged car records have no King's entry.
   std::shared_ptr<Opponent> GetKing();
   bool IsKing(const Opponent* opponent) const { return roster_.IsKing(opponent); }
 
   // The current car's performance score; without one, that of a car of the race's default values.
   int GetPlayerScore() const;
-  // The challenger's car spec (the King's, or the racer's); null for none or a bad index.
+  // The challenger's car record (the King's, or the racer's); null for none or a bad index.
   const HmCarSpecEntry* GetChallengerCarSpec() const;
   // The current opponent's driver record, else the challenging racer's; null when neither is valid.
   const HmDriverData* GetChallengerDriver() const;

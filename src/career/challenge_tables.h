@@ -11,7 +11,7 @@
 struct BetOddsInput {
   int32_t playerWeightClass = 4;
   int32_t playerEngineClass = 0;
-  // The opponent's car spec; the player's values when the opponent has none.
+  // The opponent's car record; the player's values when the opponent has none.
   int32_t opponentWeightClass = 4;
   int32_t opponentEngineClass = 0;
   int32_t driverTrait = 0;  // the opponent driver's trait from the game's driver data

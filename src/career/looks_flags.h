@@ -17,7 +17,7 @@ inline int DecalFromFlags(unsigned b) {
   return b > 15 ? static_cast<int>(b / 16) - 1 : 17;
 }
 
-// The King's car spec in the merged car-spec list: entry 21 in the second game (game 1), 25 in the
+// The King's car record in the merged car record list: entry 21 in the second game (game 1), 25 in the
 // first.
 inline int KingSpecIndex(int game) {
   return game == 1 ? 21 : 25;

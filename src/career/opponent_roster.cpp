@@ -203,7 +203,7 @@ std::shared_ptr<Car> OpponentRoster::MakeOpponentCar(const CarModel& model, cons
   }
   car->SetTuneLevel(Uniform(rng, 0, 3) == 0 ? 8 : Uniform(rng, 0, 12));
 
-  // The model's own car spec: the first merged spec that names the model.
+  // The model's own car record: the first merged car record that names the model.
   const size_t n = std::min(tables.modelIds.size(), tables.specs.size());
   for (size_t p = 0; p < n; ++p) {
     if (tables.modelIds[p] == model.modelId) {

@@ -33,8 +33,8 @@ using PictureFolderLister = std::function<PictureFolder(const std::string& name)
 // painted picture can be made before it is first drawn.
 using PaintedBodyHook = std::function<void(const CarModel& model, int paint)>;
 
-// What the roster reads of the career: the car models and, for each merged car spec in order, its
-// model id (-1 for a spec without a model) and its record.
+// What the roster reads of the career: the car models and, for each merged car record in order, its
+// model id (-1 for a car record without a model) and its record.
 struct RosterCarTables {
   const CarModelRegistry& registry;
   const std::vector<int32_t>& modelIds;
@@ -73,7 +73,7 @@ class OpponentRoster {
   // bodies when there are none).
   void Build(const RosterCarTables& tables, std::mt19937& rng);
   // A car of the model with random parts, paint, roof, bumpers, decal and tune, fitted to the model's
-  // car spec when the tables have one.
+  // car record when the tables have one.
   std::shared_ptr<Car> MakeOpponentCar(const CarModel& model, const RosterCarTables& tables,
                                        std::mt19937& rng);
   // The identity of the next stock driver (or a fallback name), with modelId; may take a custom face.

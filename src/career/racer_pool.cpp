@@ -105,7 +105,7 @@ void RacerPool::Init(const std::vector<HmCarSpecEntry>& specs, const std::vector
     std::shuffle(group.begin(), group.end(), rng_);
     for (int k = 0; k < kRacersPerGroup; ++k) {
       RacerEntry e;
-      // A group short of cars fills up with spec 0.
+      // A group short of cars fills up with car record 0.
       e.carSpec = static_cast<size_t>(k) < group.size() ? group[static_cast<size_t>(k)] : 0;
       e.driver = static_cast<int32_t>(entries_.size());
       if (IsValidSpec(e.carSpec))

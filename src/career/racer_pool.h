@@ -11,7 +11,7 @@
 // One racer of the pool. A save writes these eight numbers in this order.
 struct RacerEntry {
   int32_t driver = 0;   // the racer's driver in the opponent roster: the entry's position, 0..20
-  int32_t carSpec = 0;  // index into the pool's car specs
+  int32_t carSpec = 0;  // index into the pool's car records
   uint8_t state = 0;    // RACER_AVAILABLE, RACER_PICKED or RACER_RETIRED
   uint8_t paint = 0;    // 0..12
   // Bits 0-1 bumpers stripped (both set), bit 2 roof chopped, bit 3 big engine, bits 4-7 decal (0
@@ -24,10 +24,10 @@ struct RacerEntry {
 
 enum : uint8_t { RACER_AVAILABLE = 0, RACER_PICKED = 1, RACER_RETIRED = 255 };
 
-// The flags byte of a car spec for the pool: what the spec's model allows its looks to change.
+// The flags byte of a car record for the pool: what the car record's model allows its looks to change.
 enum : uint8_t { RACER_FLAG_ROOF = 1, RACER_FLAG_BUMPERS = 2 };
 
-// The career's 21 challengers: which driver races which car spec, how the car looks, whether the
+// The career's 21 challengers: which driver races which car record, how the car looks, whether the
 // racer is available, and each racer's record against the player. Racers 0..6 drive light cars,
 // 7..13 middle and 14..20 heavy ones. The pool draws from an engine of its own, seeded anew at every
 // Init. An index outside the entries is ignored (or gives the stated default). Main thread only.
@@ -35,7 +35,7 @@ class RacerPool {
  public:
   static constexpr int kRacers = 21;
 
-  // A copy of the career's merged car specs and their flags, and 21 new racers.
+  // A copy of the career's merged car records and their flags, and 21 new racers.
   void Init(const std::vector<HmCarSpecEntry>& specs, const std::vector<uint8_t>& specFlags);
   // Entries not retired.
   int CountActive() const;
@@ -49,7 +49,7 @@ class RacerPool {
   void SettleWin(int index, bool pinkSlip);
   // The racer won: available again.
   void Release(int index);
-  // The racer's car-spec rating; 70 for a bad index.
+  // The racer's car record rating; 70 for a bad index.
   int GetScore(int index) const;
   // 2 x wins - races; 0 for a bad index.
   int GetWinMargin(int index) const;
@@ -79,6 +79,6 @@ class RacerPool {
   std::mt19937 rng_;
 };
 
-// The performance score of a car-spec record, rated like a car with the spec's classes and nothing
+// The performance score of a car record record, rated like a car with the car record's classes and nothing
 // else (no tune, no wear, stock body).
 int RateCarSpec(const HmCarSpecEntry& spec);

@@ -36,7 +36,7 @@ class State {
   // a car of every model for the player, the classified cars, then the scenes. An exception is logged
   // as "Failed to initialize game state: %s" and thrown on.
   void Init(bool debug, const std::filesystem::path& dataDir, bool mute, int game, bool dos);
-  // Merges the car specs and drivers of the game's own car set and every other active one (adding
+  // Merges the car records and drivers of the game's own car set and every other active one (adding
   // their models to the registry), hands the drivers to the roster and starts the racer pool.
   void BuildRacerPool();
   // The newspaper's cars anew.

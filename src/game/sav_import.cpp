@@ -10,7 +10,7 @@
 
 namespace {
 
-// The lib.p body picture, and so the first game's model id, of car specs 0..24.
+// The lib.p body picture, and so the first game's model id, of car records 0..24.
 constexpr std::array<int, 25> kSpecModels = {179, 183, 187, 191, 194, 197, 200, 204, 206, 210, 214, 216, 220,
                                              224, 228, 232, 236, 240, 244, 248, 252, 256, 260, 264, 268};
 constexpr int kPlaceholderModel = 179;
@@ -55,7 +55,7 @@ void CheckSavForCareer(const LoadedSave& save, const Career& career) {
   const size_t specs = career.GetMergedTables().specs.size();
   for (size_t i = 0; i < racers; ++i) {
     if (save.racer_values[i] < 0 || static_cast<size_t>(save.racer_values[i]) >= specs) {
-      throw SaveLoadError("racer " + std::to_string(i) + " drives car spec " +
+      throw SaveLoadError("racer " + std::to_string(i) + " drives car record " +
                           std::to_string(save.racer_values[i]) + ", which this game does not have");
     }
   }

@@ -302,7 +302,7 @@ RacerEntry ReadRacer(const std::vector<int64_t>& n, int index) {
   if (n[0] < 0 || n[0] >= kPoolRacers)
     throw SaveLoadError(where + "driver " + std::to_string(n[0]) + " out of range");
   if (n[1] < 0 || n[1] > std::numeric_limits<int32_t>::max()) {
-    throw SaveLoadError(where + "car spec " + std::to_string(n[1]) + " out of range");
+    throw SaveLoadError(where + "car record " + std::to_string(n[1]) + " out of range");
   }
   RacerEntry e;
   e.driver = static_cast<int32_t>(n[0]);
@@ -321,14 +321,14 @@ RacerEntry ReadRacer(const std::vector<int64_t>& n, int index) {
   return e;
 }
 
-// The racers name car specs of the merged tables: checked once the save's car sets are in place.
+// The racers name car records of the merged tables: checked once the save's car sets are in place.
 void CheckRacersAgainstTables(const SaveRecord& record, Career& career) {
   if (!record.racers) return;
   const size_t specs = career.GetMergedTables().specs.size();
   const size_t n = std::min(record.racers->size(), career.GetRacerPool().size());
   for (size_t i = 0; i < n; ++i) {
     if (record.racer_given[i] && static_cast<size_t>((*record.racers)[i].carSpec) >= specs) {
-      throw SaveLoadError("racer " + std::to_string(i) + " drives car spec " +
+      throw SaveLoadError("racer " + std::to_string(i) + " drives car record " +
                           std::to_string((*record.racers)[i].carSpec) +
                           ", which the car sets of this save lack");
     }

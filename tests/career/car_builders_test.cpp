@@ -108,7 +108,7 @@ TEST(CarBuilders, RandomCarsOverManySeeds) {
   }
 }
 
-TEST(CarBuilders, CarSpecsFitTheirClasses) {
+TEST(CarBuilders, CarRecordsFitTheirClasses) {
   // Transmission bits 3, carburettor bits 3, engine bits 7, manifold bits 6, tires 2.
   const unsigned packed = 7u | 6u << 3 | 3u << 6 | 3u << 8 | 2u << 10;
   const std::shared_ptr<Car> car = MakeStockCar(Model(MAKE_CHRYSLER));

@@ -122,7 +122,7 @@ TEST(CarModelRegistry, ModelsFromAnAmigaSet) {
   EXPECT_EQ(registry.FindModel(194).make, MAKE_GM);
   EXPECT_EQ(registry.FindModel(197).make, MAKE_ANY);
 
-  // The spec without a price is skipped.
+  // The car record without a price is skipped.
   const CarModel none = registry.FindModel(191);
   EXPECT_TRUE(log.HasWarning("No model found for id 191"));
   EXPECT_EQ(none.bodySprite, -1);
@@ -221,7 +221,7 @@ TEST(CarModelRegistry, SpecialEditionCars) {
   EXPECT_FALSE(fastback.usesSetArt);
   EXPECT_EQ(fastback.layout[12], 12);
   EXPECT_EQ(registry.GetCarMetadata(1040).ad.price, 1700);
-  // A spec without a price still gives a model.
+  // A car record without a price still gives a model.
   EXPECT_EQ(registry.FindModel(1045).make, MAKE_CHRYSLER);
 
   std::vector<uint8_t> cut = hotData;

@@ -198,7 +198,7 @@ TEST_F(CareerRulesTest, BetOddsInputDescribesThePlayersCarAndFallsBackToIt) {
   career.SetCurrentCar(car);
   in = career.GetBetOddsInput();
   EXPECT_EQ(in.playerWeightClass, 6);
-  EXPECT_EQ(in.opponentWeightClass, 6) << "no challenger spec: the player's";
+  EXPECT_EQ(in.opponentWeightClass, 6) << "no challenger car record: the player's";
   EXPECT_EQ(in.decal, 1);
   car->SetDecal(3);
   EXPECT_EQ(career.GetBetOddsInput().decal, 4);

@@ -78,7 +78,7 @@ TEST_F(RosterTest, StockDriversAndTheKing) {
     EXPECT_EQ(o->profile.name, "Stock " + std::to_string(o->profile.stockIndex));
     EXPECT_EQ(o->profile.faceSprite, 99 + o->profile.stockIndex);
     ASSERT_NE(o->car, nullptr);
-    // Every car is one of the four models, fitted to its spec.
+    // Every car is one of the four models, fitted to its car record.
     EXPECT_EQ(o->car->GetModelRef().modelId, o->profile.carModelId);
     EXPECT_EQ((o->profile.carModelId - 179) % 4, 0);
     EXPECT_TRUE(log.HasInfo("  " + std::to_string(i + 1) + ". " + o->profile.name + " (stock sprite " +
@@ -220,7 +220,7 @@ TEST(DisplayNameFromFile, LowerCaseWithACapital) {
   EXPECT_EQ(DisplayNameFromFile("/a/b/", "kept"), "kept");
 }
 
-TEST_F(RosterTest, OpponentCarsAreRandomButFitTheirSpec) {
+TEST_F(RosterTest, OpponentCarsAreRandomButFitTheirCarRecord) {
   const CarModel plain = career.GetCarModelRegistry().FindModel(187);  // no roof, no bumpers
   std::vector<std::pair<const CarModel*, int>> painted;
   roster.SetPaintedBodyHook([&](const CarModel& m, int paint) { painted.emplace_back(&m, paint); });
@@ -229,7 +229,7 @@ TEST_F(RosterTest, OpponentCarsAreRandomButFitTheirSpec) {
     const std::shared_ptr<Car> car = roster.MakeOpponentCar(plain, career.GetRosterTables(), rng);
     EXPECT_FALSE(car->IsRoofChopped());
     EXPECT_FALSE(car->IsFrontBumperStripped());
-    EXPECT_EQ(car->GetValue(), 1200) << "worth its spec's price";
+    EXPECT_EQ(car->GetValue(), 1200) << "worth its car record's price";
     EXPECT_EQ(car->GetWeightClass(), 4);
     paints.insert(car->GetColor());
     tunes.insert(car->GetTuneLevel());

@@ -34,7 +34,7 @@ class RacerPoolTest : public ::testing::Test {
 };
 
 TEST_F(RacerPoolTest, InitFillsThreeWeightGroupsOfSeven) {
-  // Light: 3 specs, middle: 9, heavy: none; spec 1 has no price.
+  // Light: 3 car records, middle: 9, heavy: none; car record 1 has no price.
   std::vector<HmCarSpecEntry> specs = {Spec(500, 0), Spec(0, 1), Spec(600, 2), Spec(700, 1)};
   for (int i = 0; i < 9; ++i) specs.push_back(Spec(800 + 10 * i, 3 + i % 3));
   pool.Init(specs, {});
@@ -58,7 +58,7 @@ TEST_F(RacerPoolTest, InitFillsThreeWeightGroupsOfSeven) {
   }
   EXPECT_EQ(light, (std::set<int>{0, 2, 3}));
   for (int i = 3; i < 7; ++i) EXPECT_EQ(pool.GetEntry(i)->carSpec, 0);
-  // Seven distinct middle specs of the nine.
+  // Seven distinct middle car records of the nine.
   std::set<int> middle;
   for (int i = 7; i < 14; ++i) middle.insert(pool.GetEntry(i)->carSpec);
   EXPECT_EQ(middle.size(), 7u);
@@ -71,7 +71,7 @@ TEST_F(RacerPoolTest, InitFillsThreeWeightGroupsOfSeven) {
     EXPECT_EQ(again.GetEntry(i)->paint, pool.GetEntry(i)->paint);
     EXPECT_EQ(again.GetEntry(i)->looks, pool.GetEntry(i)->looks);
   }
-  // Even without specs the pool has its 21 racers.
+  // Even without car records the pool has its 21 racers.
   RacerPool none;
   none.Init({}, {});
   EXPECT_EQ(none.size(), 21u);
@@ -113,7 +113,8 @@ TEST_F(RacerPoolTest, PaintsAndLooks) {
   for (const RacerEntry& e : pool.GetEntries()) EXPECT_EQ(e.looks & 7, 0);
 }
 
-// Racers 0..5 drive spec A, 6..8 spec B (near A's score but heavy), the rest spec C (far off).
+// Racers 0..5 drive car record A, 6..8 car record B (near A's score but heavy), the rest car record C (far
+// off).
 class PickTest : public RacerPoolTest {
  protected:
   void SetUp() override {
@@ -178,7 +179,7 @@ TEST_F(PickTest, ExclusionPickedRacersAndRetirement) {
 }
 
 TEST_F(RacerPoolTest, RecordsSettlementAndDowngrades) {
-  // Spec 0 is the lightest; specs 1 and 2 middle and heavy; spec 3 has no price.
+  // Car record 0 is the lightest; car records 1 and 2 middle and heavy; car record 3 has no price.
   const std::vector<HmCarSpecEntry> specs = {Spec(500, 1), Spec(700, 4), Spec(900, 7), Spec(0, 0)};
   pool.Init(specs, {});
   const int heavy = 14;

@@ -79,7 +79,7 @@ TEST_F(StateStartUpTest, EachGameStartsACareerFromItsTables) {
     EXPECT_EQ(log.Count("Sine table not found in the executable, using computed values"), game);
     EXPECT_EQ(log.Count("Aqueduct"), 0);
 
-    // Each priced spec names its model; the empty rows keep their places with -1.
+    // Each priced car record names its model; the empty rows keep their places with -1.
     ASSERT_EQ(tables.specs.size(), specCount);
     ASSERT_EQ(tables.modelIds.size(), specCount);
     for (size_t i = 0; i < specCount; ++i) {
@@ -90,13 +90,13 @@ TEST_F(StateStartUpTest, EachGameStartsACareerFromItsTables) {
     EXPECT_EQ(std::count(tables.driverCarSets.begin(), tables.driverCarSets.end(), game == 0 ? 0 : 2), 22);
     EXPECT_EQ(career.GetOwnCarSpecs().size(), specCount);
 
-    // The roster's 21 stock drivers; the King is entry 21 with the King's car spec.
+    // The roster's 21 stock drivers; the King is entry 21 with the King's car record.
     OpponentRoster& roster = state.GetRoster();
     EXPECT_EQ(roster.GetOpponentCount(), 21);
     const std::shared_ptr<Opponent> king =
         roster.GetKing(state.GetCarModelRegistry(), tables.specs[game == 0 ? 25 : 21], game);
     EXPECT_EQ(king->profile.name, SyntheticDrivers(game)[21].name);
-    // Every racer's driver already drives a car of the racer's spec.
+    // Every racer's driver already drives a car of the racer's car record.
     RacerPool& pool = state.GetRacerPool();
     ASSERT_EQ(pool.size(), 21u);
     for (const RacerEntry& e : pool.GetEntries()) {
@@ -147,7 +147,7 @@ TEST_F(StateStartUpTest, TheSpecialEditionJoinsTheFirstGamesTables) {
   const MergedCarTables& tables = state.GetCareer().GetMergedTables();
   EXPECT_EQ(log.Count("Merged tables: 52 car specs, 22 drivers across 2 sets"), 1);
   ASSERT_EQ(tables.specs.size(), 52u);
-  // The own set first: the King's spec keeps its place 25.
+  // The own set first: the King's car record keeps its place 25.
   EXPECT_EQ(tables.modelIds[0], SyntheticCarModelIds(0)[0]);
   EXPECT_EQ(tables.modelIds[25], -1);
   const std::vector<int> se = SyntheticSpecialEditionModelIds();

@@ -203,7 +203,7 @@ TEST_F(SavImportTest, NumbersOutOfRangeRefuseTheSaveAndChangeNothing) {
       {SavBuilder().CarCount(1).Car(1, 0, 14, 0, 0, 0, {}).Finish(), "car 1 has paint 14"},
       {SavBuilder().CarCount(1).Car(1, 0, 0, 0, 0, 0, {{2, {{43, 0, 0}}}}).Finish(), "car 1 has part id 43"},
       {SavBuilder().List({{99, 0, 0}}).Finish(), "a spare part has part id 99"},
-      {SavBuilder().Finish(0, 0, 0, 0, 0, 0, badRacer), "racer 3 drives car spec 200"},
+      {SavBuilder().Finish(0, 0, 0, 0, 0, 0, badRacer), "racer 3 drives car record 200"},
       {std::vector<uint8_t>(100, 0), "file too small to be a valid save"},
   };
   const size_t cars = state.GetOwnedCars().size();

@@ -195,7 +195,7 @@ TEST_F(SaveGameTest, AFailedLoadChangesNothing) {
       {"version = 1\nname = \"X\"\nbankroll = 5\n[[car]]\ncolor = \"red\"",
        "LoadGameToml failed reading cars: "},
       {"version = 1\nname = \"X\"\ncar_sets = []\n[[spares.tires]]\nwear = \"old\"", "LoadGameToml failed: "},
-      // The racer's car spec is checked against the tables the save's car sets give.
+      // The racer's car record is checked against the tables the save's car sets give.
       {"version = 1\nname = \"X\"\ncar_sets = []\n[racer_pool]\nracers = [[1, 400, 0, 0, 0, 0, 0, 0]]",
        "which the car sets of this save lack"},
   };

@@ -18,7 +18,7 @@ struct HmDriverData {
   int GetFaceSprite() const { return bytes[4] << 8 | bytes[5]; }
 };
 
-// One car specification in the first game's 14-byte big-endian Amiga form, whatever file it came
+// One car description in the first game's 14-byte big-endian Amiga form, whatever file it came
 // from, plus three bytes of extra equipment that only the second game's Amiga file sets:
 //   0-1  price (0: the row holds no car)      10     ad line limit (second game, Amiga)
 //   2    weight class                         12-13  body sprite + 1

@@ -167,7 +167,7 @@ std::vector<CarSpriteRefs> ReadDosRefs(const std::vector<uint8_t>& data, int cou
 
 std::vector<CarSpriteRefs> GameDataReader::ReadDosCarSpriteRefs(const std::vector<uint8_t>& data) const {
   if (data.size() < dos1::kAds) return {};
-  // The body sprite is bytes 8-9 of the car's specification row.
+  // The body sprite is bytes 8-9 of the car's description row.
   return ReadDosRefs(data, dos1::kSpecCount, dos1::kSpecs + 8, 10, dos1::kSpriteRows);
 }
 
@@ -210,7 +210,7 @@ std::vector<CarMetadata_t> GameDataReader::ReadDosCarMetadata(const std::vector<
   std::vector<CarMetadata_t> cars(dos1::kMetadataCount);
   for (size_t i = 0; i < cars.size(); ++i) {
     ReadCarBlocks(data, kDos1Blocks, i, cars[i]);
-    // Bytes 6-7 of the car's specification row.
+    // Bytes 6-7 of the car's description row.
     size_t cursor = dos1::kAds + ReadU16LEAt(data, dos1::kSpecs + 6 + 10 * i);
     if (cursor >= data.size() || !ReadClassifiedAd(data, &cursor, &cars[i].ad, 0)) return {};
   }

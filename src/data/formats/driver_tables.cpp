@@ -41,12 +41,12 @@ std::vector<HmDriverData> GameDataReader::ReadDriverData(const std::vector<uint8
 }
 
 std::vector<std::string> GameDataReader::ReadHm1DriverNames(const std::vector<uint8_t>& data) const {
-  // Bytes 6-9 of the first car-spec record.
+  // Bytes 6-9 of the first car record record.
   return ReadDriverNames(data, hm1::kSpriteRows - 1, hm1::kSpecs + 6, hm1::kAds);
 }
 
 std::vector<std::string> GameDataReader::ReadHm2DriverNames(const std::vector<uint8_t>& data) const {
-  // Bytes 10-13 of the first car-spec row.
+  // Bytes 10-13 of the first car record row.
   return ReadDriverNames(data, hm2::kSpriteRows - 1, hm2::kSpecs + 10, hm2::kAds);
 }
 

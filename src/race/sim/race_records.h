@@ -8,7 +8,7 @@
 // state, the opponent's decisions and the whole race. Copied by value; pointers are borrowed.
 namespace hmrace {
 
-// Physics input of one car, filled from a career car (or a car spec) before it is rated or raced.
+// Physics input of one car, filled from a career car (or a car record) before it is rated or raced.
 struct CarParams {
   int carburetorKind = 0;     // 0..2
   int transmissionClass = 2;  // 0..3; 0 is the automatic
