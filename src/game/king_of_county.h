@@ -1,14 +1,72 @@
 #pragma once
 
-#include "core/scene.h"
+#include <SDL.h>
 
-// The hall of fame, made anew for every visit. Stand-in: a plain scene.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene.h"
+#include "game/hall_dat.h"
+#include "gfx/bitmap.h"
+#include "ui/label.h"
+
+// The hall of fame, made anew for every visit: the ten best careers, lowest score first. A career
+// that earns a place is entered and its name edited there before the table is saved; afterwards a
+// key or a click leads to the game-over menu.
 class KingOfCounty : public Scene {
  public:
-  // enterScore: the player may enter a score.
-  explicit KingOfCounty(bool enterScore) : enterScore_(enterScore) {}
-  bool MayEnterScore() const { return enterScore_; }
+  // The three labels of a shown row: name, score, unit.
+  struct Row {
+    Label name;
+    Label score;
+    Label unit;
+  };
+
+  static constexpr size_t kMaxNameLength = 15;
+  // The edited name with its cursor may be at most this wide.
+  static constexpr int kMaxNameWidth = 107;
+  static constexpr uint64_t kBlinkMs = 500;
+
+  // enterScore: the current career is entered (a career that ends in jail is not).
+  explicit KingOfCounty(bool enterScore);
+  ~KingOfCounty() override;
+
+  void Init(bool debug) override;
+  void OnSceneEnter() override;
+  void OnSceneLeave() override;
+  void Render() override;
+  int HandleEvent(SDL_Event& e) override;
+
+  // Ends the editing and saves the table with the edited name.
+  void FinishEntry();
+
+  bool MayEnterScore() const { return enterScore; }
+  bool IsEditing() const { return editing; }
+  int GetPlayerIndex() const { return playerIndex; }
+  const std::string& GetName() const { return name; }
+  const std::vector<HallEntry>& GetEntries() const { return entries; }
+  const std::vector<std::unique_ptr<Row>>& GetRows() const { return rows; }
+  // The text the row's name label shows.
+  std::string GetShownName(int row) const;
 
  private:
-  bool enterScore_;
+  void BuildRows();
+  void ShowName(const std::string& text);
+
+  bool enterScore;
+  int playerIndex = -1;
+  std::vector<std::unique_ptr<Row>> rows;
+  std::vector<HallEntry> entries;
+  std::vector<std::string> shownNames;
+  bool editing = false;
+  std::string name;
+  std::string shownText;
+  uint64_t blinkStart = 0;
+  std::unique_ptr<Bitmap> dosPicture;
 };
+
+// Puts the entry into the table ordered by rising score, before every entry of the same score, and
+// keeps the first ten; its row, or -1 when it fell off the end.
+int InsertHallEntry(std::vector<HallEntry>& entries, const HallEntry& entry);
