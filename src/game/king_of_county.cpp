@@ -17,6 +17,10 @@ constexpr int kDosPaletteSegment = 0x3E96;
 constexpr int kDosPaletteOffset = 0x462;
 constexpr int kDosPicture = 4;
 
+TextWidthFn FontWidth(SFont_Font* font) {
+  return [font](const std::string& text) { return SFont_TextWidth(font, text.c_str()); };
+}
+
 }  // namespace
 
 int InsertHallEntry(std::vector<HallEntry>& entries, const HallEntry& entry) {
@@ -26,6 +30,22 @@ int InsertHallEntry(std::vector<HallEntry>& entries, const HallEntry& entry) {
   entries.insert(at, entry);
   if (entries.size() > kHallRows) entries.resize(kHallRows);
   return index >= static_cast<int>(kHallRows) ? -1 : index;
+}
+
+std::string AppendHallName(std::string name, const char* text, const TextWidthFn& width) {
+  for (const char* c = text; *c != '\0'; ++c) {
+    const std::string candidate = name + *c;
+    if (IsTypedByte(static_cast<unsigned char>(*c)) && candidate.size() <= KingOfCounty::kMaxNameLength &&
+        width(candidate + "_") <= KingOfCounty::kMaxNameWidth) {
+      name = candidate;
+    }
+  }
+  return name;
+}
+
+std::string FitHallRowName(std::string name, int scoreWidth, const TextWidthFn& width) {
+  while (name.size() >= 2 && width(name) + 45 >= 177 - scoreWidth) name.pop_back();
+  return name;
 }
 
 KingOfCounty::KingOfCounty(bool enterScore) : Scene(Asset{0, 1, 296, 0}, 0), enterScore(enterScore) {}
@@ -142,14 +162,7 @@ int KingOfCounty::HandleEvent(SDL_Event& e) {
   if (e.type == SDL_TEXTINPUT) {
     AssetManager* assets = GetContext().assets;
     SFont_Font* font = assets ? assets->GetMainFont() : nullptr;
-    for (const char* c = e.text.text; *c != '\0'; ++c) {
-      const unsigned char byte = static_cast<unsigned char>(*c);
-      const std::string candidate = name + static_cast<char>(byte);
-      if (IsTypedByte(byte) && candidate.size() <= kMaxNameLength &&
-          SFont_TextWidth(font, (candidate + "_").c_str()) <= kMaxNameWidth) {
-        name = candidate;
-      }
-    }
+    name = AppendHallName(name, e.text.text, FontWidth(font));
     blinkStart = GetContext().Now();
   } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) {
     if (!name.empty()) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,17 @@ class KingOfCounty : public Scene {
   uint64_t blinkStart = 0;
   std::unique_ptr<Bitmap> dosPicture;
 };
+
+// The width of a text in pixels, as the font draws it.
+using TextWidthFn = std::function<int(const std::string&)>;
+
+// The edited name after typing: each byte 32..126 is taken while the name stays at most
+// KingOfCounty::kMaxNameLength characters and the name with its cursor "_" at most kMaxNameWidth
+// pixels wide; any other byte is dropped.
+std::string AppendHallName(std::string name, const char* text, const TextWidthFn& width);
+// The name as a row shows it beside a score scoreWidth pixels wide: cut at the end while it has 2
+// characters or more and reaches into the score's room.
+std::string FitHallRowName(std::string name, int scoreWidth, const TextWidthFn& width);
 
 // Puts the entry into the table ordered by rising score, before every entry of the same score, and
 // keeps the first ten; its row, or -1 when it fell off the end.
