@@ -215,6 +215,23 @@ TEST_F(SaveLoadSceneTest, ANameOfAListedSaveInOtherCaseAsksAndOverwritesThatFile
   EXPECT_EQ(state.GetSceneId(), SCENE_NAME_ENTRY);
 }
 
+TEST_F(SaveLoadSceneTest, ANewNameWhoseFileNamesAreAllTakenOverwritesNothing) {
+  for (int n = 1; n <= kLastSaveNumber; ++n)
+    WriteText(NumberedSavePath(folder, "Ada", n), SaveText("Other", 0));
+  state.SetPlayerName("Ada");
+  Open(SaveLoadScene::Save, SCENE_GARAGE);
+  ASSERT_EQ(scene->FindEntryByName("Ada"), -1);
+  LogCapture log;
+  PressKey(scene, SDLK_RETURN);
+  EXPECT_EQ(log.Count("SaveLoadScene: save 'Ada' FAILED"), 1);
+  EXPECT_EQ(state.GetSceneId(), SCENE_SAVE_LOAD);
+  scene->Update(16);
+  EXPECT_TRUE(scene->GetListDialog()->IsShown());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), kLastSaveNumber);
+  EXPECT_EQ(ReadSaveTomlHeader(folder / "Ada.toml").save_name, "Other");
+  EXPECT_EQ(state.GetSaveName(), "Ada") << "the player name: no save name was kept";
+}
+
 TEST_F(SaveLoadSceneTest, AFailedLoadRebuildsTheListOnTheNextFrame) {
   WriteText(folder / "broken.toml", "name = [");
   struct Case {
