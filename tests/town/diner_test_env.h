@@ -18,6 +18,7 @@
 #include "career/challenge_tables.h"
 #include "career/opponent_roster.h"
 #include "core/core_test_env.h"
+#include "core/scene_context.h"
 #include "data/asset_manager.h"
 #include "data/formats/art_source.h"
 #include "data/formats/game_text.h"
