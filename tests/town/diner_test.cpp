@@ -299,6 +299,34 @@ TEST_F(DinerTest, ThePoppedHoodClosesByItselfAndIsNotShownTwice) {
   }
 }
 
+// The King who finds the player's reputation low parks and drives off again at once; with the DOS
+// version his hood is never popped.
+TEST_F(DinerTest, TheKingLeavesALowReputationAndKeepsHisHoodShut) {
+  for (bool dos : {false, true}) {
+    SCOPED_TRACE(dos ? "DOS" : "Amiga");
+    career_ = Career();
+    Make(0, dos ? ART_DOS_FIRST : ART_AMIGA);
+    career_.GetMergedTables().specs.resize(30);
+    const std::shared_ptr<Opponent> king = career_.GetKing();
+    ASSERT_TRUE(king && king->car);
+    career_.GetRacerPool().GetEntries().push_back(RacerEntry());
+    career_.GetReputation().drag_rep = dos ? 6 : 0;
+    career_.GetReputation().road_rep = dos ? 6 : 0;
+    career_.SetPendingOpponent(king);
+    ASSERT_TRUE(FramesUntil([this] { return diner_->GetOpponent() != nullptr && !diner_->IsMoving(); }));
+    if (!dos) {
+      EXPECT_TRUE(diner_->IsLeaving()) << "no stop for a nobody";
+      EXPECT_NE(std::find(sound_.engine.begin(), sound_.engine.end(), "start 0 0.8"), sound_.engine.end());
+      EXPECT_FALSE(diner_->CanInteract());
+      continue;
+    }
+    EXPECT_TRUE(diner_->CanInteract());
+    diner_->GetZone("pop_hood").onClick();
+    EXPECT_FALSE(diner_->IsHoodViewOpen());
+    EXPECT_EQ(diner_->GetChallenge().GetLastRemark(), 66);
+  }
+}
+
 TEST_F(DinerTest, JailTakesEveryEventAndAKeyEndsTheRun) {
   Make(0, ART_AMIGA);
   ASSERT_TRUE(FramesUntil([this] { return diner_->GetFadeState() == FADE_SHOWN; }));
