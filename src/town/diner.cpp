@@ -272,6 +272,11 @@ void Diner::RenderCarOverlay() {
 
 // --- Scene changes ---
 
+void Diner::OnSceneEnter() {
+  CarScene::OnSceneEnter();
+  lastFrameSeconds = static_cast<double>(GetContext().Now()) / 1000.0;
+}
+
 void Diner::StartFadeOut() {
   OnSceneLeave();
   Scene::StartFadeOut();
@@ -310,6 +315,9 @@ void Diner::OnSceneLeave() {
   challenge.Reset();
   figures.Reset();
   CarScene::OnSceneLeave();
+  // No visitor is due until the first one of the next visit: the car scene's own two-second
+  // retry would otherwise bring one before the fade-in and the wait are over.
+  mode = MODE_STAYS;
 }
 
 // --- Events ---

@@ -53,6 +53,8 @@ class Diner : public CarScene {
   // The background, the band drawn over the car, the nobody-to-call bubble, the bars, the figures
   // and the foreground mask of the running game and pictures.
   void Init(bool debug) override;
+  // The frame clock starts again, so the time away is not a frame.
+  void OnSceneEnter() override;
   void StartFadeOut() override;
   // The end of the fade-in starts the two seconds before the first opponent comes.
   void OnFadeDone() override;

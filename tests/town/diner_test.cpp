@@ -171,6 +171,23 @@ TEST_F(DinerTest, AnOpponentComesTwoSecondsAfterTheFadeInParksAndLeaves) {
   EXPECT_NEAR(static_cast<double>(gameNow - gone), 2000.0, 40.0);
 }
 
+// Back from elsewhere (a race, the garage) the wait is the same: fade-in, then two seconds.
+TEST_F(DinerTest, EveryVisitWaitsForTheFadeInAndTwoSeconds) {
+  Make(0, ART_AMIGA);
+  Arrive(MakeOpponent("Ace"));
+  diner_->OnSceneLeave();
+  gameNow += 600000;
+  career_.SetPendingOpponent(MakeOpponent("Bo"));
+  diner_->OnSceneEnter();
+  diner_->StartFadeIn();
+  ASSERT_TRUE(FramesUntil([this] { return diner_->GetFadeState() == FADE_SHOWN; }));
+  const uint64_t shown = gameNow;
+  ASSERT_TRUE(FramesUntil([this] { return diner_->GetOpponent() != nullptr; }));
+  EXPECT_GT(gameNow - shown, 1999u);
+  EXPECT_LE(gameNow - shown, 2040u);
+  EXPECT_LT(diner_->GetCarX(), 0) << "it has only just set off";
+}
+
 TEST_F(DinerTest, AChallengeOrAnOpenHoodHoldsTheCar) {
   Make(0, ART_AMIGA);
   Arrive(MakeOpponent("Ace"));
