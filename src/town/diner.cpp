@@ -589,6 +589,8 @@ void Diner::OnCarAnimationComplete() {
   }
   if (audio) audio->StopLoop(0);
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Diner::OnCarAnimationComplete - Drive-in engine sound stopped");
+  // The frames of the drive-in gave the phone its whole rect back; the parked car takes its part.
+  PlaceCarZones();
 }
 
 void Diner::OnCarExitComplete() {

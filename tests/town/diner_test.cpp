@@ -128,6 +128,21 @@ TEST(DinerCarZonesTest, ZonesFollowTheParkedCar) {
   EXPECT_EQ(rect(z.challenge), (std::vector<int>{106, 100, 100, 60}));
 }
 
+// With the DOS pictures the phone ends above the parked car and is whole again once the car cannot
+// be talked to.
+TEST_F(DinerTest, TheDosPhoneFollowsTheParkedCar) {
+  Make(0, ART_DOS_FIRST);
+  Arrive(MakeOpponent("Ace"));
+  const SDL_Rect parked = diner_->GetZone("call").GetRect();
+  const int bodyTop = diner_->GetCarParkPosition().second;  // the synthetic car's body box is empty
+  EXPECT_EQ(parked.h, std::min(46, bodyTop - 73));
+  EXPECT_LT(parked.h, 46);
+  diner_->StartOpponentExit();
+  Frame();
+  EXPECT_EQ(diner_->GetZone("call").GetRect().h, 46);
+  EXPECT_FALSE(diner_->GetZone("challenge_opponent").IsEnabled());
+}
+
 TEST_F(DinerTest, AnOpponentComesTwoSecondsAfterTheFadeInParksAndLeaves) {
   Make(0, ART_AMIGA);
   const std::shared_ptr<Opponent> ace = MakeOpponent("Ace");
