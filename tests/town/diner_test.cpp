@@ -8,6 +8,8 @@
 
 #include "car/car_bitmap.h"
 #include "diner_test_env.h"
+#include "gfx/bitmap.h"
+#include "support/dos_fixture.h"
 #include "ui/bubble.h"
 #include "ui/button.h"
 #include "ui/hud.h"
@@ -357,6 +359,41 @@ TEST_F(DinerTest, TheKingLeavesALowReputationAndKeepsHisHoodShut) {
     EXPECT_FALSE(diner_->IsHoodViewOpen());
     EXPECT_EQ(diner_->GetChallenge().GetLastRemark(), 66);
   }
+}
+
+// The band of the background below the parking space is drawn over the parked car: there the
+// screen shows what it showed without the car, just above it the car.
+TEST_F(DinerTest, TheBackgroundBandCoversTheCarsLowerEdge) {
+  SceneContext context = MakeContext(0, ART_AMIGA);
+  assets_ = std::make_unique<AssetManager>();
+  dostest::Start(*assets_, CachedSyntheticGameDir(0, false), 0, false);
+  context.assets = assets_.get();
+  diner_ = std::make_unique<Diner>();
+  diner_->Init(context, false);
+  diner_->OnSceneEnter();
+  ASSERT_TRUE(FramesUntil([this] { return diner_->GetFadeState() == FADE_SHOWN; }));
+  const auto screenAt = [this](int x, int y) {
+    const SDL_Color c = PixelAt(x, y);
+    return std::vector<int>{c.r, c.g, c.b};
+  };
+  const SDL_Rect band = diner_->GetStripSource();
+  EXPECT_EQ((std::vector<int>{band.x, band.y, band.w, band.h}), (std::vector<int>{0, 155, 320, 10}));
+  std::vector<std::vector<int>> empty;
+  for (int y = band.y - 3; y < band.y + band.h; ++y) {
+    for (int x = 0; x < 320; ++x) empty.push_back(screenAt(x, y));
+  }
+  Arrive(MakeOpponent("Ace"));
+  Frame();
+  const int left = diner_->GetCarX();
+  const int right = std::min(320, left + car_->GetModelRef().bodyWidth);
+  int differing = 0;
+  for (int x = left; x < right; ++x) {
+    for (int y = band.y; y < band.y + band.h; ++y) {
+      EXPECT_EQ(screenAt(x, y), empty[static_cast<size_t>((y - band.y + 3) * 320 + x)]) << x << "," << y;
+    }
+    differing += screenAt(x, band.y - 3) != empty[static_cast<size_t>(x)] ? 1 : 0;
+  }
+  EXPECT_GT(differing, 0) << "the car shows above the band";
 }
 
 TEST_F(DinerTest, JailTakesEveryEventAndAKeyEndsTheRun) {
