@@ -396,6 +396,47 @@ TEST_F(DinerTest, TheBackgroundBandCoversTheCarsLowerEdge) {
   EXPECT_GT(differing, 0) << "the car shows above the band";
 }
 
+// The DOS versions build their bars, figures and foreground from the DOS pictures; jailed, the bars
+// stand over the scene.
+TEST_F(DinerTest, DosBarsStandOverTheSceneWhileJailed) {
+  for (int game = 0; game < 2; ++game) {
+    SCOPED_TRACE(game);
+    const std::filesystem::path dir = dostest::FreshDir("diner-bars-" + std::to_string(game));
+    dostest::AddAmiga(dir, game);
+    dostest::AddDos(dir, game, false);
+    const ArtSource art = game == 0 ? ART_DOS_FIRST : ART_DOS_SECOND;
+    SceneContext context = MakeContext(game, art);
+    assets_ = std::make_unique<AssetManager>();
+    dostest::Start(*assets_, dir, game, true);
+    ASSERT_EQ(GetArtSource(), art);
+    context.assets = assets_.get();
+    diner_ = std::make_unique<Diner>();
+    diner_->Init(context, false);
+    diner_->OnSceneEnter();
+    ASSERT_TRUE(FramesUntil([this] { return diner_->GetFadeState() == FADE_SHOWN; }));
+    EXPECT_TRUE(diner_->GetFigures().HasWalker());
+    EXPECT_TRUE(diner_->GetFigures().HasMask());
+    EXPECT_EQ(diner_->GetFigures().HasStandingFigure(), game == 0);
+    ASSERT_NE(diner_->GetJailBars(), nullptr);
+    std::vector<SDL_Color> free;
+    for (int y = 10; y < 150; y += 7) free.push_back(PixelAt(44, y));
+    career_.SetJailed(true);
+    Frame();
+    int changed = 0;
+    size_t i = 0;
+    for (int y = 10; y < 150; y += 7, ++i) {
+      const SDL_Color c = PixelAt(44, y);
+      changed += c.r != free[i].r || c.g != free[i].g || c.b != free[i].b ? 1 : 0;
+    }
+    EXPECT_GT(changed, 0) << "a bar stands at x 40..55";
+    EXPECT_FALSE(diner_->GetHudForTest()->IsVisible());
+    career_.SetJailed(false);
+    diner_.reset();
+  }
+  hmrace::SetHm2DosMode(false);
+  gDosVersion = false;
+}
+
 TEST_F(DinerTest, JailTakesEveryEventAndAKeyEndsTheRun) {
   Make(0, ART_AMIGA);
   ASSERT_TRUE(FramesUntil([this] { return diner_->GetFadeState() == FADE_SHOWN; }));
