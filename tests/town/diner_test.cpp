@@ -208,8 +208,14 @@ TEST_F(DinerTest, EveryVisitWaitsForTheFadeInAndTwoSeconds) {
 TEST_F(DinerTest, AChallengeOrAnOpenHoodHoldsTheCar) {
   Make(0, ART_AMIGA);
   Arrive(MakeOpponent("Ace"));
+  // The gamepad's targets: the zones but the background, then the menu's buttons.
+  std::vector<SDL_Rect> targets = diner_->GetNavRects();
+  EXPECT_EQ(targets.size(), 5u);
   ClickZone("challenge_opponent");
   ASSERT_NE(diner_->GetChallenge().GetShownDialog(), nullptr);
+  targets = diner_->GetNavRects();
+  ASSERT_EQ(targets.size(), 3u);
+  EXPECT_EQ(targets[0].x, 37);
   sound_.played.clear();
   Frame(6000);
   Frame();
