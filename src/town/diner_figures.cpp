@@ -159,7 +159,9 @@ void DinerFigures::BuildFigures() {
       for (int k = 0; k < 10; ++k) {
         const int x = (k % 5) * 40;
         const int y = k < 5 ? 0 : 60;
-        frames.push_back({x, y, std::min(40, pw - x), k < 5 ? std::min(60, ph) : std::min(64, ph - 60)});
+        // A picture smaller than the sheet gives empty frames, never negative ones.
+        const int h = k < 5 ? std::min(60, ph) : std::min(64, ph - 60);
+        frames.push_back({x, y, std::max(0, std::min(40, pw - x)), std::max(0, h)});
       }
       figures_[i] = MakeFigure(*p, {187, 64, 40, 60}, frames);
     }

@@ -127,6 +127,13 @@ TEST_F(DinerFiguresTest, ExtraAnimationsPauseTheWayOutAtStep56) {
 
 TEST_F(DinerFiguresTest, TheStandingFigureTakesOneStepAFrame) {
   Make(ART_AMIGA);
+  // The synthetic pictures are 8 x 1, far smaller than the sheet: the frames are empty, not negative.
+  AnimatedBitmap* standing = figures_->GetFigure(0);
+  for (int k = 0; k < 10; ++k) {
+    standing->SetFrame(k);
+    EXPECT_GE(standing->GetCurrentFrameRect().w, 0) << k;
+    EXPECT_GE(standing->GetCurrentFrameRect().h, 0) << k;
+  }
   figures_->StartStanding();
   // Step 0 shows code 0 for 2 x 120 ms.
   figures_->Update(0.239);
