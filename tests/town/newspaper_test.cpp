@@ -177,22 +177,13 @@ TEST_F(NewspaperTest, PartNamesComeFromTheAds) {
 
 namespace {
 
-class BareNewspaperTest : public CoreTest {};
+using BareNewspaperTest = BareTownTest;
 
 // No game files at all: no pictures, no ads, no cars. The paper still opens, pages and draws.
 TEST_F(BareNewspaperTest, WithoutPicturesOrAdsNothingBreaks) {
   for (int game : {0, 1}) {
-    AssetManager assets;
-    assets.SetUpForTest(game, false, nullptr);
-    Career career;
-    std::mt19937 random(5);
-    SceneContext context;
-    context.assets = &assets;
-    context.clock = [this] { return gameNow; };
-    context.random = &random;
-    context.career = &career;
     Newspaper paper;
-    paper.Init(context, false);
+    paper.Init(MakeContext(game), false);
     paper.ChooseIssue();
     paper.RenderFrame();
     EXPECT_EQ(paper.GetPartAdCount(), 0u);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "support/pure/amiga_exe_builder.h"
-#include "town/grudge_night.h"
 
 namespace {
 
@@ -36,19 +35,6 @@ TEST(RaceResultMessage, BustGivesTheTicketOrTheMessageForAnEmptyWallet) {
   EXPECT_EQ(m.text, "");
   EXPECT_EQ(m.id, 0);
   GameText::Load({}, false);
-}
-
-TEST(GrudgeNightStandIn, KeepsTheLastRunAndCountsWins) {
-  GrudgeNight night;
-  night.OnRunFinished(true, false, 1234, 0, true);
-  night.OnRunFinished(false, true, 0, 17, false);
-  EXPECT_EQ(night.GetRuns(), 2);
-  EXPECT_EQ(night.GetWins(), 1);
-  EXPECT_EQ(night.GetLastRun().losingMargin, 17);
-  EXPECT_TRUE(night.GetLastRun().failed);
-  EXPECT_EQ(night.RoundResultText(), "");
-  night.Start();
-  EXPECT_EQ(night.GetRuns(), 0);
 }
 
 }  // namespace

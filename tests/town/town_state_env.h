@@ -6,9 +6,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
 
+#include "career/career.h"
 #include "core/scene.h"
 #include "core/scene_ids.h"
+#include "data/asset_manager.h"
 #include "game/game_state_fixture.h"
 
 class TownStateTest : public GameStateTest {
@@ -43,4 +48,26 @@ class TownStateTest : public GameStateTest {
   }
 
   uint32_t timestamp_ = 1000;
+};
+
+// A town scene on no game files at all: an asset manager set up for the game without pictures, a
+// fresh career, the scene switches recorded.
+class BareTownTest : public CoreTest {
+ protected:
+  SceneContext MakeContext(int game) {
+    assets_ = std::make_unique<AssetManager>();
+    assets_->SetUpForTest(game, false, nullptr);
+    SceneContext context;
+    context.assets = assets_.get();
+    context.clock = [this] { return gameNow; };
+    context.random = &random_;
+    context.career = &career_;
+    context.setScene = [this](int id) { scenes_.push_back(id); };
+    return context;
+  }
+
+  std::unique_ptr<AssetManager> assets_;
+  Career career_;
+  std::mt19937 random_{5};
+  std::vector<int> scenes_;
 };
