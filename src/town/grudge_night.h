@@ -73,7 +73,7 @@ class GrudgeNight : public Scene {
   void Continue();
   std::shared_ptr<Opponent> PartnerOpponent(int index) const;
   float OpponentCarScale() const;
-  // Stand-in: the last run's road view is not drawn yet; the scene's own background shows instead.
+  // Stand-in: draws nothing and answers false, so the scene's own background shows behind the box.
   bool DrawLastRaceView();
   void ResetSlides();
   bool BeginSlide(int offset, int dx, int dy);
