@@ -17,8 +17,13 @@ namespace {
 
 class GasStationTest : public TownStateTest {
  protected:
-  GasStation* Open(int game, int fuel, int bankroll) {
-    Start(game);
+  GasStation* Open(int game, int fuel, int bankroll, bool dos = false) {
+    if (dos) {
+      state.Shutdown();
+      state.Init(false, CachedSyntheticDosGameDir(game, false), true, game, true);
+    } else {
+      Start(game);
+    }
     car_ = state.GetCurrentCarRef();
     EXPECT_NE(car_, nullptr);
     car_->SetFuelTenths(fuel);
@@ -162,6 +167,55 @@ TEST_F(BareGasStationTest, MissingPicturesDoNotStopTheScene) {
     EXPECT_EQ(scenes_, std::vector<int>{SCENE_GARAGE});
     scenes_.clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GasStationTest, TheRagWipesAWindowWithASparkleOnlyWithTheExtraAnimations) {
+  for (bool extra : {false, true}) {
+    SCOPED_TRACE(extra);
+    GasStation* station = Open(0, 100, 100);
+    state.GetAssetManager().extra_animations = extra;
+    ClickZone(station, "rag");
+    EXPECT_EQ(station->GetCursorType(), 3);
+    ClickZone(station, "car_window_front");
+    EXPECT_EQ(station->GetCursorType(), 3) << "the rag stays in hand";
+    EXPECT_EQ(station->IsTwinkling(), extra);
+    // A click elsewhere drops the rag.
+    Click(station, 300, 20);
+    EXPECT_EQ(station->GetCursorType(), 1);
+    ClickZone(station, "car_window_front");
+    EXPECT_EQ(station->GetCursorType(), 1) << "a window without the rag is no wipe";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The second game's DOS attendant comes even after a payment: with a pump chosen again he takes
+// $10 and the car leaves.
+TEST_F(GasStationTest, SecondGameDosLateService) {
+  GasStation* station = Open(1, 100, 50, true);
+  ClickZone(station, "pump_regular");
+  EXPECT_EQ(station->GetFuelPerDollar(), 15);
+  station->FindZone("gas_cap")->onClick();
+  ASSERT_EQ(station->GetFillState(), GasStation::FILL_FILLING);
+  for (int i = 0; i < 50; ++i) Frame(station);
+  EXPECT_EQ(car_->GetFuelTenths(), 115);
+  EXPECT_EQ(state.GetBankroll(), 49);
+  // Stopped early with room and money: message 69, the car stays.
+  station->FindZone("gas_cap")->onClick();
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_IDLE);
+  EXPECT_EQ(station->GetMessageText(), GameText::Get(69));
+  ClickZone(station, "pump_regular");
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_PUMP_CHOSEN);
+  for (int i = 0; i < 200; ++i) Frame(station);  // 6 s
+  EXPECT_EQ(state.GetBankroll(), 39);
+  RunUntilGone(station, 10);
+  EXPECT_NE(state.GetSceneId(), SCENE_GAS_STATION);
 }
 
 }  // namespace
