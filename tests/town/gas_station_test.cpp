@@ -53,6 +53,8 @@ class GasStationTest : public TownStateTest {
 
 TEST_F(GasStationTest, SelfServiceFillsTheTankInPaidStepsThenTheCarLeaves) {
   GasStation* station = Open(0, 0, 100);
+  EXPECT_TRUE(station->HasForegroundMask());
+  EXPECT_TRUE(station->HasHoseMask());
   ClickZone(station, "pump");
   EXPECT_EQ(station->GetFillState(), GasStation::FILL_PUMP_CHOSEN);
   EXPECT_TRUE(station->IsHoseShown());
@@ -144,6 +146,9 @@ TEST_F(BareGasStationTest, MissingPicturesDoNotStopTheScene) {
     station.Init(context, false);
     // Without the first game's forecourt front there is no mask and no hose variant to draw.
     EXPECT_FALSE(station.HasHoseMask());
+    if (c.game == 0 && c.art == ART_AMIGA) {
+      EXPECT_FALSE(station.HasForegroundMask());
+    }
     station.OnSceneEnter();
     station.StartFadeIn();
     for (int i = 0; i < 300 && (station.IsArrivalPending() || station.IsMoving()); ++i) {
