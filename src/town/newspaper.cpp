@@ -311,7 +311,6 @@ void Newspaper::GoToPage(int page) {
 
 void Newspaper::UpdatePageView() {
   const bool front = page_ == 0;
-  if (backgroundBitmap) backgroundBitmap->SetVisible(front);
   issuePicture_.SetVisible(front);
   dateLabel_.SetVisible(front);
   dosExtraPicture_.SetVisible(front && GetContext().Art() == ART_DOS_SECOND);
@@ -411,7 +410,12 @@ void Newspaper::Update(uint64_t dtMs) {
 }
 
 void Newspaper::Render() {
+  // The front page is the background picture; the cache shares it, so it is hidden only while
+  // this scene draws an ad page.
+  const bool hideFront = page_ != 0 && backgroundBitmap && backgroundBitmap->IsVisible();
+  if (hideFront) backgroundBitmap->SetVisible(false);
   Scene::Render();
+  if (hideFront) backgroundBitmap->SetVisible(true);
   issuePicture_.Draw();
   dosExtraPicture_.Draw();
   dateLabel_.Draw();

@@ -53,6 +53,19 @@ TEST_F(NewspaperTest, ShowsTheAdsAndAPurchaseAddsACar) {
 
   ClickZone(paper, "used_cars");
   EXPECT_EQ(paper->GetPage(), paper->GetPartPages() + 1);
+  // The page shows paper with black writing between the page edges.
+  paper->RenderFrame();
+  int paperPixels = 0;
+  int ink = 0;
+  for (int y = 0; y < 190; ++y) {
+    for (int x = 64; x < 256; ++x) {
+      const SDL_Color c = PixelAt(x, y);
+      paperPixels += c.r == 240 && c.g == 240 && c.b == 240;
+      ink += c.r < 64 && c.g < 64 && c.b < 64;
+    }
+  }
+  EXPECT_GT(paperPixels, 192 * 190 / 2);
+  EXPECT_GT(ink, 100);
   const size_t ad = FirstCarAd(paper);
   ASSERT_LT(ad, layout.positions.size());
   const int k = layout.positions[ad].index;
