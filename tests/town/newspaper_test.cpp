@@ -216,3 +216,54 @@ TEST_F(BareNewspaperTest, WithoutPicturesOrAdsNothingBreaks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each category of the second game's AUTO PARTS ads lands in its own spare list, made by the ad's
+// slot and costing the ad's price.
+TEST_F(NewspaperTest, EachPartCategoryGoesToItsList) {
+  Newspaper* paper = Open(1);
+  struct Case {
+    int ad;
+    PartCategory category;
+    int kind;
+    int make;
+  } cases[] = {
+      {9, PART_TRANSMISSION, 0, MAKE_GM},   {21, PART_CARBURETOR, 0, MAKE_ANY},
+      {25, PART_MANIFOLD, 0, MAKE_FORD},    {51, PART_TIRES, 1, MAKE_ANY},
+      {54, PART_EXHAUST, 0, MAKE_FORD},     {59, PART_MUFFLER, 0, MAKE_ANY},
+      {63, PART_DIFFERENTIAL, 2, MAKE_ANY},
+  };
+  const auto list = [this](PartCategory c) -> std::vector<Part>& {
+    switch (c) {
+      case PART_TRANSMISSION:
+        return state.GetSpareTransmissions();
+      case PART_CARBURETOR:
+        return state.GetSpareCarburetors();
+      case PART_MANIFOLD:
+        return state.GetSpareManifolds();
+      case PART_TIRES:
+        return state.GetSpareTires();
+      default:
+        return state.GetSpareList(c);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ad);
+    const size_t before = list(c.category).size();
+    state.SetBankroll(1000);
+    paper->BuyPart(c.ad, 77, 0);
+    ASSERT_EQ(list(c.category).size(), before + 1);
+    const Part& p = list(c.category).back();
+    EXPECT_EQ(p.cost, 77);
+    EXPECT_EQ(p.kind, c.kind);
+    EXPECT_FALSE(p.name.empty()) << "the ad's title names the part";
+    if (c.category == PART_MANIFOLD || c.category == PART_EXHAUST) {
+      EXPECT_EQ(p.vendor, c.make);
+    }
+    EXPECT_EQ(state.GetBankroll(), 1000 - 77);
+  }
+  EXPECT_EQ(state.GetSpareTires().back().code, TireCodeForKind(1));
+}
+
+}  // namespace
