@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "career/car.h"
 #include "career/career.h"
@@ -110,6 +111,13 @@ TEST_F(GasStationTest, SecondGamePumpsAndTheTankLimit) {
   EXPECT_EQ(car_->GetFuelTenths(), 195);
   EXPECT_EQ(state.GetBankroll(), 9);
   EXPECT_EQ(station->GetFillState(), GasStation::FILL_IDLE) << "5 < 30 ends the fill";
+  // The better click boxes widen both pumps over their signs.
+  state.GetAssetManager().better_clickboxes = true;
+  Frame(station);
+  const SDL_Rect wide = station->GetZone("pump").GetRect();
+  EXPECT_EQ((std::vector<int>{wide.x, wide.y, wide.w, wide.h}), (std::vector<int>{21, 124, 44, 62}));
+  EXPECT_EQ(station->GetZone("pump_regular").GetText(), "Regular gasoline");
+  state.GetAssetManager().better_clickboxes = false;
   RunUntilGone(station, 10);
   EXPECT_NE(state.GetSceneId(), SCENE_GAS_STATION);
   EXPECT_EQ(car_->GetFuelTenths(), 168) << "cut to 170 on leaving, then the drive's 2 tenths";
