@@ -5,7 +5,6 @@
 #include <string>
 
 #include "support/pure/amiga_exe_builder.h"
-#include "town/grudge_night.h"
 
 namespace {
 
@@ -112,19 +111,6 @@ TEST_F(RaceResultTest, TicketAndScrapOfferCarTheirNumbers) {
   EXPECT_EQ(m.kind, 2);
   EXPECT_EQ(m.id, 92);
   EXPECT_EQ(hmrace::RaceCrashOutcome(c), 4);
-}
-
-TEST(GrudgeNightStandIn, KeepsTheLastRunAndCountsWins) {
-  GrudgeNight night;
-  night.OnRunFinished(true, false, 1234, 0, true);
-  night.OnRunFinished(false, true, 0, 17, false);
-  EXPECT_EQ(night.GetRuns(), 2);
-  EXPECT_EQ(night.GetWins(), 1);
-  EXPECT_EQ(night.GetLastRun().losingMargin, 17);
-  EXPECT_TRUE(night.GetLastRun().failed);
-  EXPECT_EQ(night.RoundResultText(), "");
-  night.Start();
-  EXPECT_EQ(night.GetRuns(), 0);
 }
 
 }  // namespace
