@@ -1,7 +1,6 @@
 // Stand-in: the garage's jobs on the car and its parts (tire change, paint, stickers, car information
-// and calendar, spare parts and their sale, selling cars, body work, the transmission view and the
-// engine bay). Each opens nothing yet and logs that it was asked for; the checks and refusals in front
-// of them are the garage's own.
+// and calendar, spare parts and their sale, selling cars, body work). Each opens nothing yet and logs
+// that it was asked for; the checks and refusals in front of them are the garage's own.
 #include <SDL.h>
 
 #include <memory>
@@ -64,12 +63,4 @@ void Garage::ShowBumperDialog(bool front) {
 
 void Garage::ShowRoofDialog() {
   LogJob("the roof dialog");
-}
-
-void Garage::ShowTransmissionInstallDialog() {
-  LogJob("the transmission view");
-}
-
-void Garage::OpenEngineBay() {
-  LogJob("the engine bay");
 }
