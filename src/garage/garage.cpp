@@ -55,6 +55,8 @@ constexpr CarZone kCarZones[] = {
     {"engine", CLICK_ENGINE},
 };
 
+// Bubble 14's text when the last spare part has been sold.
+constexpr int kNoSparesLeftText = 4;
 constexpr int kLeaveFuelTenths = 8;
 constexpr int kGrudgeFuelTenths = 23;
 constexpr int kGrudgeEntryFee = 30;
@@ -144,6 +146,7 @@ void Garage::Init(bool debug) {
         [this] { return GetBayParts(); });
     bayWorkCar = car;
   }
+  LoadJackAnimation();
 
   signSurface.reset(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ABGR8888));
   if (signSurface) SDL_SetSurfaceBlendMode(signSurface.get(), SDL_BLENDMODE_BLEND);
@@ -242,7 +245,7 @@ void Garage::OnStickers() {
 }
 
 void Garage::OnSellParts() {
-  if (CollectSpareParts() == 0) return ShowBubble(BUBBLE_NO_SPARES);
+  if (CollectSpareParts().empty()) return ShowBubble(BUBBLE_NO_SPARES);
   ShowSparePartsDialog();
 }
 
@@ -472,15 +475,27 @@ void Garage::Render() {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: out of dough - the run is over");
   }
   RunPendingRebuilds();
+  if (sparePartsPending && !dialog) {
+    sparePartsPending = false;
+    if (CollectSpareParts().empty()) {
+      bubbles[BUBBLE_SPARE_SALE]->SetStyle(1);
+      bubbles[BUBBLE_SPARE_SALE]->SetText(GameText::Get(kNoSparesLeftText));
+      ShowBubble(BUBBLE_SPARE_SALE);
+    } else {
+      ShowSparePartsDialog();
+    }
+  }
 
   const double now = static_cast<double>(GetContext().Now()) / 1000.0;
   const double dt = now - previousFrameSeconds;
   previousFrameSeconds = now;
   UpdateCarAnimation(dt);
+  UpdateTireChange(dt);
   UpdateTransmissionInstall(dt);
   UpdateEngineBay(dt);
 
   Scene::Render();
+  DrawTireChangeUnderCar();
 
   if (carPending) {
     carPending = false;
@@ -500,9 +515,13 @@ void Garage::Render() {
     return;
   }
 
+  FillTireChangeFloor();
   if (carBitmap) {
     carBitmap->SetPosition(carX, carY - carLift);
+    // The jack lifts the car; its shadow stays on the floor.
+    if (carLift > 0) carBitmap->OffsetShadow(carLift);
     carBitmap->Draw();
+    DrawTireChange();
     if (!moving) PlaceCarZones();
   }
   DrawZoneOverlays();
