@@ -210,6 +210,8 @@ class Garage : public CarScene {
     TRANSMISSION_SCREWING_IN = 4,
     TRANSMISSION_REFUSED = 5,
   };
+  // Builds the view anew and shows it; nothing without a car.
+  void ShowTransmissionInstallDialog();
   // A chosen spare moves in; spareIndex is where it stands in the spare transmissions.
   void StartTransmissionInstall(const Part& spare, int spareIndex = -1);
   void UpdateTransmissionInstall(double dt);
@@ -285,8 +287,9 @@ class Garage : public CarScene {
   void StartSellCar(const std::shared_ptr<Car>& car);
   void ShowBumperDialog(bool front);
   void ShowRoofDialog();
-  void ShowTransmissionInstallDialog();
+  // The first game's bay, or the second game's.
   void OpenEngineBay();
+  void Hm2BayOpen();
   void OnTransmission();
 
   SFont_Font* Font() const;

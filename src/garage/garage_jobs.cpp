@@ -47,6 +47,11 @@ void Garage::ShowBumperDialog(bool front) {
   LogJob(front ? "the front bumper dialog" : "the rear bumper dialog");
 }
 
+// Stand-in: the second game's engine bay opens nothing yet and logs that it was asked for.
+void Garage::Hm2BayOpen() {
+  LogJob("the second game's engine bay");
+}
+
 void Garage::ShowRoofDialog() {
   LogJob("the roof dialog");
 }
