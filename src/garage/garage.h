@@ -378,6 +378,8 @@ class Garage : public CarScene {
   Dialog* PickerReturnDialog(PickerKind kind) const;
 
   void OnTransmissionButton(int id);
+  // The transmission picture and the screws shown as the view's state has them.
+  void ShowTransmissionViewState();
   void ResetTransmissionView();
   // False when the chosen spare is no longer in its list: then nothing is fitted.
   bool FitTransmission();

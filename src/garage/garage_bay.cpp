@@ -79,6 +79,8 @@ void Garage::SetDialog(Dialog* d) {
     engineBay->HideEmptyCarburetorSlots();
     UpdateBayScrews();
   }
+  // Showing a dialog shows all its pictures; the view shows only what its state holds.
+  if (d && d == transmissionView.get()) ShowTransmissionViewState();
 }
 
 void Garage::AddTicks(int ticks) {
@@ -442,8 +444,12 @@ void Garage::UpdateBayScrews() {
   for (int s = 0; s < kBayScrewCount; ++s) {
     const int part = PartOfScrew(s);
     const int state = bayPartState[part];
-    if (state == BAY_PART_SCREWING_IN) continue;
     Bitmap* b = engineBay->GetScrewBitmap(s);
+    if (state == BAY_PART_SCREWING_IN) {
+      // A screw of a landed spare shows once its movement has begun.
+      if (b) b->SetVisible(bayScrewAnimating[s] || bayScrewDelay[s] <= 0);
+      continue;
+    }
     const bool shown =
         IsScrewUsed(s) && state != BAY_PART_OUT && state != BAY_PART_LOWERING && bayScrewState[s] <= 1;
     if (b) b->SetVisible(shown && engineBay->IsPartSlotAvailable(part));

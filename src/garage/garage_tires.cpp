@@ -397,8 +397,9 @@ void Garage::FinishTireChange() {
   } else if (career) {
     // The car changed under the jack (a game loaded meanwhile): the swap in the spares is undone.
     std::vector<Part>& spares = career->GetSpareTires();
-    if (tireChangeCar.lock() && tireOldSetIndex >= 0 && tireOldSetIndex < static_cast<int>(spares.size()))
-      TakeChosenSpare(spares, tireOldSetIndex, tireChangeCar.lock()->GetTires());
+    const std::shared_ptr<Car> first = tireChangeCar.lock();
+    if (first && !TakeChosenSpare(spares, tireOldSetIndex, first->GetTires()))
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the old tire set left the spares during the change");
     career->AddSpareTires(newTires);
   }
   tireOldSetIndex = -1;

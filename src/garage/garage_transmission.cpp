@@ -343,6 +343,21 @@ void Garage::AnimateTransmissionScrews(double dt) {
   }
 }
 
+void Garage::ShowTransmissionViewState() {
+  if (!transmissionView) return;
+  if (DialogDrawable* d = transmissionView->GetDrawable("transmission")) {
+    if (d->drawable) d->drawable->SetVisible(transmissionViewState != TRANSMISSION_OUT);
+  }
+  for (int i = 0; i < 2; ++i) {
+    Bitmap* b = transmissionScrewBitmaps[i].get();
+    if (!b) continue;
+    const bool waiting = transmissionScrewDelay[i] > 0;
+    const bool in =
+        transmissionViewState == TRANSMISSION_SCREWING_IN ? !waiting : transmissionScrewState[i] < 2;
+    b->SetVisible(transmissionScrewAnimating[i] || in);
+  }
+}
+
 bool Garage::IsTransmissionOut() const {
   return transmissionViewState == TRANSMISSION_OUT;
 }

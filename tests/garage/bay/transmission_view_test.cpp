@@ -71,6 +71,14 @@ TEST_F(TransmissionViewTest, ScrewsComeOutOneStepAClickAndDonePutsThemBackForFre
   EXPECT_EQ(career_.GetSpareTransmissions()[0].kind, TRANSMISSION_3SPEED_CHRYSLER);
   EXPECT_FALSE(Shown("transmission"));
   EXPECT_TRUE(sound_.played.empty());
+  // Back from the picker, once the screws have fallen, the view shows no transmission and no screws.
+  Run(0.4);
+  garage_->ShowTransmissionDialog();
+  garage_->GetTransmissionPicker()->NotifyButton(1);
+  EXPECT_EQ(garage_->GetDialog(), view_);
+  EXPECT_FALSE(Shown("transmission"));
+  EXPECT_FALSE(Shown("screw_0"));
+  EXPECT_FALSE(Shown("screw_1"));
 }
 
 TEST_F(TransmissionViewTest, ASpareIsChosenOnlyOnceTheOldOneIsOut) {
