@@ -205,6 +205,50 @@ TEST_F(GarageBayTest, PickerRefusalsFollowMakeEngineAndManifold) {
   EXPECT_FALSE(garage_->IsBayPartRejected(1));
 }
 
+TEST_F(GarageBayTest, PickersListEverySpareOrShowTheirBubble) {
+  MakeBay(ART_AMIGA);
+  career_.ClearSpareParts();
+  Dialog* overview = bay_->GetCurrentDialog();
+  garage_->ShowEngineDialog();
+  EXPECT_EQ(garage_->GetEnginePicker(), nullptr);
+  EXPECT_TRUE(garage_->IsBubbleVisible(Garage::BUBBLE_NO_SPARE_ENGINE));
+  EXPECT_EQ(garage_->GetDialog(), overview);
+
+  // A 4-barrel carburettor on the 2-barrel manifold of slot 2's place: listed, chosen, refused.
+  car_->SetManifold(MakeManifoldPart(MANIFOLD_2BARREL, MAKE_ANY));
+  career_.AddSpareCarburetor(MakeCarburetorPart(CARBURETOR_4BARREL));
+  garage_->ShowCarburetorDialog(2);
+  ListDialog* picker = garage_->GetCarburetorPicker();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_NE(picker->GetZone("carb_switch_it"), nullptr);
+  ASSERT_NE(picker->GetZone("carb_scroll_top"), nullptr);
+  EXPECT_EQ(picker->GetZone("carb_scroll_top")->GetText(), "\\");
+  picker->SetSelected(0);
+  picker->NotifyButton(0);
+  EXPECT_TRUE(garage_->IsBayPartRejected(4));
+  EXPECT_EQ(garage_->GetBayPartState(4), Garage::BAY_PART_LOWERING);
+  EXPECT_EQ(garage_->GetBayParts().carburetorKinds[2], CARBURETOR_4BARREL);
+  // Slots outside 0..2 open nothing.
+  garage_->ShowCarburetorDialog(3);
+  EXPECT_EQ(garage_->GetCarburetorPicker(), picker);
+}
+
+TEST_F(GarageBayTest, EscapeClosesTheOverviewAndLeavesTheTuningView) {
+  MakeBay(ART_AMIGA);
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  SDL_Event enter = escape;
+  enter.key.keysym.sym = SDLK_RETURN;
+  garage_->HandleEvent(enter);  // Return presses Tune
+  ASSERT_EQ(garage_->GetDialog(), bay_->GetTuningDialog());
+  garage_->HandleEvent(escape);
+  EXPECT_EQ(garage_->GetDialog(), bay_->GetOverviewDialog());
+  garage_->HandleEvent(escape);
+  EXPECT_EQ(garage_->GetDialog(), nullptr);
+  EXPECT_FALSE(bay_->GetOverviewDialog()->IsShown());
+}
+
 TEST_F(GarageBayTest, TheChosenSpareIsTheOneFitted) {
   MakeBay(ART_AMIGA);
   TakeOut(0);
