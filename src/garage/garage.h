@@ -194,12 +194,6 @@ class Garage : public CarScene {
   int GetTireChangePhase() const { return tireChangePhase; }
   int GetCarLift() const { return carLift; }
   float GetJackY() const { return jackY; }
-  SDL_Point GetRearWheelPosition() const {
-    return {static_cast<int>(rearWheelX), static_cast<int>(rearWheelY)};
-  }
-  SDL_Point GetFrontWheelPosition() const {
-    return {static_cast<int>(frontWheelX), static_cast<int>(frontWheelY)};
-  }
 
   // --- The transmission view of both games ---
   enum TransmissionViewState {
