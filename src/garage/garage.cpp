@@ -17,6 +17,7 @@
 #include "data/formats/car_data_records.h"
 #include "data/formats/car_sprites.h"
 #include "data/formats/game_text.h"
+#include "garage/bay/engine_bay.h"
 #include "gfx/sdl_globals.h"
 #include "gfx/sfont.h"
 #include "ui/bubble.h"
@@ -54,6 +55,8 @@ constexpr CarZone kCarZones[] = {
     {"engine", CLICK_ENGINE},
 };
 
+// Bubble 14's text when the last spare part has been sold.
+constexpr int kNoSparesLeftText = 4;
 constexpr int kLeaveFuelTenths = 8;
 constexpr int kGrudgeFuelTenths = 23;
 constexpr int kGrudgeEntryFee = 30;
@@ -125,6 +128,7 @@ void Garage::Init(bool debug) {
   if (audioManager && audioManager->IsMusicMuted()) SetZoneText("music", kMusicOffText);
 
   ownedBubbles.clear();
+  messageBubble = nullptr;
   bubbles.clear();
   for (const BubbleText& b : kBubbleTexts) {
     ownedBubbles.push_back(std::make_unique<Bubble>(GameText::Get(b.text), b.style, false));
@@ -134,6 +138,15 @@ void Garage::Init(bool debug) {
   InitCarListDialog();
   InitGameMenuDialog();
   InitOptionsDialog();
+  if (Game() == 0) {
+    const std::shared_ptr<Car> car = CurrentCar();
+    engineBay = std::make_unique<EngineBay>(
+        car ? car->GetTuneLevel() : EngineBay::kInTune, GetContext(), [this](int id) { OnBayButton(id); },
+        [this](Zone& z) { ShowZoneText(z); }, [this](Zone& z) { OnBayZoneClicked(z); },
+        [this] { return GetBayParts(); });
+    bayWorkCar = car;
+  }
+  LoadJackAnimation();
 
   signSurface.reset(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ABGR8888));
   if (signSurface) SDL_SetSurfaceBlendMode(signSurface.get(), SDL_BLENDMODE_BLEND);
@@ -232,7 +245,7 @@ void Garage::OnStickers() {
 }
 
 void Garage::OnSellParts() {
-  if (CollectSpareParts() == 0) return ShowBubble(BUBBLE_NO_SPARES);
+  if (CollectSpareParts().empty()) return ShowBubble(BUBBLE_NO_SPARES);
   ShowSparePartsDialog();
 }
 
@@ -380,6 +393,7 @@ void Garage::OnCarAnimationComplete() {
     pendingCar.reset();
     GetCareer()->SetCurrentCar(next);
     UpdateSign();
+    RefreshEngineBay();
     StartAnimateCar(next, nullptr, MODE_STAYS);
   }
   PlaceCarZones();
@@ -399,6 +413,7 @@ void Garage::PlaceCarZones() {
 
 void Garage::OnFadeDone() {
   PruneCarBitmaps();
+  RefreshEngineBay();
   CarScene::OnFadeDone();
 }
 
@@ -460,13 +475,27 @@ void Garage::Render() {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: out of dough - the run is over");
   }
   RunPendingRebuilds();
+  if (sparePartsPending && !dialog) {
+    sparePartsPending = false;
+    if (CollectSpareParts().empty()) {
+      bubbles[BUBBLE_SPARE_SALE]->SetStyle(1);
+      bubbles[BUBBLE_SPARE_SALE]->SetText(GameText::Get(kNoSparesLeftText));
+      ShowBubble(BUBBLE_SPARE_SALE);
+    } else {
+      ShowSparePartsDialog();
+    }
+  }
 
   const double now = static_cast<double>(GetContext().Now()) / 1000.0;
   const double dt = now - previousFrameSeconds;
   previousFrameSeconds = now;
   UpdateCarAnimation(dt);
+  UpdateTireChange(dt);
+  UpdateTransmissionInstall(dt);
+  UpdateEngineBay(dt);
 
   Scene::Render();
+  DrawTireChangeUnderCar();
 
   if (carPending) {
     carPending = false;
@@ -486,13 +515,25 @@ void Garage::Render() {
     return;
   }
 
+  FillTireChangeFloor();
   if (carBitmap) {
     carBitmap->SetPosition(carX, carY - carLift);
+    // The jack lifts the car; its shadow stays on the floor.
+    if (carLift > 0) carBitmap->OffsetShadow(carLift);
     carBitmap->Draw();
+    DrawTireChange();
     if (!moving) PlaceCarZones();
   }
   DrawZoneOverlays();
   if (signTexture && gRenderer) SDL_RenderCopy(gRenderer, signTexture.get(), nullptr, nullptr);
+  // A picker is drawn over the view it was opened from.
+  if (transmissionView && transmissionView->IsShown() && dialog != transmissionView.get())
+    transmissionView->Draw();
+  const bool pickerShown = (enginePicker && dialog == enginePicker.get()) ||
+                           (manifoldPicker && dialog == manifoldPicker.get()) ||
+                           (carburetorPicker && dialog == carburetorPicker.get());
+  if (pickerShown && engineBay && engineBay->GetCurrentDialog()->IsShown())
+    engineBay->GetCurrentDialog()->Draw();
   if (dialog && dialog->IsShown()) dialog->Draw();
   if (outOfDough) bubbles[BUBBLE_OUT_OF_DOUGH]->SetVisible(true);
   for (Bubble* b : bubbles) b->Draw();

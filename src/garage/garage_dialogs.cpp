@@ -181,6 +181,7 @@ void Garage::SwitchToCar(const std::shared_ptr<Car>& car) {
     return;
   }
   GetCareer()->SetCurrentCar(car);
+  RefreshEngineBay();
   UpdateSign();
   StartAnimateCar(car, nullptr, MODE_STAYS);
 }

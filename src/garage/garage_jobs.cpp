@@ -1,7 +1,6 @@
-// Stand-in: the garage's jobs on the car and its parts (tire change, paint, stickers, car information
-// and calendar, spare parts and their sale, selling cars, body work, the transmission view and the
-// engine bay). Each opens nothing yet and logs that it was asked for; the checks and refusals in front
-// of them are the garage's own.
+// Stand-in: the garage's jobs on the car and its parts (paint, stickers, car information and
+// calendar, the sale of spare parts, selling cars, body work). Each opens nothing yet and logs
+// that it was asked for; the checks and refusals in front of them are the garage's own.
 #include <SDL.h>
 
 #include <memory>
@@ -16,10 +15,6 @@ void LogJob(const char* job) {
 }
 
 }  // namespace
-
-void Garage::ShowTireDialog() {
-  LogJob("the tire change");
-}
 
 void Garage::ShowPaintDialog() {
   LogJob("the paint job");
@@ -37,20 +32,10 @@ void Garage::ShowStickerDialog() {
   LogJob("the sticker dialog");
 }
 
-void Garage::ShowSparePartsDialog() {
-  LogJob("the spare-parts list");
-}
-
-// Stand-in: counts the spare parts of every category instead of listing them.
-size_t Garage::CollectSpareParts() {
-  Career* career = GetCareer();
-  if (!career) return 0;
-  size_t rows = career->GetSpareEngines().size() + career->GetSpareTransmissions().size() +
-                career->GetSpareManifolds().size() + career->GetSpareCarburetors().size() +
-                career->GetSpareTires().size();
-  for (PartCategory c : {PART_EXHAUST, PART_MUFFLER, PART_DIFFERENTIAL})
-    rows += career->GetSpareList(c).size();
-  return rows;
+// Stand-in: logs the spare-part sale that was asked for and sells nothing.
+void Garage::SellSparePart(int row) {
+  (void)row;
+  LogJob("selling spare parts");
 }
 
 void Garage::StartSellCar(const std::shared_ptr<Car>& car) {
@@ -62,14 +47,11 @@ void Garage::ShowBumperDialog(bool front) {
   LogJob(front ? "the front bumper dialog" : "the rear bumper dialog");
 }
 
+// Stand-in: the second game's engine bay opens nothing yet and logs that it was asked for.
+void Garage::Hm2BayOpen() {
+  LogJob("the second game's engine bay");
+}
+
 void Garage::ShowRoofDialog() {
   LogJob("the roof dialog");
-}
-
-void Garage::ShowTransmissionInstallDialog() {
-  LogJob("the transmission view");
-}
-
-void Garage::OpenEngineBay() {
-  LogJob("the engine bay");
 }
