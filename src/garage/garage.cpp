@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "audio/audio_manager.h"
+#include "audio/sound_service.h"
 #include "car/car_bitmap.h"
 #include "career/calendar.h"
 #include "career/car.h"
@@ -17,12 +18,14 @@
 #include "data/formats/car_data_records.h"
 #include "data/formats/car_sprites.h"
 #include "data/formats/game_text.h"
+#include "garage/buyer.h"
 #include "gfx/sdl_globals.h"
 #include "gfx/sfont.h"
 #include "ui/bubble.h"
 #include "ui/dialog.h"
 #include "ui/hud.h"
 #include "ui/list_dialog.h"
+#include "ui/number_entry_dialog.h"
 
 namespace {
 
@@ -131,6 +134,7 @@ void Garage::Init(bool debug) {
     bubbles.push_back(ownedBubbles.back().get());
   }
 
+  InitPaintCan();
   InitCarListDialog();
   InitGameMenuDialog();
   InitOptionsDialog();
@@ -158,6 +162,14 @@ bool Garage::IsBubbleVisible(int index) const {
 
 void Garage::ShowBubble(int index) {
   if (index >= 0 && index < static_cast<int>(bubbles.size())) bubbles[index]->SetVisible(true);
+}
+
+void Garage::HideBubble(int index) {
+  if (index >= 0 && index < static_cast<int>(bubbles.size())) bubbles[index]->SetVisible(false);
+}
+
+void Garage::PlayEffect(int id) {
+  if (GetContext().sound) GetContext().sound->PlaySound(id, 0, 1.0f);
 }
 
 void Garage::SwitchScene(int id) {
@@ -232,7 +244,7 @@ void Garage::OnStickers() {
 }
 
 void Garage::OnSellParts() {
-  if (CollectSpareParts() == 0) return ShowBubble(BUBBLE_NO_SPARES);
+  if (CollectSpareParts().empty()) return ShowBubble(BUBBLE_NO_SPARES);
   ShowSparePartsDialog();
 }
 
@@ -382,6 +394,12 @@ void Garage::OnCarAnimationComplete() {
     UpdateSign();
     StartAnimateCar(next, nullptr, MODE_STAYS);
   }
+  if (carBitmap) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION,
+                "OnCarAnimationComplete: carBitmap color is %d, updating paint can", carBitmap->GetPaint());
+    paintCanColor = paintSelection = carBitmap->GetPaint();
+    RefreshPaintCan();
+  }
   PlaceCarZones();
 }
 
@@ -449,6 +467,16 @@ void Garage::RunPendingRebuilds() {
     radioRefreshPending = false;
     ShowRadioDialog();
   }
+  if (sparePartsPending && !dialog) {
+    sparePartsPending = false;
+    if (CollectSpareParts().empty() && static_cast<int>(bubbles.size()) > BUBBLE_SALE) {
+      bubbles[BUBBLE_SALE]->SetStyle(1);
+      bubbles[BUBBLE_SALE]->SetText(GameText::Get(4));
+      ShowBubble(BUBBLE_SALE);
+    } else {
+      ShowSparePartsDialog();
+    }
+  }
 }
 
 void Garage::Render() {
@@ -488,11 +516,18 @@ void Garage::Render() {
 
   if (carBitmap) {
     carBitmap->SetPosition(carX, carY - carLift);
+    if (carBitmap->IsStickerWipeActive()) carBitmap->UpdateStickerWipe(static_cast<float>(dt));
     carBitmap->Draw();
     if (!moving) PlaceCarZones();
   }
   DrawZoneOverlays();
   if (signTexture && gRenderer) SDL_RenderCopy(gRenderer, signTexture.get(), nullptr, nullptr);
+  DrawPaintCan();
+  if (stickerDialogPending) {
+    stickerDialogPending = false;
+    if (stickerDialog) stickerDialog->Hide();
+    ShowStickerDialog();
+  }
   if (dialog && dialog->IsShown()) dialog->Draw();
   if (outOfDough) bubbles[BUBBLE_OUT_OF_DOUGH]->SetVisible(true);
   for (Bubble* b : bubbles) b->Draw();
