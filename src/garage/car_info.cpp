@@ -137,7 +137,7 @@ void AddFirstGameRows(InfoRows& rows, const Car& car, const char* make, int make
   rows.WithWear(TireName(car.GetTireClass()), car.GetTires().wear);
 }
 
-void AddSecondGameRows(InfoRows& rows, const Car& car, int make, const CarInfoAdLookup& ads) {
+void AddSecondGameRows(InfoRows& rows, const Car& car, int make, const PartAdNameLookup& ads) {
   const auto ad = [&](int category, int adMake, int kind) {
     return ads ? ads(category, adMake, kind) : std::string();
   };
@@ -184,7 +184,7 @@ std::string CarInfoWearText(int wear) {
 }
 
 DialogConfig BuildCarInfoConfig(const Car* car, int game, ArtSource art, SFont_Font* font,
-                                const CarInfoAdLookup& ads) {
+                                const PartAdNameLookup& ads) {
   const bool dosSecond = art == ART_DOS_SECOND;
   SDL_Rect box = dosSecond ? SDL_Rect{32, 25, 256, 140} : SDL_Rect{37, 27, 246, 116};
   const int height = dosSecond ? 10 : (font ? SFont_TextHeight(font) : 10);

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "data/formats/art_source.h"
+#include "garage/spare_part_names.h"
 #include "ui/dialog_config.h"
 
 class Car;
 struct SFont_Font;
-
-// The newspaper's AUTO PARTS ad name of a part (category 0..7, make, kind); empty when no ad names it.
-using CarInfoAdLookup = std::function<std::string(int category, int make, int kind)>;
 
 // "(new)" below one percent of wear, else "(25% worn)" and the like.
 std::string CarInfoWearText(int wear);
@@ -19,7 +16,7 @@ std::string CarInfoWearText(int wear);
 // itself, the second game as the ads do and leaves out what they do not name. Rows are as high as
 // the font's text (10 without a font); the wear column is right-aligned by the font's widths.
 DialogConfig BuildCarInfoConfig(const Car* car, int game, ArtSource art, SFont_Font* font,
-                                const CarInfoAdLookup& ads);
+                                const PartAdNameLookup& ads);
 
 // The calendar picture of a month: 320 for June and July, 319 for August and September.
 int CalendarPictureFor(int month);

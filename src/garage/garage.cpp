@@ -18,6 +18,7 @@
 #include "data/formats/car_data_records.h"
 #include "data/formats/car_sprites.h"
 #include "data/formats/game_text.h"
+#include "garage/bay/engine_bay.h"
 #include "garage/buyer.h"
 #include "gfx/sdl_globals.h"
 #include "gfx/sfont.h"
@@ -128,6 +129,7 @@ void Garage::Init(bool debug) {
   if (audioManager && audioManager->IsMusicMuted()) SetZoneText("music", kMusicOffText);
 
   ownedBubbles.clear();
+  messageBubble = nullptr;
   bubbles.clear();
   for (const BubbleText& b : kBubbleTexts) {
     ownedBubbles.push_back(std::make_unique<Bubble>(GameText::Get(b.text), b.style, false));
@@ -138,6 +140,14 @@ void Garage::Init(bool debug) {
   InitCarListDialog();
   InitGameMenuDialog();
   InitOptionsDialog();
+  if (Game() == 0) {
+    const std::shared_ptr<Car> car = CurrentCar();
+    engineBay = std::make_unique<EngineBay>(
+        car ? car->GetTuneLevel() : EngineBay::kInTune, GetContext(), [this](int id) { OnBayButton(id); },
+        [this](Zone& z) { ShowZoneText(z); }, [this](Zone& z) { OnBayZoneClicked(z); },
+        [this] { return GetBayParts(); });
+    bayWorkCar = car;
+  }
 
   signSurface.reset(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ABGR8888));
   if (signSurface) SDL_SetSurfaceBlendMode(signSurface.get(), SDL_BLENDMODE_BLEND);
@@ -392,6 +402,7 @@ void Garage::OnCarAnimationComplete() {
     pendingCar.reset();
     GetCareer()->SetCurrentCar(next);
     UpdateSign();
+    RefreshEngineBay();
     StartAnimateCar(next, nullptr, MODE_STAYS);
   }
   if (carBitmap) {
@@ -417,6 +428,7 @@ void Garage::PlaceCarZones() {
 
 void Garage::OnFadeDone() {
   PruneCarBitmaps();
+  RefreshEngineBay();
   CarScene::OnFadeDone();
 }
 
@@ -493,6 +505,8 @@ void Garage::Render() {
   const double dt = now - previousFrameSeconds;
   previousFrameSeconds = now;
   UpdateCarAnimation(dt);
+  UpdateTransmissionInstall(dt);
+  UpdateEngineBay(dt);
 
   Scene::Render();
 
@@ -528,6 +542,14 @@ void Garage::Render() {
     if (stickerDialog) stickerDialog->Hide();
     ShowStickerDialog();
   }
+  // A picker is drawn over the view it was opened from.
+  if (transmissionView && transmissionView->IsShown() && dialog != transmissionView.get())
+    transmissionView->Draw();
+  const bool pickerShown = (enginePicker && dialog == enginePicker.get()) ||
+                           (manifoldPicker && dialog == manifoldPicker.get()) ||
+                           (carburetorPicker && dialog == carburetorPicker.get());
+  if (pickerShown && engineBay && engineBay->GetCurrentDialog()->IsShown())
+    engineBay->GetCurrentDialog()->Draw();
   if (dialog && dialog->IsShown()) dialog->Draw();
   if (outOfDough) bubbles[BUBBLE_OUT_OF_DOUGH]->SetVisible(true);
   for (Bubble* b : bubbles) b->Draw();

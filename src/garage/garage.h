@@ -12,7 +12,8 @@
 
 #include "career/part.h"
 #include "core/car_scene.h"
-
+#include "garage/bay/bay_layout.h"
+#include "garage/spare_part_names.h"
 #include "ui/dialog.h"
 
 class Bitmap;
@@ -21,6 +22,7 @@ class Buyer;
 struct BuyerResponse;
 class Car;
 class CarBitmap;
+class EngineBay;
 class ListDialog;
 class NumberEntryDialog;
 
@@ -39,6 +41,11 @@ class Garage : public CarScene {
     BUBBLE_CANNOT_CHOP = 5,
     BUBBLE_CANNOT_STRIP = 6,
     BUBBLE_NO_CAR = 7,
+    BUBBLE_TRANSMISSION_STILL_IN = 8,
+    BUBBLE_NO_SPARE_ENGINE = 9,
+    BUBBLE_NO_SPARE_MANIFOLD = 10,
+    BUBBLE_NO_SPARE_CARBURETOR = 11,
+    BUBBLE_DOES_NOT_FIT = 12,
     BUBBLE_CANNOT_DRIVE = 13,
     BUBBLE_SALE = 14,
     BUBBLE_OUT_OF_DOUGH = 15,
@@ -178,6 +185,83 @@ class Garage : public CarScene {
   // The file names of the loaded custom stickers, in list order.
   const std::vector<std::string>& GetCustomStickerNames() const { return customStickerNames; }
   bool IsSparePartsPending() const { return sparePartsPending; }
+  // The garage's message bubble, made on first use.
+  void ShowBubble(const std::string& text);
+  void SetDialog(Dialog* d) override;
+
+  // --- The first game's engine bay: the EngineBay draws it; the work on the parts is the garage's ---
+  enum BayPartState {
+    BAY_PART_FITTED = 0,
+    BAY_PART_UNSCREWING = 1,
+    BAY_PART_OUT = 2,
+    BAY_PART_LOWERING = 3,
+    BAY_PART_SCREWING_IN = 4,
+  };
+  // Null in the second game.
+  EngineBay* GetEngineBay() const { return engineBay.get(); }
+  // Every left click on a zone of the bay's overview.
+  void OnBayZoneClicked(Zone& zone);
+  // The bay's Parts button: the picker of the first place that is empty.
+  void ShowBayPartsPicker();
+  // The current car's parts, with the spares being lowered or screwed on in their places.
+  BayParts GetBayParts();
+  // Lower a chosen spare into its place; spareIndex is where it stands in its spare list.
+  void InstallEngine(const EnginePart& engine, int spareIndex = -1);
+  void InstallManifold(const Part& manifold, int spareIndex = -1);
+  // Slots outside 0..2 are ignored.
+  void InstallCarburetor(int slot, const Part& carburetor, int spareIndex = -1);
+  void UpdateEngineBay(double dt);
+  // After a car change, a fade-in or a fitting: the bay follows the current car. Work begun on another
+  // car is dropped.
+  void RefreshEngineBay();
+  void UpdateBayScrews();
+  // The work sound: a part set in place, or a screw turned.
+  void PlayMountSound(bool mounted);
+  int GetBayPartState(int part) const { return part >= 0 && part < kBayPartCount ? bayPartState[part] : -1; }
+  int GetBayScrewState(int screw) const {
+    return screw >= 0 && screw < kBayScrewCount ? bayScrewState[screw] : -1;
+  }
+  bool IsBayWireAttached() const { return bayWireAttached; }
+  bool IsBayPartRejected(int part) const {
+    return part >= 0 && part < kBayPartCount && bayPartRejected[part];
+  }
+
+  // --- The transmission view of both games ---
+  enum TransmissionViewState {
+    TRANSMISSION_FITTED = 0,
+    TRANSMISSION_UNSCREWING = 1,
+    TRANSMISSION_OUT = 2,
+    TRANSMISSION_MOVING_IN = 3,
+    TRANSMISSION_SCREWING_IN = 4,
+    TRANSMISSION_REFUSED = 5,
+  };
+  // A chosen spare moves in; spareIndex is where it stands in the spare transmissions.
+  void StartTransmissionInstall(const Part& spare, int spareIndex = -1);
+  void UpdateTransmissionInstall(double dt);
+  Dialog* TransmissionViewDialog() const { return transmissionView.get(); }
+  int GetTransmissionViewState() const { return transmissionViewState; }
+  int GetTransmissionScrewState(int screw) const {
+    return screw == 0 || screw == 1 ? transmissionScrewState[screw] : -1;
+  }
+  void OnTransmissionScrewClicked(int screw);
+
+  // --- The spare-part pickers: the transmission view's and the bay's ---
+  void ShowTransmissionDialog();
+  void ShowEngineDialog();
+  void ShowManifoldDialog();
+  void ShowCarburetorDialog(int slot);
+  class ListDialog* GetTransmissionPicker() const {
+    return transmissionPicker.get();
+  }
+  class ListDialog* GetEnginePicker() const {
+    return enginePicker.get();
+  }
+  class ListDialog* GetManifoldPicker() const {
+    return manifoldPicker.get();
+  }
+  class ListDialog* GetCarburetorPicker() const {
+    return carburetorPicker.get();
+  }
 
   bool IsBubbleVisible(int index) const;
   bool IsOutOfDough() const { return outOfDough; }
@@ -233,8 +317,6 @@ class Garage : public CarScene {
   // paint dialog is closed; then it is drawn.
   void DrawPaintCan();
   void HideBubble(int index);
-  // The AUTO PARTS ad names of the game data, by category, make and kind.
-  std::function<std::string(int, int, int)> PartAdNames() const;
   // The effect at its own rate and full volume, when the run has sound.
   void PlayEffect(int id);
   // 13 paints, or 6 in the DOS versions.
@@ -261,6 +343,95 @@ class Garage : public CarScene {
 
   using OwnedDialog = std::unique_ptr<Dialog, DialogDeleter>;
   using OwnedListDialog = std::unique_ptr<class ListDialog, DialogDeleter>;
+
+  // The bay's work.
+  void OnBayButton(int id);
+  void OnBayScrewClicked(int screw);
+  void OnBayWireClicked();
+  void OnBayPartClicked(int part);
+  void RemoveBayPart(int part);
+  void MoveBayPartToSpares(int part);
+  void StartBayPartLowering(int part);
+  void PlaceBayPart(int part, int y, const SDL_Rect& r);
+  // False when the chosen spare is no longer in its list: then nothing is fitted and the place is out.
+  bool FitBayPart(int part);
+  // The place is empty again: picture, screws and, for the engine, the wire.
+  void ClearBayPlace(int part);
+  void UpdateBayWire();
+  void ResetBayStates(bool wholeBay);
+  bool AllBayScrewsOut(int part) const;
+  bool AllBayScrewsIn(int part) const;
+  void DrawBayScrew(int screw, int bottomY);
+  void DrawBayScrewAtRest(int screw);
+  void StartBayScrewAnimation(int screw, bool falling, float delay);
+  void AnimateBayScrews(double dt);
+  // A new random tune level after work on the engine.
+  void RandomizeTuneLevel();
+  void AddTicks(int ticks);
+  // The newspaper's AUTO PARTS ad names for the spare lists.
+  PartAdNameLookup PartAdNames() const;
+
+  // The pickers: one list dialog over the spares of a category.
+  enum PickerKind { PICK_TRANSMISSION, PICK_ENGINE, PICK_MANIFOLD, PICK_CARBURETOR };
+  void ShowPartPicker(PickerKind kind, int slot);
+  void OnPickerButton(PickerKind kind, int slot, int id);
+  // The dialog a picker returns to: the transmission view or the bay's current one.
+  Dialog* PickerReturnDialog(PickerKind kind) const;
+
+  void OnTransmissionButton(int id);
+  void ResetTransmissionView();
+  // False when the chosen spare is no longer in its list: then nothing is fitted.
+  bool FitTransmission();
+  bool IsTransmissionOut() const;
+  void DrawTransmissionScrew(int screw, int y);
+  void DrawTransmissionScrewAtRest(int screw);
+  void StartTransmissionScrewAnimation(int screw, bool falling, float delay);
+  void AnimateTransmissionScrews(double dt);
+
+  int transmissionViewState = TRANSMISSION_FITTED;
+  float transmissionAnimTime = 0;
+  std::array<int, 2> transmissionScrewState{};
+  Part transmissionPending;
+  int transmissionPendingIndex = -1;
+  SDL_Point transmissionFrom{0, 0};
+  SDL_Point transmissionVia{0, 0};
+  SDL_Point transmissionTo{0, 0};
+  SDL_Point transmissionSize{0, 0};
+  OwnedDialog transmissionView;
+  std::array<std::unique_ptr<Bitmap>, 2> transmissionScrewBitmaps;
+  std::array<bool, 2> transmissionScrewAnimating{};
+  std::array<bool, 2> transmissionScrewFalling{};
+  std::array<float, 2> transmissionScrewAnimTime{};
+  std::array<int, 2> transmissionScrewFromY{};
+  std::array<int, 2> transmissionScrewToY{};
+  std::array<float, 2> transmissionScrewDelay{};
+  OwnedListDialog transmissionPicker;
+  OwnedListDialog enginePicker;
+  OwnedListDialog manifoldPicker;
+  OwnedListDialog carburetorPicker;
+  bool transmissionRejected = false;
+  std::array<int, kBayPartCount> bayPartState{};
+  std::array<bool, kBayPartCount> bayPartRejected{};
+  std::array<int, kBayScrewCount> bayScrewState{};
+  std::array<bool, kBayScrewCount> bayScrewAnimating{};
+  std::array<bool, kBayScrewCount> bayScrewFalling{};
+  std::array<float, kBayScrewCount> bayScrewAnimTime{};
+  std::array<int, kBayScrewCount> bayScrewFromY{};
+  std::array<int, kBayScrewCount> bayScrewToY{};
+  std::array<float, kBayScrewCount> bayScrewDelay{};
+  std::array<float, kBayPartCount> bayPartAnimTime{};
+  std::array<SDL_Point, kBayPartCount> bayPartFrom{};
+  std::array<SDL_Point, kBayPartCount> bayPartTo{};
+  bool bayWireAttached = true;
+  EnginePart bayPendingEngine;
+  Part bayPendingManifold;
+  std::array<Part, 3> bayPendingCarburetors{};
+  // Where each pending spare stood in its list when it was chosen; -1 for none.
+  std::array<int, kBayPartCount> bayPendingIndex{-1, -1, -1, -1, -1};
+  // The car the bay's work belongs to.
+  std::weak_ptr<Car> bayWorkCar;
+  std::unique_ptr<EngineBay> engineBay;
+  Bubble* messageBubble = nullptr;
 
   int underCarState = 0;
   int underCarStep = 0;
@@ -321,3 +492,16 @@ class Garage : public CarScene {
 
 // True on the days of the career's week when Vodada Divad races (day index d >= 0 with d % 7 == 3).
 bool IsGrudgeNightDay(int day);
+// The transmission view's geometry: the clip rectangle of what moves in it, where each screw's right
+// end and top sit, where a spare of that size rests (a refused one short of its place), the Amiga
+// screw picture's part for a screw state, and the picture of a transmission kind.
+SDL_Rect TransmissionViewRect();
+SDL_Point TransmissionScrewPosition(int screw);
+SDL_Point TransmissionRestPosition(SDL_Point size, bool refused);
+SDL_Rect TransmissionScrewFrame(int screwState);
+int TransmissionSprite(int kind);
+// Game-clock units of taking a bay part out or setting one in: 900 engine, 450 manifold, 225 a
+// carburettor.
+int BayPartClockCost(int part);
+// The shown part of a bay screw picture of that size in a screw state (0 in, 1 loosened, 2 out).
+SDL_Point BayScrewFrameSize(SDL_Point pictureSize, int screwState);

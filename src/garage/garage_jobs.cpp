@@ -1,6 +1,5 @@
-// Stand-in: the garage's jobs on the car's parts (tire change, the spare-parts list, the transmission
-// view and the engine bay). Each opens nothing yet and logs that it was asked for; the checks and
-// refusals in front of them are the garage's own.
+// Stand-in: the tire change and the spare-parts list. Each opens nothing yet and logs that it was
+// asked for; the checks and refusals in front of them are the garage's own.
 #include <SDL.h>
 
 #include <memory>
@@ -24,17 +23,16 @@ void Garage::ShowSparePartsDialog() {
   LogJob("the spare-parts list");
 }
 
-// Stand-in: the spare parts of every category in list order, each labelled with its category's
-// number and its place in that category's list.
+// Stand-in: the spare parts of every category in list order, each with its row text.
 std::vector<Garage::SpareRef> Garage::CollectSpareParts() {
   std::vector<SpareRef> rows;
   Career* career = GetCareer();
   if (!career) return rows;
-  const auto add = [&rows](PartCategory c, size_t i, int cost, int wear) {
-    rows.push_back(SpareRef{c, i, "part " + std::to_string(c) + " " + std::to_string(i), cost, wear});
-  };
-  for (size_t i = 0; i < career->GetSpareEngines().size(); ++i)
-    add(PART_ENGINE, i, career->GetSpareEngines()[i].cost, career->GetSpareEngines()[i].wear);
+  const PartAdNameLookup ads = PartAdNames();
+  for (size_t i = 0; i < career->GetSpareEngines().size(); ++i) {
+    const EnginePart& e = career->GetSpareEngines()[i];
+    rows.push_back(SpareRef{PART_ENGINE, i, SpareRowLabel(e, ads), e.cost, e.wear});
+  }
   for (const auto& [c, list] :
        {std::make_pair(PART_TRANSMISSION, &career->GetSpareTransmissions()),
         std::make_pair(PART_MANIFOLD, &career->GetSpareManifolds()),
@@ -43,20 +41,10 @@ std::vector<Garage::SpareRef> Garage::CollectSpareParts() {
         std::make_pair(PART_EXHAUST, &career->GetSpareList(PART_EXHAUST)),
         std::make_pair(PART_MUFFLER, &career->GetSpareList(PART_MUFFLER)),
         std::make_pair(PART_DIFFERENTIAL, &career->GetSpareList(PART_DIFFERENTIAL))}) {
-    for (size_t i = 0; i < list->size(); ++i) add(c, i, (*list)[i].cost, (*list)[i].wear);
+    for (size_t i = 0; i < list->size(); ++i) {
+      const Part& p = (*list)[i];
+      rows.push_back(SpareRef{c, i, SpareRowLabel(c, p, ads), p.cost, p.wear});
+    }
   }
   return rows;
-}
-
-// Stand-in: no ad names are read yet; the second game's car information lists no named parts.
-std::function<std::string(int, int, int)> Garage::PartAdNames() const {
-  return {};
-}
-
-void Garage::ShowTransmissionInstallDialog() {
-  LogJob("the transmission view");
-}
-
-void Garage::OpenEngineBay() {
-  LogJob("the engine bay");
 }

@@ -1,6 +1,7 @@
 // The garage's paid jobs: body work, paint, stickers, the car information and calendar, and selling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -229,6 +230,8 @@ TEST_F(GarageStickerTest, SeventeenPicturesGiveSixteenStickersAndTheOversizedOne
   ASSERT_EQ(names.size(), 16u);
   EXPECT_EQ(names.front(), "ABC.png");
   EXPECT_EQ(names.back(), "s15.png") << "the first sixteen in path order";
+  EXPECT_EQ(std::count(names.begin(), names.end(), "big.png"), 0) << "73 pixels wide";
+  EXPECT_EQ(std::count(names.begin(), names.end(), "mixed.Png"), 0);
 
   // 24 stickers in 6 rows: the last page shows rows 4 and 5; the scroll rebuilds on the next frame.
   Press(garage_->GetStickerDialog(), 4);
@@ -360,7 +363,7 @@ TEST(CarInfoTest, TheSecondGameListsWhatTheAdsName) {
   car.RemoveTransmission();
   for (int slot = 0; slot < 3; ++slot) car.RemoveCarburetor(slot);
   std::vector<std::string> asked;
-  const CarInfoAdLookup ads = [&asked](int category, int make, int kind) -> std::string {
+  const PartAdNameLookup ads = [&asked](int category, int make, int kind) -> std::string {
     asked.push_back(std::to_string(category) + "/" + std::to_string(make) + "/" + std::to_string(kind));
     return category == PART_TIRES ? "Tires from the ad" : category == PART_MUFFLER ? "Muffler ad" : "";
   };
