@@ -27,20 +27,15 @@ constexpr int kRoofTicks = 4800;
 constexpr int kPaintPrice = 20;
 constexpr int kPaintTicks = 1200;
 
-constexpr SDL_Color kBlack{0, 0, 0, 255};
-constexpr SDL_Color kGrey{144, 144, 144, 255};
-
 // The colour index of the can's pixels in the DOS garage picture.
 constexpr uint8_t kDosCanIndex = 12;
 
+// Black text on grey with a black outline, the buttons' own colours.
 ButtonConfig GreyButton(const char* label, int id, SDL_Rect rect) {
   ButtonConfig b;
   b.rect = rect;
   b.label = label;
   b.id = id;
-  b.textColor = kBlack;
-  b.fillColor = kGrey;
-  b.outlineColor = kBlack;
   return b;
 }
 

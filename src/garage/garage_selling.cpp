@@ -51,10 +51,8 @@ DialogConfig Garage::SaleDialogConfig(const std::string& title, const char* yes,
   t.text = title;
   t.centered = true;
   c.texts.push_back(t);
+  // The buttons' own colours: black text on grey, black outline.
   ButtonConfig b;
-  b.textColor = SDL_Color{0, 0, 0, 255};
-  b.fillColor = SDL_Color{144, 144, 144, 255};
-  b.outlineColor = SDL_Color{0, 0, 0, 255};
   b.rect = SDL_Rect{88, 123, 66, 16};
   b.label = yes;
   b.id = 0;
