@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +225,10 @@ TEST_F(CarBitmapTest, StickersByNumber) {
   ASSERT_TRUE(WriteSolidPng(data / "stickers" / "flag.png", 12, 7));
   ASSERT_TRUE(WriteSolidPng(data / "stickers" / "wide.png", 73, 10));
   ASSERT_TRUE(WriteSolidPng(data / "flag.png", 12, 7));
+  {
+    std::ofstream fake(data / "stickers" / "fake.png");
+    fake << "not a picture";
+  }
   struct Case {
     int sticker;
     std::string path;
@@ -236,7 +241,8 @@ TEST_F(CarBitmapTest, StickersByNumber) {
         Case{18, (data / "stickers" / "flag.png").string(), false, false},
         Case{18, "/etc/passwd", false, false}, Case{18, "../flag.png", false, false},
         Case{18, "..", false, false}, Case{18, "wide.png", false, false},
-        Case{18, "missing.png", false, false}, Case{8, "", false, false}}) {
+        Case{18, "missing.png", false, false}, Case{18, "fake.png", false, false},
+        Case{8, "", false, false}}) {
     SCOPED_TRACE(std::to_string(c.sticker) + " " + c.path);
     auto car = MakeCar();
     car->SetDecal(c.sticker);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "car/car_bitmap.h"
@@ -387,6 +388,17 @@ TEST_F(GarageJobsTest, TheCalendarShowsTheMonthsPictureAndMarksTheDay) {
   EXPECT_EQ(CalendarPictureFor(DateOfClock(20 * 3600).month), 320) << "July 6";
   EXPECT_EQ(CalendarPictureFor(DateOfClock(50 * 3600).month), 319) << "August";
   EXPECT_EQ(CalendarPictureFor(DateOfClock(91 * 3600).month), 319) << "September 15";
+
+  // The second game's DOS calendar counts weeks from its own table; the first game's DOS picture sits
+  // two pixels to the right of the Amiga one.
+  for (const auto& [clock, art, x, y] : std::vector<std::tuple<int, ArtSource, int, int>>{
+           {0, ART_DOS_SECOND, 51, 35},
+           {91 * 3600, ART_DOS_SECOND, (113 % 7) * 18 + 33, (113 / 7 - 14) * 7 + 105},
+           {0, ART_DOS_FIRST, CalendarCellPosition(6, 16).x + 2, CalendarCellPosition(6, 16).y},
+           {0, ART_AMIGA, CalendarCellPosition(6, 16).x, CalendarCellPosition(6, 16).y}}) {
+    const CalendarMark mark = CalendarHighlightAt(clock, art);
+    EXPECT_EQ((std::vector<int>{mark.x, mark.y}), (std::vector<int>{x, y})) << clock << " art " << art;
+  }
 
   Ready(0);
   career_.SetElapsedTicks(91 * 3600);
