@@ -185,6 +185,7 @@ class Garage : public CarScene {
   // The file names of the loaded custom stickers, in list order.
   const std::vector<std::string>& GetCustomStickerNames() const { return customStickerNames; }
   bool IsSparePartsPending() const { return sparePartsPending; }
+
   // The garage's message bubble, made on first use.
   void ShowBubble(const std::string& text);
   void SetDialog(Dialog* d) override;
