@@ -58,6 +58,8 @@ constexpr CarZone kCarZones[] = {
     {"engine", CLICK_ENGINE},
 };
 
+// Bubble 14's text when the last spare part has been sold.
+constexpr int kNoSparesLeftText = 4;
 constexpr int kLeaveFuelTenths = 8;
 constexpr int kGrudgeFuelTenths = 23;
 constexpr int kGrudgeEntryFee = 30;
@@ -148,6 +150,7 @@ void Garage::Init(bool debug) {
         [this] { return GetBayParts(); });
     bayWorkCar = car;
   }
+  LoadJackAnimation();
 
   signSurface.reset(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ABGR8888));
   if (signSurface) SDL_SetSurfaceBlendMode(signSurface.get(), SDL_BLENDMODE_BLEND);
@@ -479,16 +482,6 @@ void Garage::RunPendingRebuilds() {
     radioRefreshPending = false;
     ShowRadioDialog();
   }
-  if (sparePartsPending && !dialog) {
-    sparePartsPending = false;
-    if (CollectSpareParts().empty() && static_cast<int>(bubbles.size()) > BUBBLE_SALE) {
-      bubbles[BUBBLE_SALE]->SetStyle(1);
-      bubbles[BUBBLE_SALE]->SetText(GameText::Get(4));
-      ShowBubble(BUBBLE_SALE);
-    } else {
-      ShowSparePartsDialog();
-    }
-  }
 }
 
 void Garage::Render() {
@@ -500,15 +493,27 @@ void Garage::Render() {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: out of dough - the run is over");
   }
   RunPendingRebuilds();
+  if (sparePartsPending && !dialog) {
+    sparePartsPending = false;
+    if (CollectSpareParts().empty()) {
+      bubbles[BUBBLE_SPARE_SALE]->SetStyle(1);
+      bubbles[BUBBLE_SPARE_SALE]->SetText(GameText::Get(kNoSparesLeftText));
+      ShowBubble(BUBBLE_SPARE_SALE);
+    } else {
+      ShowSparePartsDialog();
+    }
+  }
 
   const double now = static_cast<double>(GetContext().Now()) / 1000.0;
   const double dt = now - previousFrameSeconds;
   previousFrameSeconds = now;
   UpdateCarAnimation(dt);
+  UpdateTireChange(dt);
   UpdateTransmissionInstall(dt);
   UpdateEngineBay(dt);
 
   Scene::Render();
+  DrawTireChangeUnderCar();
 
   if (carPending) {
     carPending = false;
@@ -528,10 +533,14 @@ void Garage::Render() {
     return;
   }
 
+  FillTireChangeFloor();
   if (carBitmap) {
     carBitmap->SetPosition(carX, carY - carLift);
     if (carBitmap->IsStickerWipeActive()) carBitmap->UpdateStickerWipe(static_cast<float>(dt));
+    // The jack lifts the car; its shadow stays on the floor.
+    if (carLift > 0) carBitmap->OffsetShadow(carLift);
     carBitmap->Draw();
+    DrawTireChange();
     if (!moving) PlaceCarZones();
   }
   DrawZoneOverlays();

@@ -16,6 +16,7 @@
 #include "garage/spare_part_names.h"
 #include "ui/dialog.h"
 
+class AnimatedBitmap;
 class Bitmap;
 class Bubble;
 class Buyer;
@@ -47,7 +48,7 @@ class Garage : public CarScene {
     BUBBLE_NO_SPARE_CARBURETOR = 11,
     BUBBLE_DOES_NOT_FIT = 12,
     BUBBLE_CANNOT_DRIVE = 13,
-    BUBBLE_SALE = 14,
+    BUBBLE_SPARE_SALE = 14,
     BUBBLE_OUT_OF_DOUGH = 15,
     BUBBLE_LOW_FUEL = 16,
     BUBBLE_TANK_FULL = 17,
@@ -147,18 +148,6 @@ class Garage : public CarScene {
   void RefreshPaintCan();
   // Reads the stickers folder of the game data again: at most 16 PNG files, each at most 72x25.
   void LoadCustomStickers();
-  // One row of the list of every spare part: its category, its place in that category's list, its
-  // row text, its list price and its wear.
-  struct SpareRef {
-    PartCategory category = PART_ENGINE;
-    size_t index = 0;
-    std::string label;
-    int cost = 0;
-    int wear = 0;
-  };
-  // Every spare part, engines, transmissions, manifolds, carburettors, tires, exhausts, mufflers,
-  // then differentials.
-  std::vector<SpareRef> CollectSpareParts();
   // Selling a car: the price entry for the buyer, who is created with the car's list price.
   void StartSellCar(const std::shared_ptr<Car>& car);
   // Selling: the buyer's answers, the sale itself and the end of it; a spare row sold at resale price.
@@ -227,6 +216,41 @@ class Garage : public CarScene {
     return part >= 0 && part < kBayPartCount && bayPartRejected[part];
   }
 
+  // --- Spare parts and tires ---
+  // One row of the list of every spare part.
+  struct SpareRef {
+    int category;
+    // In its category's list.
+    int index;
+    std::string label;
+    int cost;
+    int wear;
+  };
+  // Engines, transmissions, manifolds, carburettors, tires, exhausts, mufflers, differentials.
+  std::vector<SpareRef> CollectSpareParts();
+  // "Spare parts" (sell a row, close) and "Spare tires" (switch the chosen set with the car's);
+  // nothing opens for an empty list.
+  void ShowSparePartsDialog();
+  void ShowTireDialog();
+  class ListDialog* GetSparePartsDialog() const {
+    return sparePartsDialog.get();
+  }
+  class ListDialog* GetTireDialog() const {
+    return tireDialog.get();
+  }
+  // The new set goes on the car at the end of the change; nothing starts without a car view.
+  void StartTireChange(const Part& tires);
+  void UpdateTireChange(double dt);
+  int GetTireChangePhase() const { return tireChangePhase; }
+  int GetCarLift() const { return carLift; }
+  float GetJackY() const { return jackY; }
+  SDL_Point GetRearWheelPosition() const {
+    return {static_cast<int>(rearWheelX), static_cast<int>(rearWheelY)};
+  }
+  SDL_Point GetFrontWheelPosition() const {
+    return {static_cast<int>(frontWheelX), static_cast<int>(frontWheelY)};
+  }
+
   // --- The transmission view of both games ---
   enum TransmissionViewState {
     TRANSMISSION_FITTED = 0,
@@ -236,6 +260,8 @@ class Garage : public CarScene {
     TRANSMISSION_SCREWING_IN = 4,
     TRANSMISSION_REFUSED = 5,
   };
+  // Builds the view anew and shows it; nothing without a car.
+  void ShowTransmissionInstallDialog();
   // A chosen spare moves in; spareIndex is where it stands in the spare transmissions.
   void StartTransmissionInstall(const Part& spare, int spareIndex = -1);
   void UpdateTransmissionInstall(double dt);
@@ -304,12 +330,10 @@ class Garage : public CarScene {
   bool RefuseWithoutCarView();
 
   // The jobs on the car and its parts.
-  void ShowTireDialog();
   void ShowPaintDialog();
   void ShowCarInfoDialog();
   void ShowCalendarDialog();
   void ShowStickerDialog();
-  void ShowSparePartsDialog();
   void ShowBumperDialog(bool front);
   void ShowRoofDialog();
   // The paint can's bitmap at its place, coloured with the current car's paint.
@@ -330,8 +354,9 @@ class Garage : public CarScene {
   void CloseStickerDialog();
   // The shared frame of the three sale dialogs.
   DialogConfig SaleDialogConfig(const std::string& title, const char* yes, const char* no);
-  void ShowTransmissionInstallDialog();
+  // The first game's bay, or the second game's.
   void OpenEngineBay();
+  void Hm2BayOpen();
   void OnTransmission();
 
   SFont_Font* Font() const;
@@ -344,6 +369,45 @@ class Garage : public CarScene {
 
   using OwnedDialog = std::unique_ptr<Dialog, DialogDeleter>;
   using OwnedListDialog = std::unique_ptr<class ListDialog, DialogDeleter>;
+
+  // The spare lists and the tire change.
+  void OnTireButton(int id);
+  void LoadJackAnimation();
+  void PlayTireSound(int id);
+  // The second game's rolling hum and jack strokes.
+  void SetTireChangeHum(bool on);
+  void PlayJackSound(bool raising, int stroke);
+  // A pump stroke of the jack: its sound, frame and the car's lift.
+  void PumpJack(bool raising);
+  void NextTirePhase();
+  void FinishTireChange();
+  // What the change draws under the car, over its floor, and after the car.
+  void DrawTireChangeUnderCar();
+  void FillTireChangeFloor();
+  void DrawTireChange();
+  SDL_Rect RearWheelRectNow() const;
+  SDL_Rect FrontWheelRectNow() const;
+
+  float tireChangeTimer = 0;
+  Part newTires;
+  // The car the change began on, and where its old set went in the spare tires.
+  std::weak_ptr<Car> tireChangeCar;
+  int tireOldSetIndex = -1;
+  OwnedListDialog tireDialog;
+  OwnedListDialog sparePartsDialog;
+  std::unique_ptr<AnimatedBitmap> jackAnimation;
+  SDL_Rect frontWheelRect{0, 0, 0, 0};
+  SDL_Rect rearWheelRect{0, 0, 0, 0};
+  float frontWheelX = 0;
+  float rearWheelX = 0;
+  float frontWheelY = 0;
+  float rearWheelY = 0;
+  float jackY = 0;
+  float jackBaseY = 0;
+  int jackFrameCount = 0;
+  int lastJackStroke = -1;
+  SDL_Rect jackMaskRect{0, 0, 0, 0};
+  bool tireHumOn = false;
 
   // The bay's work.
   void OnBayButton(int id);
@@ -501,6 +565,8 @@ SDL_Point TransmissionScrewPosition(int screw);
 SDL_Point TransmissionRestPosition(SDL_Point size, bool refused);
 SDL_Rect TransmissionScrewFrame(int screwState);
 int TransmissionSprite(int kind);
+// Where the second game's jack stands: 144 with its DOS pictures, else 138.
+int SecondGameJackX();
 // Game-clock units of taking a bay part out or setting one in: 900 engine, 450 manifold, 225 a
 // carburettor.
 int BayPartClockCost(int part);

@@ -91,10 +91,7 @@ PartAdNameLookup Garage::PartAdNames() const {
 }
 
 void Garage::OpenEngineBay() {
-  if (!engineBay) {
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the engine bay is not in this build");
-    return;
-  }
+  if (!engineBay) return Hm2BayOpen();
   if (bayWorkCar.lock() != CurrentCar()) RefreshEngineBay();
   engineBay->ResetToOverview();
   SetDialog(engineBay->GetCurrentDialog());

@@ -10,6 +10,7 @@
 #include "garage/buyer.h"
 #include "garage/garage.h"
 #include "ui/bubble.h"
+#include "ui/list_dialog.h"
 #include "ui/number_entry_dialog.h"
 
 namespace {
@@ -138,8 +139,8 @@ void Garage::ShowCounterOfferDialog(int offer) {
 }
 
 void Garage::ShowBuyerBubble(int code) {
-  if (code < 1 || code > 6 || bubbles.size() <= BUBBLE_SALE) return;
-  Bubble* bubble = bubbles[BUBBLE_SALE];
+  if (code < 1 || code > 6 || bubbles.size() <= BUBBLE_SPARE_SALE) return;
+  Bubble* bubble = bubbles[BUBBLE_SPARE_SALE];
   bubble->SetStyle(kRemarks[code - 1].style);
   bubble->SetText(GameText::Get(kRemarks[code - 1].text));
   bubble->SetVisible(true);
@@ -185,7 +186,7 @@ void Garage::SellSparePart(int index) {
     if (id == 0 && career) {
       career->SetBankroll(career->GetBankroll() + price);
       career->AddElapsedTicks(kSpareSaleTicks);
-      career->RemoveSparePart(row.category, row.index);
+      career->RemoveSparePart(static_cast<PartCategory>(row.category), static_cast<size_t>(row.index));
       SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Sold spare '%s' for $%d, bankroll now $%d",
                   row.label.c_str(), price, career->GetBankroll());
     }
@@ -197,8 +198,7 @@ void Garage::SellSparePart(int index) {
     SetDialog(nullptr);
     sparePartsPending = true;
   };
-  // The spare-parts list this was chosen from.
-  if (dialog) dialog->Hide();
+  if (sparePartsDialog) sparePartsDialog->Hide();
   spareSaleDialog.reset(new Dialog(c));
   SetDialog(spareSaleDialog.get());
 }

@@ -17,6 +17,7 @@
 #include "garage/stickers.h"
 #include "garage_test_env.h"
 #include "support/png_file.h"
+#include "ui/list_dialog.h"
 #include "ui/number_entry_dialog.h"
 
 namespace {
@@ -450,7 +451,7 @@ TEST_F(GarageJobsTest, TheBuyerRefusesPricesBeyondSixteenBitsAndBuysTheCar) {
   EXPECT_EQ(career_.GetCurrentCar(), nullptr) << "the current car was sold";
   EXPECT_EQ(garage_->GetBuyer(), nullptr);
   EXPECT_FALSE(entry->IsShown());
-  EXPECT_TRUE(garage_->IsBubbleVisible(Garage::BUBBLE_SALE));
+  EXPECT_TRUE(garage_->IsBubbleVisible(Garage::BUBBLE_SPARE_SALE));
   EXPECT_EQ(garage_->GetCarBitmap(), nullptr);
 }
 
@@ -492,7 +493,11 @@ TEST_F(GarageJobsTest, SpareTiresSellForNothingAndTheListComesBack) {
   EXPECT_EQ(garage_->GetSpareSaleDialog(), nullptr) << "no such row";
 
   const uint32_t ticks = career_.GetElapsedTicks();
+  ClickZone("sell_parts");
+  ASSERT_NE(garage_->GetSparePartsDialog(), nullptr);
+  ASSERT_TRUE(garage_->GetSparePartsDialog()->IsShown());
   garage_->SellSparePart(0);
+  EXPECT_FALSE(garage_->GetSparePartsDialog()->IsShown());
   Dialog* sale = garage_->GetSpareSaleDialog();
   ASSERT_NE(sale, nullptr);
   EXPECT_TRUE(HasText(sale, GameText::Get(7)));
@@ -501,6 +506,9 @@ TEST_F(GarageJobsTest, SpareTiresSellForNothingAndTheListComesBack) {
   EXPECT_EQ(career_.GetElapsedTicks(), ticks + 600);
   EXPECT_TRUE(career_.GetSpareTires().empty());
   EXPECT_TRUE(garage_->IsSparePartsPending());
+  gameNow += 29;
+  garage_->RenderFrame();
+  EXPECT_TRUE(garage_->GetSparePartsDialog()->IsShown()) << "the list comes back with the muffler";
 
   // The muffler's resale is 70% of its price, in fives.
   const int price = SparePartResalePrice(PART_MUFFLER, rows[1].cost, 0, 0);
@@ -512,7 +520,7 @@ TEST_F(GarageJobsTest, SpareTiresSellForNothingAndTheListComesBack) {
   gameNow += 29;
   garage_->RenderFrame();
   EXPECT_FALSE(garage_->IsSparePartsPending());
-  EXPECT_TRUE(garage_->IsBubbleVisible(Garage::BUBBLE_SALE)) << "no spares left";
+  EXPECT_TRUE(garage_->IsBubbleVisible(Garage::BUBBLE_SPARE_SALE)) << "no spares left";
 }
 
 }  // namespace
