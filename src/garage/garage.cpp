@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "audio/audio_manager.h"
+#include "audio/sound_service.h"
 #include "car/car_bitmap.h"
 #include "career/calendar.h"
 #include "career/car.h"
@@ -18,12 +19,14 @@
 #include "data/formats/car_sprites.h"
 #include "data/formats/game_text.h"
 #include "garage/bay/engine_bay.h"
+#include "garage/buyer.h"
 #include "gfx/sdl_globals.h"
 #include "gfx/sfont.h"
 #include "ui/bubble.h"
 #include "ui/dialog.h"
 #include "ui/hud.h"
 #include "ui/list_dialog.h"
+#include "ui/number_entry_dialog.h"
 
 namespace {
 
@@ -135,6 +138,7 @@ void Garage::Init(bool debug) {
     bubbles.push_back(ownedBubbles.back().get());
   }
 
+  InitPaintCan();
   InitCarListDialog();
   InitGameMenuDialog();
   InitOptionsDialog();
@@ -171,6 +175,14 @@ bool Garage::IsBubbleVisible(int index) const {
 
 void Garage::ShowBubble(int index) {
   if (index >= 0 && index < static_cast<int>(bubbles.size())) bubbles[index]->SetVisible(true);
+}
+
+void Garage::HideBubble(int index) {
+  if (index >= 0 && index < static_cast<int>(bubbles.size())) bubbles[index]->SetVisible(false);
+}
+
+void Garage::PlayEffect(int id) {
+  if (GetContext().sound) GetContext().sound->PlaySound(id, 0, 1.0f);
 }
 
 void Garage::SwitchScene(int id) {
@@ -396,6 +408,12 @@ void Garage::OnCarAnimationComplete() {
     RefreshEngineBay();
     StartAnimateCar(next, nullptr, MODE_STAYS);
   }
+  if (carBitmap) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION,
+                "OnCarAnimationComplete: carBitmap color is %d, updating paint can", carBitmap->GetPaint());
+    paintCanColor = paintSelection = carBitmap->GetPaint();
+    RefreshPaintCan();
+  }
   PlaceCarZones();
 }
 
@@ -518,6 +536,7 @@ void Garage::Render() {
   FillTireChangeFloor();
   if (carBitmap) {
     carBitmap->SetPosition(carX, carY - carLift);
+    if (carBitmap->IsStickerWipeActive()) carBitmap->UpdateStickerWipe(static_cast<float>(dt));
     // The jack lifts the car; its shadow stays on the floor.
     if (carLift > 0) carBitmap->OffsetShadow(carLift);
     carBitmap->Draw();
@@ -526,6 +545,12 @@ void Garage::Render() {
   }
   DrawZoneOverlays();
   if (signTexture && gRenderer) SDL_RenderCopy(gRenderer, signTexture.get(), nullptr, nullptr);
+  DrawPaintCan();
+  if (stickerDialogPending) {
+    stickerDialogPending = false;
+    if (stickerDialog) stickerDialog->Hide();
+    ShowStickerDialog();
+  }
   // A picker is drawn over the view it was opened from.
   if (transmissionView && transmissionView->IsShown() && dialog != transmissionView.get())
     transmissionView->Draw();

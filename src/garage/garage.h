@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,10 +19,13 @@
 class AnimatedBitmap;
 class Bitmap;
 class Bubble;
+class Buyer;
+struct BuyerResponse;
 class Car;
 class CarBitmap;
 class EngineBay;
 class ListDialog;
+class NumberEntryDialog;
 
 // The garage: the hub of the career. The player's current car drives in and stands under the sign
 // with its model name; every clickable spot of the picture is a zone whose action checks the car,
@@ -33,6 +37,10 @@ class Garage : public CarScene {
     BUBBLE_DRINK = 0,
     BUBBLE_NO_SPARES = 1,
     BUBBLE_NO_SPARE_TIRES = 2,
+    BUBBLE_PAINT_NO_MONEY = 3,
+    BUBBLE_JOB_NO_MONEY = 4,
+    BUBBLE_CANNOT_CHOP = 5,
+    BUBBLE_CANNOT_STRIP = 6,
     BUBBLE_NO_CAR = 7,
     BUBBLE_TRANSMISSION_STILL_IN = 8,
     BUBBLE_NO_SPARE_ENGINE = 9,
@@ -49,6 +57,10 @@ class Garage : public CarScene {
     BUBBLE_NO_ENTRY_FEE = 20,
     kBubbleCount = 22,
   };
+
+  // The decal code of a car without a sticker, and of one with a custom sticker.
+  static constexpr int kNoSticker = 17;
+  static constexpr int kCustomSticker = 18;
 
   // Game-clock ticks a trip out of the garage costs when leaving, and again on the return.
   static constexpr int kTravelTicks = 300;
@@ -124,6 +136,44 @@ class Garage : public CarScene {
     return carListDialog.get();
   }
   const std::vector<std::shared_ptr<Car>>& GetCarListCars() const { return carListCars; }
+
+  // Body work: the pay-and-apply box with the title and price; job runs once the money is taken.
+  void ShowModificationDialog(const char* title, int price, std::function<void()> job,
+                              std::unique_ptr<Dialog, DialogDeleter>& slot);
+  // Paint: the can steps through the paints (13, or 6 with DOS data); "Go ahead" pays and repaints.
+  void NextPaintColor();
+  void PreviousPaintColor();
+  void ApplyPaintPreview();
+  // Draws the can (Amiga pictures) or the overlay of the can's pixels (DOS pictures) in paintCanColor.
+  void RefreshPaintCan();
+  // Reads the stickers folder of the game data again: at most 16 PNG files, each at most 72x25.
+  void LoadCustomStickers();
+  // Selling a car: the price entry for the buyer, who is created with the car's list price.
+  void StartSellCar(const std::shared_ptr<Car>& car);
+  // Selling: the buyer's answers, the sale itself and the end of it; a spare row sold at resale price.
+  void HandleBuyerResponse(const BuyerResponse& response);
+  void ShowCounterOfferDialog(int offer);
+  void CompleteCarSale(int amount);
+  void EndSelling();
+  void ShowBuyerBubble(int code);
+  void SellSparePart(int index);
+
+  Dialog* GetBumperDialog(bool front) const { return (front ? frontBumperDialog : rearBumperDialog).get(); }
+  Dialog* GetRoofDialog() const { return roofDialog.get(); }
+  Dialog* GetPaintDialog() const { return paintDialog.get(); }
+  Dialog* GetStickerDialog() const { return stickerDialog.get(); }
+  Dialog* GetCarInfoDialog() const { return carInfoDialog.get(); }
+  Dialog* GetCalendarDialog() const { return calendarDialog.get(); }
+  NumberEntryDialog* GetPriceEntryDialog() const;
+  Dialog* GetCounterOfferDialog() const { return counterOfferDialog.get(); }
+  Dialog* GetSpareSaleDialog() const { return spareSaleDialog.get(); }
+  const Buyer* GetBuyer() const { return buyer.get(); }
+  int GetPaintCanColor() const { return paintCanColor; }
+  const Bitmap* GetPaintCan() const { return paintCan.get(); }
+  int GetStickerPage() const { return stickerPage; }
+  // The file names of the loaded custom stickers, in list order.
+  const std::vector<std::string>& GetCustomStickerNames() const { return customStickerNames; }
+  bool IsSparePartsPending() const { return sparePartsPending; }
 
   // The garage's message bubble, made on first use.
   void ShowBubble(const std::string& text);
@@ -278,9 +328,26 @@ class Garage : public CarScene {
   void ShowCarInfoDialog();
   void ShowCalendarDialog();
   void ShowStickerDialog();
-  void StartSellCar(const std::shared_ptr<Car>& car);
   void ShowBumperDialog(bool front);
   void ShowRoofDialog();
+  // The paint can's bitmap at its place, coloured with the current car's paint.
+  void InitPaintCan();
+  // The paint can of the DOS pictures follows the car (second game) or hides (first game) while the
+  // paint dialog is closed; then it is drawn.
+  void DrawPaintCan();
+  void HideBubble(int index);
+  // The effect at its own rate and full volume, when the run has sound.
+  void PlayEffect(int id);
+  // 13 paints, or 6 in the DOS versions.
+  int PaintCount() const;
+  void OnPaintButton(int id);
+  // The sticker's decal code and custom file name on the current car, for $5 and 300 ticks.
+  void BuySticker(int decal, const std::string& customName);
+  void OnStickerButton(int id, int largestPage);
+  void OnStickerZone(const Zone& zone);
+  void CloseStickerDialog();
+  // The shared frame of the three sale dialogs.
+  DialogConfig SaleDialogConfig(const std::string& title, const char* yes, const char* no);
   // The first game's bay, or the second game's.
   void OpenEngineBay();
   void Hm2BayOpen();
@@ -298,7 +365,6 @@ class Garage : public CarScene {
   using OwnedListDialog = std::unique_ptr<class ListDialog, DialogDeleter>;
 
   // The spare lists and the tire change.
-  void SellSparePart(int row);
   void OnTireButton(int id);
   void LoadJackAnimation();
   void PlayTireSound(int id);
@@ -462,6 +528,27 @@ class Garage : public CarScene {
   bool carPending = true;
   double previousFrameSeconds = 0;
   std::vector<std::unique_ptr<Bubble>> ownedBubbles;
+
+  OwnedDialog frontBumperDialog;
+  OwnedDialog rearBumperDialog;
+  OwnedDialog roofDialog;
+  OwnedDialog paintDialog;
+  int paintCanShownColor = -2;
+  int paintCanColor = 0;
+  int paintSelection = 0;
+  std::unique_ptr<Bitmap> paintCan;
+  OwnedDialog carInfoDialog;
+  OwnedDialog calendarDialog;
+  OwnedDialog stickerDialog;
+  std::vector<std::unique_ptr<Bitmap>> customStickers;
+  // File names only: a car's custom sticker is always looked up in the stickers folder.
+  std::vector<std::string> customStickerNames;
+  bool stickerDialogPending = false;
+  OwnedDialog spareSaleDialog;
+  std::unique_ptr<Buyer> buyer;
+  std::shared_ptr<Car> carOnSale;
+  std::unique_ptr<NumberEntryDialog, DialogDeleter> priceEntryDialog;
+  OwnedDialog counterOfferDialog;
 };
 
 // True on the days of the career's week when Vodada Divad races (day index d >= 0 with d % 7 == 3).
