@@ -440,6 +440,12 @@ void Garage::OnSceneEnter() {
   Career* career = GetCareer();
   if (career) career->AddElapsedTicks(pendingTravelTicks);
   pendingTravelTicks = 0;
+  // Without a car to drive in, the can shows what it shows for a garage made without one, not the
+  // paint of a car that is gone (sold, lost, or left behind by a loaded game).
+  if (!CurrentCar() && paintCanColor != 0) {
+    paintCanColor = paintSelection = 0;
+    RefreshPaintCan();
+  }
   outOfDough = career && career->IsBroke();
   if (career) {
     SDL_LogInfo(
