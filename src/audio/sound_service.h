@@ -23,4 +23,8 @@ class SoundService {
   virtual void SetEnginePeriod(int16_t period, int volume) { (void)period, (void)volume; }
   // The scene car's distance from where it stops, for the engine sources that follow the motion.
   virtual void SetEngineMotion(int offset) { (void)offset; }
+  // The race's engine tone follows the engine speed.
+  virtual void SetEngineRpm(int16_t rpm) { (void)rpm; }
+  // The C64 effects play their off-road noise while it is on.
+  virtual void SetOffRoad(bool on) { (void)on; }
 };
