@@ -1,6 +1,12 @@
 // The race object's frame: controls, the cruise's driver, the one-tick rule, sound timing, the fly-by.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "race/racing.h"
 #include "racing_fixture.h"
 #include "support/recording_sound.h"
@@ -134,6 +140,40 @@ TEST_F(RacingUpdateTest, TheFlybyFreezesTheRace) {
   EXPECT_EQ(racing->GetRaceResult(), 0);
   racing->SetDebugMode(false);
   EXPECT_FALSE(racing->IsFlybyActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RacingUpdateTest, SavedRoadViewsAreNumberedAndTheInspectorNamesThePlace) {
+  Make(0);
+  const std::filesystem::path dir = std::filesystem::path(std::getenv("HOME")) / "roadfly-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  racing->SetDebugMode(true);
+  ASSERT_TRUE(racing->ToggleFlyby());
+  racing->DrawRaceView();
+  std::vector<std::string> saved;
+  for (int i = 0; i < 3; ++i) {
+    std::string path;
+    EXPECT_TRUE(racing->SaveRoadViewPng(&path));
+    saved.push_back(path);
+  }
+  std::filesystem::current_path(before);
+  const int segment = racing->GetFlybySegment();
+  char first[64];
+  std::snprintf(first, sizeof first, "roadfly/road_seg%03d_acc%d_var0", segment, racing->GetFlybyEighths());
+  EXPECT_EQ(saved, std::vector<std::string>({std::string(first) + ".png", std::string(first) + "_1.png",
+                                             std::string(first) + "_2.png"}));
+  EXPECT_TRUE(std::filesystem::exists(dir / saved[2]));
+
+  const std::vector<std::string> lines = racing->BuildRoadInspectorLines(-1);
+  ASSERT_EQ(lines.size(), 7u) << "place, curve, flags and the four lines of key help";
+  EXPECT_EQ(lines[0].rfind("FLYBY seg " + std::to_string(segment) + " +", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[2].rfind("flags 0x0000 straight", 0), 0u) << lines[2];
 }
 
 }  // namespace
