@@ -59,6 +59,8 @@ void Driving::Init(bool debugMode) {
               debugMode ? "true" : "false");
   Scene::Init(debugMode);
   debugMode_ = debugMode;
+  // The scene's own picture is plain black under the road and the cockpit: copied, not blended.
+  if (sceneTexture) SDL_SetTextureBlendMode(sceneTexture.get(), SDL_BLENDMODE_NONE);
   // The game is still making its scenes: the race is set up on the first frame, not now.
   if (!racing) racing = std::make_unique<Racing>(GetContext(), GetContext().sound, false);
   ResetRaceEnd();
@@ -224,7 +226,10 @@ void Driving::Render() {
     if (!viewTexture) {
       viewTexture.reset(SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
                                           view->w, view->h));
-      if (viewTexture) SDL_SetTextureScaleMode(viewTexture.get(), SDL_ScaleModeNearest);
+      if (viewTexture) {
+        SDL_SetTextureScaleMode(viewTexture.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(viewTexture.get(), SDL_BLENDMODE_NONE);
+      }
     }
     if (viewTexture) {
       SDL_UpdateTexture(viewTexture.get(), nullptr, view->pixels, view->pitch);

@@ -130,7 +130,7 @@ class Driving : public Scene {
   void DrawDosCockpit();
   void DrawHm2DosCockpit();
   void DrawDosMirror(int top);
-  void DrawDosShifter(int segment, int top);
+  void DrawDosShifter(int top);
   void DrawDosSteeringMark();
   void DrawClockHands(int cx, int cy, int inner, int hourTip, int hourSide, int minuteTip, int minuteSide,
                       int colour);
@@ -194,6 +194,8 @@ class Driving : public Scene {
   std::vector<uint8_t> steerMarkTable;
   std::vector<uint8_t> shifterTable;
   std::vector<uint8_t> cockpitTable;
+  // The gate positions of each shifter record.
+  std::vector<uint8_t> shifterGates[3];
   std::map<int, std::unique_ptr<Bitmap>> dosPictureCache;
   int cachePaint = -1;
 

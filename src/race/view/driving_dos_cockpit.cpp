@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -36,6 +37,14 @@ void Driving::ReadDosTables(int segment, bool second) {
   if (!assets) return;
   steerMarkTable = assets->ReadDosExeBlock(segment, second ? 7248 : 750, 98);
   shifterTable = assets->ReadDosExeBlock(segment, second ? 7376 : 878, 30);
+  // Each record's gate positions lie in the same segment; read once, not every frame.
+  for (int record = 0; record < 3 && shifterTable.size() >= 30; ++record) {
+    const uint8_t* r = shifterTable.data() + record * 10;
+    const int count = r[0] | (r[1] << 8);
+    const int offset = r[8] | (r[9] << 8);
+    shifterGates[record] =
+        assets->ReadDosExeBlock(segment, offset, static_cast<size_t>(std::min(count, 16)) * 2);
+  }
   if (second) cockpitTable = assets->ReadDosExeBlock(segment, 30920, 60);
 }
 
@@ -96,7 +105,7 @@ void Driving::DrawDosMirror(int top) {
   }
 }
 
-void Driving::DrawDosShifter(int segment, int top) {
+void Driving::DrawDosShifter(int top) {
   if (shifterTable.size() < 30 || !racing) return;
   const bool automatic = racing->IsAutomatic();
   const int record = automatic ? 0 : racing->GetGearCount() == 3 ? 1 : 2;
@@ -107,10 +116,8 @@ void Driving::DrawDosShifter(int segment, int top) {
       automatic ? (racing->IsDriveEngaged() ? 1 : 0)
                 : hmrace::Clamp(static_cast<int>(racing->GetPlayerGear()), 0, std::max(0, count - 1));
   DrawDosPicture(word(2), 264, top + 100);
-  if (count <= 0 || !GetContext().assets) return;
-  const std::vector<uint8_t> gates =
-      GetContext().assets->ReadDosExeBlock(segment, word(8), static_cast<size_t>(count) * 2);
-  if (gates.size() < static_cast<size_t>(2 * position + 2)) return;
+  const std::vector<uint8_t>& gates = shifterGates[record];
+  if (count <= 0 || gates.size() < static_cast<size_t>(2 * position + 2)) return;
   const int dx = static_cast<int8_t>(gates[2 * position]);
   const int dy = static_cast<int8_t>(gates[2 * position + 1]);
   DrawDosPicture(word(4), 264 + dx, top + 100 + dy);
@@ -170,7 +177,7 @@ void Driving::DrawDosCockpit() {
   if (automatic) DrawDosPicture(1240, 120, 122);
   const int s = racing->GetPlayerSteering();
   DrawDosPictureRegion(s == 0 ? 1001 : s < 0 ? 1002 : 1000, {0, 0, 184, 26}, 80, 163);
-  DrawDosShifter(16022, 23);
+  DrawDosShifter(23);
   if (automatic)
     DrawClockHands(145, 142, 5, 13, 9, 18, 9, 11);
   else
@@ -197,7 +204,7 @@ void Driving::DrawHm2DosCockpit() {
                                                : steering < 0 ? 4
                                                               : 5)),
                        {0, 0, 184, 30}, 80, 160);
-  DrawDosShifter(15880, 39);
+  DrawDosShifter(39);
   if (automatic) {
     const int* c = kHm2Clock[s];
     const int r = c[3], v = r * 3 / 4;
