@@ -100,8 +100,8 @@ RaceSettlement SettleRace(const RaceEndFacts& facts, Career& career, const std::
                           std::mt19937& rng, GrudgeNight* grudge, SoundService* sound) {
   RaceSettlement out;
   out.won = facts.raceResult == 1;
-  RaceType type = facts.pendingType;
-  if (type != RACE_GRUDGE_NIGHT && type != RACE_AQUEDUCT) type = facts.dragCourse ? RACE_DRAG : RACE_ROAD;
+  // The race that was challenged is settled, whatever course a debug key may have switched to.
+  const RaceType type = facts.pendingType;
   hmrace::RaceEndContext context = facts.context;
   context.vsKing = career.GetLastChallenger() == 21;
   out.message = RaceResultMessage(context);

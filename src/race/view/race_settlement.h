@@ -25,8 +25,9 @@ int WreckRepairRange(int speed);
 
 // What the race object reports when a race has ended.
 struct RaceEndFacts {
-  int raceResult = 2;  // 1 won, 2 lost or ended otherwise
-  RaceType pendingType = RACE_DRAG;
+  int raceResult = 2;                // 1 won, 2 lost or ended otherwise
+  RaceType pendingType = RACE_DRAG;  // the race is settled as this type
+  // The course driven (tire wear: the drag strip's or the road course's).
   bool dragCourse = true;
   hmrace::RaceEndContext context;
   bool busted = false;

@@ -161,6 +161,16 @@ TEST(RaceSettlementTest, WearFuelAndTiresGoToTheCarThatRaced) {
   const int tireWear = f.car->GetTires().wear - tiresBefore;
   EXPECT_GE(tireWear, 300);
   EXPECT_LE(tireWear, 599);
+
+  // A road race settles as one even on the drag strip a debug key switched to: road fuel, drag-strip
+  // tire wear.
+  Fixture g(500);
+  g.car->SetFuelTenths(100);
+  facts.pendingType = RACE_ROAD;
+  facts.dragCourse = true;
+  g.Settle(facts);
+  EXPECT_EQ(g.car->GetFuelTenths(), 85);
+  EXPECT_LE(g.car->GetTires().wear - tiresBefore, 599);
 }
 
 // A lost pink slip takes the car that raced; the damage of the race must not land on the car the
