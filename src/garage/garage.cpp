@@ -482,6 +482,10 @@ void Garage::RunPendingRebuilds() {
     radioRefreshPending = false;
     ShowRadioDialog();
   }
+  if (hm2BayRebuildPending) {
+    hm2BayRebuildPending = false;
+    Hm2BayRebuild();
+  }
 }
 
 void Garage::Render() {
@@ -559,6 +563,8 @@ void Garage::Render() {
                            (carburetorPicker && dialog == carburetorPicker.get());
   if (pickerShown && engineBay && engineBay->GetCurrentDialog()->IsShown())
     engineBay->GetCurrentDialog()->Draw();
+  if (hm2SparesPicker && dialog == hm2SparesPicker.get() && hm2BayDialog && hm2BayDialog->IsShown())
+    hm2BayDialog->Draw();
   if (dialog && dialog->IsShown()) dialog->Draw();
   if (outOfDough) bubbles[BUBBLE_OUT_OF_DOUGH]->SetVisible(true);
   for (Bubble* b : bubbles) b->Draw();
