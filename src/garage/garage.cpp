@@ -295,9 +295,7 @@ void Garage::OnGrudgeNight() {
 void Garage::OnUnderCar() {
   if (!CurrentCar()) return ShowBubble(BUBBLE_NO_CAR);
   if (underCarState != 0) return;
-  underCarState = 1;
-  underCarStep = 0;
-  underCarClock = 0;
+  StartUnderCarView();
 }
 
 // Without a car the zones still lie where the last car stood: they refuse rather than reach a view
@@ -515,8 +513,10 @@ void Garage::Render() {
   UpdateTireChange(dt);
   UpdateTransmissionInstall(dt);
   UpdateEngineBay(dt);
+  UpdateUnderCarView(dt);
 
   Scene::Render();
+  DrawUnderCarView(false);
   DrawTireChangeUnderCar();
 
   if (carPending) {
@@ -545,6 +545,7 @@ void Garage::Render() {
     if (carLift > 0) carBitmap->OffsetShadow(carLift);
     carBitmap->Draw();
     DrawTireChange();
+    DrawUnderCarView(true);
     if (!moving) PlaceCarZones();
   }
   DrawZoneOverlays();

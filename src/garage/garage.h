@@ -23,6 +23,7 @@ class Bubble;
 class Buyer;
 struct BuyerResponse;
 class Car;
+struct UnderCarSlot;
 class CarBitmap;
 class EngineBay;
 class ListDialog;
@@ -56,6 +57,7 @@ class Garage : public CarScene {
     BUBBLE_NO_MONEY_FOR_GAS = 18,
     BUBBLE_NOT_GRUDGE_NIGHT = 19,
     BUBBLE_NO_ENTRY_FEE = 20,
+    BUBBLE_NO_UNDER_CAR_SPARE = 21,
     kBubbleCount = 22,
   };
 
@@ -330,6 +332,26 @@ class Garage : public CarScene {
     return hm2SparesPicker.get();
   }
 
+  // --- The second game's view under the car: 0 closed, 1 sliding out, 2 open, 3 sliding back ---
+  void StartUnderCarView();
+  // Turns the frame time into 20 ms creeper steps, 55 each way.
+  void UpdateUnderCarView(double dt);
+  // The creeper at rest beneath the car (false), or on its way over it (true).
+  void DrawUnderCarView(bool overCar);
+  // False (nothing shown) without a car or the underside picture.
+  bool ShowUnderCarDialog();
+  void CloseUnderCarView();
+  void RefreshUnderCarView();
+  void ShowUnderCarPicker(PartCategory category);
+  // The picker's row: the muffler off (the remove row), or that spare onto the car.
+  void InstallUnderCarPart(int row);
+  int GetUnderCarState() const { return underCarState; }
+  int GetUnderCarStep() const { return underCarStep; }
+  Dialog* GetUnderCarDialog() const { return underCarDialog.get(); }
+  class ListDialog* GetUnderCarPicker() const {
+    return underCarPicker.get();
+  }
+
   bool IsBubbleVisible(int index) const;
   bool IsOutOfDough() const { return outOfDough; }
   int GetPendingTravelTicks() const { return pendingTravelTicks; }
@@ -573,9 +595,17 @@ class Garage : public CarScene {
   // Where each spare being fitted stood in its list when it was chosen; -1 for none.
   std::array<int, kHm2SlotCount> hm2FittingIndex{-1, -1, -1, -1, -1};
 
+  Bitmap* GetUnderCarPicture(int id) const;
+  DialogDrawable MakeUnderCarPartDrawable(const Car& car, const UnderCarSlot& slot) const;
   int underCarState = 0;
   int underCarStep = 0;
   double underCarClock = 0;
+  // Not owned: the asset manager's.
+  Bitmap* creeperPicture = nullptr;
+  OwnedDialog underCarDialog;
+  OwnedListDialog underCarPicker;
+  PartCategory pickerCategory = PART_EXHAUST;
+  bool pickerHasRemoveRow = false;
   int tireChangePhase = 0;
   int carLift = 0;
   int stickerPage = 0;
@@ -629,6 +659,28 @@ class Garage : public CarScene {
   std::unique_ptr<NumberEntryDialog, DialogDeleter> priceEntryDialog;
   OwnedDialog counterOfferDialog;
 };
+
+// One part under the car: its category, zone and drawable id, hover text, place (its own, or with the
+// second game's DOS pictures dosRect) and the game text shown when no spare of it exists.
+struct UnderCarSlot {
+  int category;
+  const char* id;
+  const char* title;
+  SDL_Rect rect;
+  SDL_Rect dosRect;
+  int noSpareText;
+  SDL_Rect GetRect() const;
+};
+// The differential, the muffler and the exhaust manifold, in that order.
+const UnderCarSlot* UnderCarSlots();
+int UnderCarPartKind(const Car& car, int category);
+// Only a muffler is ever taken off without a replacement.
+bool IsUnderCarPartRemoved(const Car& car, int category);
+int UnderCarPictureId(const Car& car, int category);
+// The model's make, or the make its body picture stands for.
+int UnderCarCarMake(const Car& car);
+// Where the creeper's picture stands at a slide step: (80, 172) at step 1 up to (134, 144) at 55.
+SDL_Point UnderCarCreeperPosition(int step);
 
 // An invisible click area over a control drawn in the bay picture.
 ButtonConfig MakeBayButton(const SDL_Rect& rect, const std::string& label, int id);
