@@ -15,6 +15,7 @@
 #include "core/scene_layout.h"
 #include "core/scene_layout_texts.h"
 #include "data/asset_manager.h"
+#include "data/formats/art_source.h"
 #include "data/formats/car_data_records.h"
 #include "data/formats/car_sprites.h"
 #include "data/formats/game_text.h"
@@ -455,6 +456,10 @@ void Garage::OnSceneEnter() {
 }
 
 void Garage::OnSceneLeave() {
+  if (hm2Tuning && IsSecondGameDosArt()) {
+    hm2Tuning = false;
+    Hm2BayStopTuning();
+  }
   lastParkedCar = carBitmap ? CurrentCar() : nullptr;
   CarScene::OnSceneLeave();
   carPending = true;
@@ -514,6 +519,7 @@ void Garage::Render() {
   UpdateTransmissionInstall(dt);
   UpdateEngineBay(dt);
   UpdateUnderCarView(dt);
+  Hm2BayAnimateSlide(dt);
 
   Scene::Render();
   DrawUnderCarView(false);
@@ -566,7 +572,10 @@ void Garage::Render() {
     engineBay->GetCurrentDialog()->Draw();
   if (hm2SparesPicker && dialog == hm2SparesPicker.get() && hm2BayDialog && hm2BayDialog->IsShown())
     hm2BayDialog->Draw();
-  if (dialog && dialog->IsShown()) dialog->Draw();
+  if (dialog && dialog->IsShown()) {
+    dialog->Draw();
+    if (hm2Tuning && IsSecondGameDosArt() && dialog == hm2BayDialog.get()) Hm2BayRenderTuning();
+  }
   if (outOfDough) bubbles[BUBBLE_OUT_OF_DOUGH]->SetVisible(true);
   for (Bubble* b : bubbles) b->Draw();
 }

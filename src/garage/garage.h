@@ -24,6 +24,7 @@ class Buyer;
 struct BuyerResponse;
 class Car;
 struct UnderCarSlot;
+struct Hm2BayLayout;
 class CarBitmap;
 class EngineBay;
 class ListDialog;
@@ -318,6 +319,15 @@ class Garage : public CarScene {
   bool Hm2BayAllScrewsOut(int slot) const;
   bool Hm2BayAllScrewsIn(int slot) const;
   void PlayHm2ScrewSound();
+  // Tuning may start with the car drivable, the wire in and every part on.
+  bool Hm2BayCanTune() const;
+  // The Amiga timing machine's slide, 20 ms a step.
+  void Hm2BayAnimateSlide(double dt);
+  // The DOS timing scope over the bay dialog, drawn every frame while tuning.
+  void Hm2BayRenderTuning();
+  void Hm2BayStopTuning();
+  bool IsHm2Tuning() const { return hm2Tuning; }
+  int GetHm2SlideOffset() const { return hm2SlideOffset; }
   // Composes the bay's dialog from its state (with the DOS pictures Hm2DosBayRebuild).
   void Hm2BayRebuild();
   void Hm2DosBayRebuild();
@@ -574,6 +584,12 @@ class Garage : public CarScene {
   // The tuning of the second game's bay.
   void Hm2TuneButton(int id);
   void Hm2TuneBoltClicked(const std::string& id);
+  // The timing machine and, once it stands still, its tune bolts (first in the zone order).
+  void AddHm2TuningMachine(DialogConfig& config, const Hm2BayLayout& layout, int manifoldClass,
+                           int mountCount, Bitmap* machine);
+  void Hm2TuningSoundStart();
+  void Hm2TuningPulse(int tuneStep, bool odd);
+  void Hm2TuningSoundStop();
   uint32_t hm2TuneStartTicks = 0;
   int hm2LastPulseStep = -1;
   bool hm2MusicWasPaused = false;
@@ -681,6 +697,11 @@ int UnderCarPictureId(const Car& car, int category);
 int UnderCarCarMake(const Car& car);
 // Where the creeper's picture stands at a slide step: (80, 172) at step 1 up to (134, 144) at 55.
 SDL_Point UnderCarCreeperPosition(int step);
+
+// A tune bolt's turn: a step of 6 ("tune_a") or 37 ("tune_b"), wrapping past 127 to -128.
+int Hm2TuneBoltOffset(int offset, bool boltB);
+// The machine window's notch column for a tune offset: 14 to 29.
+int Hm2TuneNotchColumn(int offset);
 
 // An invisible click area over a control drawn in the bay picture.
 ButtonConfig MakeBayButton(const SDL_Rect& rect, const std::string& label, int id);

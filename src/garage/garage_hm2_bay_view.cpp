@@ -123,10 +123,6 @@ void Garage::Hm2BayRebuild() {
   if (Bitmap* bay = picture(112)) config.drawables["bay"] = {bay, SDL_Rect{8, 13, 304, 137}, 0, {0, 0, 0, 0}};
   if (Bitmap* controls = picture(113))
     config.drawables["controls"] = {controls, SDL_Rect{8, 150, 304, 34}, 1, {0, 0, 0, 0}};
-  if (hm2Tuning) {
-    config.zones.push_back(Zone("tune_a", "A bolt", SDL_Rect{0, 0, 0, 0}, true));
-    config.zones.push_back(Zone("tune_b", "A bolt", SDL_Rect{0, 0, 0, 0}, true));
-  }
   if (!removed(0)) {
     PlaceClipped(config, "engine", picture(layout.engine.pictureId), layout.engine.x, layout.engine.y, 2,
                  clip);
@@ -176,6 +172,7 @@ void Garage::Hm2BayRebuild() {
   partZone(1, layout.manifold, "Manifold");
   partZone(0, layout.engine, "Engine");
 
+  AddHm2TuningMachine(config, layout, in.manifoldClass, in.mountCount, picture(131));
   config.buttons.push_back(MakeBayButton(SDL_Rect{49, 160, 38, 10}, "Tune", 0));
   config.buttons.push_back(MakeBayButton(SDL_Rect{136, 160, 47, 10}, "Parts", 1));
   ButtonConfig done = MakeBayButton(SDL_Rect{232, 160, 38, 10}, "Done", 2);
