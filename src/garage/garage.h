@@ -706,10 +706,11 @@ int Hm2TuneNotchColumn(int offset);
 // An invisible click area over a control drawn in the bay picture.
 ButtonConfig MakeBayButton(const SDL_Rect& rect, const std::string& label, int id);
 
-// The rows of the second game's spare pickers: the part's own name, else the name below; the wear as
-// "(37% worn)", or "(new)" below one percent.
-std::string Hm2BayEngineName(const EnginePart& engine);
-std::string Hm2BayManifoldName(const Part& manifold);
+// The rows of the second game's spare pickers: the part's own name, else the title of the newspaper's
+// ad for it (engines and manifolds), else the name below; the wear as "(37% worn)", or "(new)" below
+// one percent.
+std::string Hm2BayEngineName(const EnginePart& engine, const PartAdNameLookup& ads = {});
+std::string Hm2BayManifoldName(const Part& manifold, const PartAdNameLookup& ads = {});
 std::string Hm2BayCarburetorName(const Part& carburetor);
 std::string Hm2BayWearText(int wear);
 

@@ -44,12 +44,16 @@ bool StartsWith(const std::string& id, const char* prefix) {
 
 }  // namespace
 
-std::string Hm2BayEngineName(const EnginePart& engine) {
-  return engine.name.empty() ? EngineDisplayName(engine) : engine.name;
+std::string Hm2BayEngineName(const EnginePart& engine, const PartAdNameLookup& ads) {
+  if (!engine.name.empty()) return engine.name;
+  std::string ad = ads ? ads(PART_ENGINE, engine.vendor, engine.type) : std::string();
+  return ad.empty() ? EngineDisplayName(engine) : ad;
 }
 
-std::string Hm2BayManifoldName(const Part& manifold) {
-  return manifold.name.empty() ? "Manifold" : manifold.name;
+std::string Hm2BayManifoldName(const Part& manifold, const PartAdNameLookup& ads) {
+  if (!manifold.name.empty()) return manifold.name;
+  std::string ad = ads ? ads(PART_MANIFOLD, manifold.vendor, manifold.kind) : std::string();
+  return ad.empty() ? "Manifold" : ad;
 }
 
 std::string Hm2BayCarburetorName(const Part& carburetor) {

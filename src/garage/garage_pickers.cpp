@@ -158,12 +158,13 @@ void Garage::Hm2BayShowSpares(int slot) {
   Career* career = GetCareer();
   if (!career || slot < 0 || slot >= kHm2SlotCount) return;
   std::vector<std::string> rows;
+  const PartAdNameLookup ads = PartAdNames();
   if (slot == 0) {
     for (const EnginePart& e : career->GetSpareEngines())
-      rows.push_back(Hm2BayEngineName(e) + " " + Hm2BayWearText(e.wear));
+      rows.push_back(Hm2BayEngineName(e, ads) + " " + Hm2BayWearText(e.wear));
   } else if (slot == 1) {
     for (const Part& p : career->GetSpareManifolds())
-      rows.push_back(Hm2BayManifoldName(p) + " " + Hm2BayWearText(p.wear));
+      rows.push_back(Hm2BayManifoldName(p, ads) + " " + Hm2BayWearText(p.wear));
   } else {
     for (const Part& p : career->GetSpareCarburetors())
       rows.push_back(Hm2BayCarburetorName(p) + " " + Hm2BayWearText(p.wear));

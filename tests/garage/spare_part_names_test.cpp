@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "garage/garage.h"
+
 namespace {
 
 TEST(SparePartNamesTest, WearLabels) {
@@ -66,6 +68,29 @@ TEST(SparePartNamesTest, RowsPreferThePartsOwnName) {
   EXPECT_EQ(SpareRowLabel(engine, ads), "Old faithful (50% worn)");
   const Part exhaust(PART_EXHAUST, 1, MAKE_GM);
   EXPECT_EQ(SpareRowLabel(PART_EXHAUST, exhaust), PartDisplayName(PART_EXHAUST, exhaust) + " (new)");
+}
+
+TEST(SparePartNamesTest, TheSecondGamesPickerNamesTakeTheAdBetweenTheOwnNameAndTheBuiltInOne) {
+  std::vector<std::tuple<int, int, int>> asked;
+  std::string answer = "ad";
+  const PartAdNameLookup ads = [&](int category, int make, int kind) {
+    asked.emplace_back(category, make, kind);
+    return answer;
+  };
+  EnginePart engine(7, 0, 0, MAKE_FORD, 290);
+  Part manifold = MakeManifoldPart(2, MAKE_CHRYSLER);
+  EXPECT_EQ(Hm2BayEngineName(engine, ads), "ad");
+  EXPECT_EQ(Hm2BayManifoldName(manifold, ads), "ad");
+  const std::vector<std::tuple<int, int, int>> expected = {{PART_ENGINE, MAKE_FORD, 7},
+                                                           {PART_MANIFOLD, MAKE_CHRYSLER, 2}};
+  EXPECT_EQ(asked, expected);
+  answer.clear();
+  EXPECT_EQ(Hm2BayEngineName(engine, ads), EngineDisplayName(engine));
+  EXPECT_EQ(Hm2BayManifoldName(manifold, ads), "Manifold");
+  engine.name = "Old faithful";
+  manifold.name = "Tall ram";
+  EXPECT_EQ(Hm2BayEngineName(engine, ads), "Old faithful");
+  EXPECT_EQ(Hm2BayManifoldName(manifold, ads), "Tall ram");
 }
 
 }  // namespace
