@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
 
   // A save as the program writes it, kept with the tests.
   Try("save toml", [] {
-    std::ifstream in(fs::path(QW_SOURCE_DIR) / "tests/game/golden/save_game/small_career.toml",
+    std::ifstream in(fs::path(QW_SOURCE_DIR) / "tests/career/golden/save_record/small_career.toml",
                      std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Seed("save_toml", "small_career", Text(text));
