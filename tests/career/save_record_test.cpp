@@ -89,6 +89,8 @@ TEST(SaveTomlTest, MalformedDocumentsAreRefusedWithTheirReason) {
       {"version = 1\nname = '\xe7'", "not valid TOML: not UTF-8 at byte 20"},
       // Found by fuzzing: the TOML parser recursed once per nested array until the stack ran out.
       {"version = 1\nname = " + std::string(100000, '['), "not valid TOML: nested deeper than 32 levels"},
+      // Found by fuzzing: the TOML parser read before an empty array that a dotted key went through.
+      {"a = []\na.b = 1", "not valid TOML: \"a\" is an empty array and is used as a table"},
       {"game = \"hm1\"", "unsupported save version 0"},
       {"version = \"1\"", "unsupported save version 0"},
       {"version = 2", "unsupported save version 2"},
