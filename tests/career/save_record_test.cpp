@@ -91,6 +91,8 @@ TEST(SaveTomlTest, MalformedDocumentsAreRefusedWithTheirReason) {
       {"version = 1\nname = " + std::string(100000, '['), "not valid TOML: nested deeper than 32 levels"},
       // Found by fuzzing: the TOML parser read before an empty array that a dotted key went through.
       {"a = []\na.b = 1", "not valid TOML: \"a\" is an empty array and is used as a table"},
+      // Found by fuzzing: the TOML parser's place value overflowed on a binary number of 63 digits.
+      {"a = 0b" + std::string(63, '0'), "not valid TOML: a binary number of more than 62 digits at byte 4"},
       {"game = \"hm1\"", "unsupported save version 0"},
       {"version = \"1\"", "unsupported save version 0"},
       {"version = 2", "unsupported save version 2"},

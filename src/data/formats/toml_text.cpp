@@ -161,12 +161,26 @@ std::optional<std::string> FindEmptyArrayUsedAsTable(const std::string& text) {
   return std::nullopt;
 }
 
+size_t FindLongBinaryNumber(const std::string& text) {
+  for (size_t at = text.find("0b"); at != std::string::npos; at = text.find("0b", at + 2)) {
+    int digits = 0;
+    for (size_t i = at + 2; i < text.size() && (text[i] == '0' || text[i] == '1' || text[i] == '_'); ++i)
+      digits += text[i] != '_';
+    if (digits > kMaxTomlBinaryDigits) return at;
+  }
+  return std::string::npos;
+}
+
 std::string TomlTextProblem(const std::string& text) {
   if (const size_t bad = FindInvalidUtf8(text); bad != std::string::npos) {
     return "not UTF-8 at byte " + std::to_string(bad);
   }
   if (TomlNestingDepth(text) > kMaxTomlNesting) {
     return "nested deeper than " + std::to_string(kMaxTomlNesting) + " levels";
+  }
+  if (const size_t at = FindLongBinaryNumber(text); at != std::string::npos) {
+    return "a binary number of more than " + std::to_string(kMaxTomlBinaryDigits) + " digits at byte " +
+           std::to_string(at);
   }
   if (const std::optional<std::string> key = FindEmptyArrayUsedAsTable(text)) {
     return "\"" + *key + "\" is an empty array and is used as a table";

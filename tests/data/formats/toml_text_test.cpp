@@ -74,4 +74,20 @@ TEST(TomlTextTest, AnEmptyArrayUsedAsATableIsFound) {
   EXPECT_EQ(TomlTextProblem("a = []\na.b = 1"), "\"a\" is an empty array and is used as a table");
 }
 
+TEST(TomlTextTest, BinaryNumbersOfMoreThan62DigitsAreFound) {
+  const struct {
+    std::string text;
+    size_t at;
+  } cases[] = {
+      {"a = 0b" + std::string(62, '1') + "\n", std::string::npos},
+      {"a = 0b" + std::string(63, '0') + "\n", 4},  // leading zeros count: the place value overflows
+      {"a = 0b" + std::string(62, '1') + "_" + "\nb = 0b1_" + std::string(62, '1'), 74},
+      {"a = 0b" + std::string(31, '1') + "_" + std::string(31, '1') + "\n", std::string::npos},
+      {"a = 0x" + std::string(70, '1') + "\n", std::string::npos},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindLongBinaryNumber(c.text), c.at) << c.text;
+  EXPECT_EQ(TomlTextProblem("a = 0b" + std::string(63, '1')),
+            "a binary number of more than 62 digits at byte 4");
+}
+
 }  // namespace
