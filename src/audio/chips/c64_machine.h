@@ -34,9 +34,9 @@ class C64Machine {
   C64Machine& operator=(const C64Machine&) = delete;
 
   // Loads a PRG (load address first), finds its play flag, measures where its tune loops (playing
-  // up to the limits' loop frames) and prepares the SID for `sample_rate` Hz. False for a PRG shorter than 32
-  // bytes or reaching past 0xD000, one without a JMP at its load address or without an absolute
-  // LDA in the first 10 bytes of its play routine, and for a rate the SID cannot take.
+  // up to the limits' loop frames) and prepares the SID for `sample_rate` Hz. False for a PRG shorter
+  // than 32 bytes or reaching past 0xD000, one without a JMP at its load address or without an
+  // absolute LDA in the first 10 bytes of its play routine, and for a rate the SID cannot take.
   bool Load(const std::vector<uint8_t>& prg, int sample_rate);
   // Resets the SID, calls load address + 3 with A = command and restarts the frame count.
   void Start(int command);
