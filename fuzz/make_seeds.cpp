@@ -27,7 +27,9 @@
 #include "support/pure/adlib_bank_writer.h"
 #include "support/pure/adlib_song_writer.h"
 #include "support/pure/amiga_exe_builder.h"
+#include "support/pure/amiga_music_writer.h"
 #include "support/pure/amiga_wave_writer.h"
+#include "support/pure/c64_test_programs.h"
 #include "support/pure/car_data_writer.h"
 #include "support/pure/d64_writer.h"
 #include "support/pure/dos_exe_builder.h"
@@ -286,6 +288,50 @@ int main(int argc, char** argv) {
     Seed("amiga_samples", "tones", MakeSyntheticToneWave());
   });
 
+  Try("amiga music", [] {
+    // The kit's instruments play from hml1.wave; a piece of hml0.wave is enough for the others.
+    const Bytes effects = MakeSyntheticEffectWave();
+    const Bytes wave0(effects.begin(), effects.begin() + 512);
+    const Bytes wave1 = MakeSyntheticToneWave();
+    // The kit's songs, and a song at the sequencer's fastest that loops through its marks and repeats.
+    const Bytes fast =
+        AmigaSongBytes({{{0x94, 1, 0x97, 1, 0x80, 2, 0x81, 1, 12, 1, 0x88, 4, 0x86, 1, 0x83, 0x31, 0x95},
+                         {0x80, 1, 0x81, 0, 0, 2, 0x89, 8, 0x87, 1, 0x82, 0, 0x95},
+                         {0x96, 30, 0x84, 1, 0x85, 1, 7, 1, 0x92, 2, 0x93, 1, 0x91, 0, 0xA0},
+                         {0x90, 3, 0x95}}});
+    for (bool second : {false, true}) {
+      const SyntheticAmigaMusic kit = MakeSyntheticAmigaMusic(second);
+      for (int song = 0; song < 5; ++song) {
+        // Each of the kit's songs, then the fast one.
+        const Bytes* notes = song < 4 ? &kit.notes : &fast;
+        Bytes seed{static_cast<uint8_t>(static_cast<int>(second) | (song & 3) << 1)};
+        for (const size_t n : {notes->size(), kit.instruments.size(), kit.envelopes.size(), wave0.size()}) {
+          seed.push_back(static_cast<uint8_t>(n >> 8));
+          seed.push_back(static_cast<uint8_t>(n));
+        }
+        for (const Bytes* file : {notes, &kit.instruments, &kit.envelopes, &wave0, &wave1})
+          seed.insert(seed.end(), file->begin(), file->end());
+        Seed("amiga_music", std::string(second ? "second" : "first") + "_song" + std::to_string(song), seed);
+      }
+    }
+  });
+
+  Try("c64 programs", [] {
+    c64test::TuneOptions tune;
+    Seed("c64_program", "tune", c64test::TuneProgram(tune));
+    tune.stop_frame = 30;
+    tune.busy_rounds = 2;
+    Seed("c64_program", "stops", c64test::TuneProgram(tune));
+    c64test::TuneOptions halts;
+    halts.fault = c64test::Fault::kHalt;
+    halts.fault_frame = 2;
+    Seed("c64_program", "halts", c64test::TuneProgram(halts));
+    c64test::TuneOptions hangs;
+    hangs.fault = c64test::Fault::kHang;
+    hangs.fault_frame = 2;
+    Seed("c64_program", "hangs", c64test::TuneProgram(hangs));
+  });
+
   Try("hall", [] {
     const std::string bytes = HallDatBytes({{"ACE", 1200}, {"BUZZ", 900}, {"", 0}});
     Seed("hall_dat", "three", Bytes(bytes.begin(), bytes.end()));
@@ -315,7 +361,7 @@ int main(int argc, char** argv) {
 
   // A save as the program writes it, kept with the tests.
   Try("save toml", [] {
-    std::ifstream in(fs::path(QW_SOURCE_DIR) / "tests/game/golden/save_game/small_career.toml",
+    std::ifstream in(fs::path(QW_SOURCE_DIR) / "tests/career/golden/save_record/small_career.toml",
                      std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Seed("save_toml", "small_career", Text(text));

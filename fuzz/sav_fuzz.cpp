@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/save_load_error.h"
+#include "career/save_load_error.h"
 #include "game/save_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

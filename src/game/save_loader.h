@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/save_load_error.h"
+#include "career/save_load_error.h"
 
 // The Amiga game's save files (".sav", read only): a header with the name and money, the cars each
 // followed by its part lists, the spare parts, and a 190-byte trailer at the end. Big-endian.

@@ -1,12 +1,6 @@
 #include "game/save_names.h"
 
-const char* GameTag(int game) {
-  return game == 1 ? "hm2" : "hm1";
-}
-
-bool SaveMatchesGame(const std::string& tag, int game) {
-  return (tag.empty() ? std::string("hm1") : tag) == GameTag(game);
-}
+#include "career/save_record.h"
 
 std::string SaveFileBase(const std::string& name) {
   std::string base;

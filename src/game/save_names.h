@@ -4,11 +4,6 @@
 #include <filesystem>
 #include <string>
 
-// "hm2" for game 1, "hm1" for any other id: the game of a save, its folder of saves, and the start
-// of the game's configuration keys.
-const char* GameTag(int game);
-// The tag, or "hm1" when it is empty, is exactly the game's tag.
-bool SaveMatchesGame(const std::string& tag, int game);
 // The file base of a save name: ASCII letters, digits, '-' and '_' stay, a space becomes '_', every
 // other byte goes; "save" when nothing is left.
 std::string SaveFileBase(const std::string& name);

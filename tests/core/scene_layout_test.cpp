@@ -80,6 +80,8 @@ TEST(SceneLayoutTest, BrokenLayoutsGiveTheLoadersMessageAndTheZonesBeforeTheFaul
       // Found by fuzzing: the TOML parser recursed once per nested array until the stack ran out.
       {"arrays nested too deep",
        std::string(zone) + "[[zones]]\nid = \"b\"\ntext = " + std::string(100000, '['), 0, 1},
+      // The TOML parser reads before an empty array that a dotted key goes through.
+      {"an empty array used as a table", "zones = []\nzones.a = 1\n", 0, 1},
       {"text not UTF-8", std::string(zone) + "[[zones]]\nid = \"b\"\ntext = 'caf\xe9'\nrect = [0, 0, 1, 1]\n",
        0, 1},
   };

@@ -13,8 +13,6 @@ namespace {
 thread_local C64Machine* g_current_machine = nullptr;
 
 constexpr uint16_t kTrampoline = 0x200;
-constexpr int kMaxCallInstructions = 2000000;
-constexpr int kMaxLoopFrames = 45000;  // 15 minutes of music
 constexpr uint16_t kSidBase = 0xD400;
 constexpr int kSidRegisters = 25;
 
@@ -30,8 +28,9 @@ void C64MemoryWrite(uint16_t address, uint8_t value) {
   if (address >= kSidBase && address < kSidBase + kSidRegisters) m.sid_->write(address - kSidBase, value);
 }
 
-C64Machine::C64Machine()
-    : memory_(new uint8_t[65536]()),
+C64Machine::C64Machine(const C64Limits& limits)
+    : limits_(limits),
+      memory_(new uint8_t[65536]()),
       cpu_(std::make_unique<Cpu6502>(&C64MemoryRead, &C64MemoryWrite)),
       sid_(std::make_unique<reSID::SID>()) {}
 
@@ -79,7 +78,7 @@ void C64Machine::DetectLoop() {
   // each frame's state is kept.
   std::vector<char> key(256 + program_size_);
   std::unordered_map<size_t, int> seen;
-  for (int i = 0; i < kMaxLoopFrames && IsPlaying() && !failed_; ++i) {
+  for (int i = 0; i < limits_.loopFrames && IsPlaying() && !failed_; ++i) {
     std::memcpy(key.data(), memory_.get(), 256);
     std::memcpy(key.data() + 256, memory_.get() + load_address_, program_size_);
     const size_t hash = std::hash<std::string_view>()(std::string_view(key.data(), key.size()));
@@ -148,7 +147,7 @@ void C64Machine::Call(uint16_t address, uint8_t a) {
   cpu_->SetA(a);
   uint64_t cycles = 0;
   int executed = 0;
-  while (cpu_->GetPC() != kTrampoline + 3 && executed < kMaxCallInstructions && !cpu_->IsHalted()) {
+  while (cpu_->GetPC() != kTrampoline + 3 && executed < limits_.callInstructions && !cpu_->IsHalted()) {
     cpu_->Run(1, cycles, Cpu6502::INSTRUCTIONS);
     ++executed;
   }

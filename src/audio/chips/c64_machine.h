@@ -14,21 +14,29 @@
 uint8_t C64MemoryRead(uint16_t address);
 void C64MemoryWrite(uint16_t address, uint8_t value);
 
+// How far a machine runs a program: the frames played to find where its tune loops (15 minutes of
+// music) and the instructions one routine may run before it counts as never returning. The program
+// uses these; a harness that loads thousands of damaged programs a second passes smaller ones.
+struct C64Limits {
+  int loopFrames = 45000;
+  int callInstructions = 2000000;
+};
+
 // A minimal C64 holding one sound program: 64 KB of RAM, a 6502 and a SID; no VIC, CIA or ROM. The
 // program follows the game's convention: load address + 0 plays one 50 Hz frame, + 3 starts the
 // routine whose number is in A, + 6 stops. A machine belongs to one owner: loaded on one thread,
 // then started, stopped and rendered under that owner's audio lock.
 class C64Machine {
  public:
-  C64Machine();
+  explicit C64Machine(const C64Limits& limits = C64Limits{});
   ~C64Machine();
   C64Machine(const C64Machine&) = delete;
   C64Machine& operator=(const C64Machine&) = delete;
 
   // Loads a PRG (load address first), finds its play flag, measures where its tune loops (playing
-  // up to 45000 frames) and prepares the SID for `sample_rate` Hz. False for a PRG shorter than 32
-  // bytes or reaching past 0xD000, one without a JMP at its load address or without an absolute
-  // LDA in the first 10 bytes of its play routine, and for a rate the SID cannot take.
+  // up to the limits' loop frames) and prepares the SID for `sample_rate` Hz. False for a PRG shorter
+  // than 32 bytes or reaching past 0xD000, one without a JMP at its load address or without an
+  // absolute LDA in the first 10 bytes of its play routine, and for a rate the SID cannot take.
   bool Load(const std::vector<uint8_t>& prg, int sample_rate);
   // Resets the SID, calls load address + 3 with A = command and restarts the frame count.
   void Start(int command);
@@ -48,8 +56,8 @@ class C64Machine {
   void Poke(uint16_t address, uint8_t value);
   uint8_t Peek(uint16_t address) const { return memory_[address]; }
   uint16_t LoadAddress() const { return load_address_; }
-  // Runs the subroutine at `address` with A = `a` through a JSR at 0x200, for at most 2,000,000
-  // instructions. A routine that halts the CPU or does not return fails the machine.
+  // Runs the subroutine at `address` with A = `a` through a JSR at 0x200, for at most the limits'
+  // call instructions. A routine that halts the CPU or does not return fails the machine.
   void Call(uint16_t address, uint8_t a);
   // Instructions the last Call ran; 0 when it ran nothing because the machine had failed.
   int LastCallInstructions() const { return last_call_instructions_; }
@@ -68,6 +76,7 @@ class C64Machine {
 
   static constexpr int kFrameCycles = 19705;  // one PAL frame: 985248 / 50
 
+  C64Limits limits_;
   std::unique_ptr<uint8_t[]> memory_;
   std::unique_ptr<Cpu6502> cpu_;
   std::unique_ptr<reSID::SID> sid_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
 
 size_t FindInvalidUtf8(const std::string& text) {
   const size_t size = text.size();
@@ -70,12 +73,117 @@ int TomlNestingDepth(const std::string& text) {
   return deepest;
 }
 
+namespace {
+
+// What the key check needs of a TOML text: the names (bare words and one-line strings, which may be
+// keys), the punctuation, and nothing else; whitespace, line ends and comments go.
+struct TomlToken {
+  char punct = 0;  // one of []{}=,. or 0 for a name or another string
+  bool name = false;
+  bool anyName = false;  // a basic string with an escape: its name is not worked out
+  std::string text;
+};
+
+std::vector<TomlToken> TomlTokens(const std::string& text) {
+  static const std::string kPunct = "[]{}=,.";
+  std::vector<TomlToken> tokens;
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+    } else if (c == '#') {
+      while (i < size && text[i] != '\n') ++i;
+    } else if (kPunct.find(c) != std::string::npos) {
+      TomlToken t;
+      t.punct = c;
+      tokens.push_back(t);
+      ++i;
+    } else if (c == '"' || c == '\'') {
+      TomlToken t;
+      const std::string triple(3, c);
+      if (text.compare(i, 3, triple) == 0) {
+        // A multi-line string is never a key.
+        size_t end = i + 3;
+        while (end < size && text.compare(end, 3, triple) != 0)
+          end += (c == '"' && text[end] == '\\') ? 2 : 1;
+        i = std::min(size, end + 3);
+        tokens.push_back(t);
+        continue;
+      }
+      t.name = true;
+      ++i;
+      while (i < size && text[i] != c && text[i] != '\n') {
+        if (c == '"' && text[i] == '\\') {
+          t.anyName = true;
+          t.text += text[i++];
+          if (i >= size) break;
+        }
+        t.text += text[i++];
+      }
+      if (i < size && text[i] == c) ++i;
+      tokens.push_back(t);
+    } else {
+      TomlToken t;
+      t.name = true;
+      while (i < size && std::string(" \t\r\n#\"'").find(text[i]) == std::string::npos &&
+             kPunct.find(text[i]) == std::string::npos) {
+        t.text += text[i++];
+      }
+      tokens.push_back(t);
+    }
+  }
+  return tokens;
+}
+
+}  // namespace
+
+std::optional<std::string> FindEmptyArrayUsedAsTable(const std::string& text) {
+  const std::vector<TomlToken> tokens = TomlTokens(text);
+  std::vector<const TomlToken*> emptyArrays;
+  std::set<std::string> tables;
+  bool anyTable = false;  // a name with an escape stands before a dot
+  for (size_t i = 1; i < tokens.size(); ++i) {
+    const TomlToken& key = tokens[i - 1];
+    if (!key.name) continue;
+    if (tokens[i].punct == '=' && i + 2 < tokens.size() && tokens[i + 1].punct == '[' &&
+        tokens[i + 2].punct == ']') {
+      emptyArrays.push_back(&key);
+    } else if (tokens[i].punct == '.') {
+      tables.insert(key.text);
+      anyTable = anyTable || key.anyName;
+    }
+  }
+  for (const TomlToken* array : emptyArrays) {
+    if (array->anyName ? !tables.empty() : anyTable || tables.count(array->text) != 0) return array->text;
+  }
+  return std::nullopt;
+}
+
+size_t FindLongBinaryNumber(const std::string& text) {
+  for (size_t at = text.find("0b"); at != std::string::npos; at = text.find("0b", at + 2)) {
+    int digits = 0;
+    for (size_t i = at + 2; i < text.size() && (text[i] == '0' || text[i] == '1' || text[i] == '_'); ++i)
+      digits += text[i] != '_';
+    if (digits > kMaxTomlBinaryDigits) return at;
+  }
+  return std::string::npos;
+}
+
 std::string TomlTextProblem(const std::string& text) {
   if (const size_t bad = FindInvalidUtf8(text); bad != std::string::npos) {
     return "not UTF-8 at byte " + std::to_string(bad);
   }
   if (TomlNestingDepth(text) > kMaxTomlNesting) {
     return "nested deeper than " + std::to_string(kMaxTomlNesting) + " levels";
+  }
+  if (const size_t at = FindLongBinaryNumber(text); at != std::string::npos) {
+    return "a binary number of more than " + std::to_string(kMaxTomlBinaryDigits) + " digits at byte " +
+           std::to_string(at);
+  }
+  if (const std::optional<std::string> key = FindEmptyArrayUsedAsTable(text)) {
+    return "\"" + *key + "\" is an empty array and is used as a table";
   }
   return "";
 }

@@ -175,3 +175,23 @@ TEST(C64Machine, AFailingProgramGoesSilentAtOnce) {
 }
 
 }  // namespace
+
+TEST(C64Machine, SmallerLimitsCutTheLoopSearchAndTheRoutines) {
+  C64Limits limits;
+  limits.loopFrames = 100;  // the tune's state first repeats at frame 100
+  C64Machine short_search(limits);
+  ASSERT_TRUE(short_search.Load(TuneProgram({}), kRate));
+  EXPECT_EQ(short_search.LoopEndFrame(), 0);
+  limits.loopFrames = 101;
+  C64Machine long_enough(limits);
+  ASSERT_TRUE(long_enough.Load(TuneProgram({}), kRate));
+  EXPECT_EQ(long_enough.LoopEndFrame(), 100);
+
+  TuneOptions busy;
+  busy.busy_rounds = 4;  // some 2,000 instructions a frame
+  limits.callInstructions = 1000;
+  C64Machine tight(limits);
+  ASSERT_TRUE(tight.Load(TuneProgram(busy), kRate));
+  EXPECT_TRUE(tight.IsFailed()) << "the first frame of the loop search runs out";
+  EXPECT_EQ(tight.LastCallInstructions(), 1000);
+}

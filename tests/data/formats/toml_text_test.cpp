@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -49,6 +50,44 @@ TEST(TomlTextTest, NestingCountsBracketsOutsideStringsAndComments) {
   EXPECT_EQ(TomlTextProblem("a = " + std::string(kMaxTomlNesting, '[')), "");
   EXPECT_EQ(TomlTextProblem("a = " + std::string(kMaxTomlNesting + 1, '[')), "nested deeper than 32 levels");
   EXPECT_EQ(TomlTextProblem("a = '\xff'"), "not UTF-8 at byte 5");
+}
+
+TEST(TomlTextTest, AnEmptyArrayUsedAsATableIsFound) {
+  const struct {
+    std::string text;
+    std::optional<std::string> key;
+  } cases[] = {
+      {"a = []\na.b = 1\n", "a"},
+      {"a = [ # none\n]\n[a.b]\n", "a"},
+      {"x = {a = [], a.b = 1}\n", "a"},
+      {"[t]\n'a' = []\n[[ \"a\" . b ]]\n", "a"},
+      {"\"\\u0061\" = []\nc.d = 1\n", "\\u0061"},  // an escape: every name could be meant
+      {"a = []\n\"\\u0061\".b = 1\n", "a"},
+      {"\"\" = []\n\"\".b = 1\n", ""},
+      // Arrays with something in them, dots in values, strings and comments are no keys.
+      {"a = [1]\na.b = 1\n", std::nullopt},
+      {"a = []\nb.a = 1\nc = 1.5\n", std::nullopt},
+      {"a = []\nb = \"a.b\" # a.b\nc = '''\na.b = 1'''\n", std::nullopt},
+      {"known_opponents = []\n[[spares.tires]]\ntype = 1\n", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindEmptyArrayUsedAsTable(c.text), c.key) << c.text;
+  EXPECT_EQ(TomlTextProblem("a = []\na.b = 1"), "\"a\" is an empty array and is used as a table");
+}
+
+TEST(TomlTextTest, BinaryNumbersOfMoreThan62DigitsAreFound) {
+  const struct {
+    std::string text;
+    size_t at;
+  } cases[] = {
+      {"a = 0b" + std::string(62, '1') + "\n", std::string::npos},
+      {"a = 0b" + std::string(63, '0') + "\n", 4},  // leading zeros count: the place value overflows
+      {"a = 0b" + std::string(62, '1') + "_" + "\nb = 0b1_" + std::string(62, '1'), 74},
+      {"a = 0b" + std::string(31, '1') + "_" + std::string(31, '1') + "\n", std::string::npos},
+      {"a = 0x" + std::string(70, '1') + "\n", std::string::npos},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindLongBinaryNumber(c.text), c.at) << c.text;
+  EXPECT_EQ(TomlTextProblem("a = 0b" + std::string(63, '1')),
+            "a binary number of more than 62 digits at byte 4");
 }
 
 }  // namespace
