@@ -23,4 +23,13 @@ class SoundService {
   virtual void SetEnginePeriod(int16_t period, int volume) { (void)period, (void)volume; }
   // The scene car's distance from where it stops, for the engine sources that follow the motion.
   virtual void SetEngineMotion(int offset) { (void)offset; }
+
+  // One note of the Amiga music's chime instrument on two voices at a Paula period (the intro's cues).
+  virtual void PlayAmigaChime(int voiceA, int period, int voiceB) {
+    (void)voiceA, (void)period, (void)voiceB;
+  }
+  // The music of the chosen source: from its start again, stopped, or the source's win piece.
+  virtual void RestartMusic() {}
+  virtual void StopMusic() {}
+  virtual void PlayWinPiece() {}
 };

@@ -8,12 +8,14 @@
 
 // A sound system for tests: it plays nothing and keeps every effect id in the order asked for, and
 // every engine-loop call as a line of text ("start 0 0.8", "period 606 19", "motion -40", "stop 0",
-// "muffler 1").
+// "muffler 1"), the rate of every effect, and every chime and music call as a line ("chime 0 150 3",
+// "restart", "stop", "win").
 class RecordingSound : public SoundService {
  public:
   void PlaySound(int id, int rate, float volume) override {
-    (void)rate, (void)volume;
+    (void)volume;
     played.push_back(id);
+    rates.push_back(rate);
   }
   int StartLoop(int loop, float volume) override {
     engine.push_back("start " + std::to_string(loop) + " " + Volume(volume));
@@ -25,9 +27,18 @@ class RecordingSound : public SoundService {
     engine.push_back("period " + std::to_string(period) + " " + std::to_string(volume));
   }
   void SetEngineMotion(int offset) override { engine.push_back("motion " + std::to_string(offset)); }
+  void PlayAmigaChime(int voiceA, int period, int voiceB) override {
+    music.push_back("chime " + std::to_string(voiceA) + " " + std::to_string(period) + " " +
+                    std::to_string(voiceB));
+  }
+  void RestartMusic() override { music.push_back("restart"); }
+  void StopMusic() override { music.push_back("stop"); }
+  void PlayWinPiece() override { music.push_back("win"); }
 
   std::vector<int> played;
+  std::vector<int> rates;
   std::vector<std::string> engine;
+  std::vector<std::string> music;
 
  private:
   static std::string Volume(float v) {
