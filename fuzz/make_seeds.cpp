@@ -33,6 +33,7 @@
 #include "support/pure/dos_exe_builder.h"
 #include "support/pure/dos_lib_builder.h"
 #include "support/pure/exepack_packer.h"
+#include "support/pure/intro_data_writer.h"
 #include "support/pure/lib_p_builder.h"
 #include "support/pure/zip_writer.h"
 
@@ -285,6 +286,8 @@ int main(int argc, char** argv) {
     Seed("amiga_samples", "effects", MakeSyntheticEffectWave());
     Seed("amiga_samples", "tones", MakeSyntheticToneWave());
   });
+
+  Try("ending", [] { Seed("hm2_end", "six_frames", BuildHm2End(SyntheticHm2End())); });
 
   Try("hall", [] {
     const std::string bytes = HallDatBytes({{"ACE", 1200}, {"BUZZ", 900}, {"", 0}});

@@ -41,7 +41,9 @@ TEST_F(StartupTest, EachGameStartsIntoItsFirstSceneWithItsArtFontAndPointer) {
     EXPECT_EQ(assets.GetGame(), game);
     GameCursor::LoadTextures(assets.GetCursorBitmaps());
     GameCursor::SetType(1);
-    state.SetScene(SCENE_INTRO);
+    // The name entry: the first scene that shows the game's status bar and pointer (the intro before
+    // it shows neither).
+    state.SetScene(SCENE_NAME_ENTRY);
     ASSERT_NE(state.GetCurrentScene(), nullptr);
 
     // The fade-in runs on the game clock: 16 levels of 35 ms.
@@ -51,8 +53,8 @@ TEST_F(StartupTest, EachGameStartsIntoItsFirstSceneWithItsArtFontAndPointer) {
     SDL_RenderClear(gRenderer);
     state.GetCurrentScene()->RenderFrame();
 
-    // The front page fills the picture above the status bar...
-    const int pageId = game == 1 ? 32 : 5;
+    // The scene's picture fills the screen above the status bar...
+    const int pageId = game == 1 ? 32 : 318;
     Bitmap* page = assets.GetBitmap(Asset{0, 1, pageId, game});
     ASSERT_NE(page, nullptr);
     EXPECT_GT(Lit({0, 0, 320, 20}), 320 * 20 / 2);
