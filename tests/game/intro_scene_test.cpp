@@ -10,6 +10,7 @@
 #include "game/intro.h"
 #include "game/intro_screen.h"
 #include "intro_test_env.h"
+#include "support/dos_fixture.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -176,6 +177,63 @@ TEST_F(IntroTest, AShortLibraryIsNamedInTheLogAndPlaysWithoutThosePictures) {
   EXPECT_EQ(log.Count("Intro library unreadable"), 1);
   Frames(2000);
   EXPECT_TRUE(intro->IsLeaving());
+}
+
+// The DOS versions' three title pictures: the first at (40, 40), the others at the origin, each for
+// 400 ticks of the 72.8 Hz timer (the second game's third for 600), a press moving on at once.
+TEST_F(IntroTest, TheDosTitlePicturesFollowEachOtherAndAPressMovesOn) {
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    switched_.clear();
+    const std::filesystem::path dir = dostest::FreshDir("intro-" + std::to_string(game));
+    dostest::AddAmiga(dir, game);
+    dostest::AddDos(dir, game, false);
+    assets_ = std::make_unique<AssetManager>();
+    dostest::Start(*assets_, dir, game, true);
+    ASSERT_EQ(GetArtSource(), game == 1 ? ART_DOS_SECOND : ART_DOS_FIRST);
+    SceneContext context = Context(SCENE_INTRO);
+    context.artSource = &GetArtSource;
+    intro = std::make_unique<Intro>();
+    intro->Init(context, false);
+    intro->OnSceneEnter();
+    ASSERT_TRUE(intro->IsDosMode());
+    EXPECT_EQ(sound_.music.back(), "restart");
+    const auto lit = [this](SDL_Rect r) {
+      int n = 0;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+          const SDL_Color c = PixelAt(x, y);
+          n += (c.r | c.g | c.b) != 0 ? 1 : 0;
+        }
+      return n;
+    };
+    Frames(1, 5478);
+    intro->RenderFrame();
+    EXPECT_EQ(intro->GetSlide(), 0);
+    EXPECT_EQ(lit({0, 0, 320, 40}), 0);
+    EXPECT_GT(lit({40, 40, 40, 40}), 0);
+    Frames(1, 1);
+    EXPECT_EQ(intro->GetSlide(), 1);
+    intro->RenderFrame();
+    EXPECT_GT(lit({0, 0, 40, 40}), 0);
+    SDL_Event held = Key(SDL_KEYDOWN, SDLK_a, true);
+    intro->HandleEvent(held);
+    EXPECT_EQ(intro->GetSlide(), 1);
+    SDL_Event press = Key(SDL_KEYDOWN, SDLK_a);
+    intro->HandleEvent(press);
+    EXPECT_EQ(intro->GetSlide(), 2);
+    Frames(1, game == 1 ? 8218 : 5478);
+    EXPECT_FALSE(intro->IsLeaving());
+    Frames(1, 1);
+    EXPECT_TRUE(intro->IsLeaving());
+    // The music started with the first picture, once.
+    EXPECT_EQ(std::count(sound_.music.begin(), sound_.music.end(), "restart"), 1);
+    sound_.music.clear();
+    Frames(20, 35);
+    EXPECT_EQ(switched_, std::vector<int>{SCENE_NAME_ENTRY});
+    intro.reset();
+    SetArtSource(ART_AMIGA);
+  }
 }
 
 }  // namespace

@@ -425,6 +425,8 @@ DosExeBuilder SyntheticDosExeWithShapes(int game) {
     std::vector<DosShape> shapes;
     for (int i = 0; i < kHm1ShapeCount; ++i) shapes.push_back(SyntheticShape(i));
     PlaceHm1Shapes(exe, shapes);
+    for (const SyntheticDosIntroPalette& p : SyntheticDosIntroPalettes())
+      exe.Place(p.segment, p.offset, p.registers);
   }
   return exe;
 }

@@ -76,6 +76,16 @@ std::vector<uint8_t> MakeSyntheticIntroLibrary(int game, int count) {
   return BuildLibP(pictures);
 }
 
+std::vector<SyntheticDosIntroPalette> SyntheticDosIntroPalettes() {
+  std::vector<uint8_t> standard(16);
+  std::vector<uint8_t> reordered(16);
+  for (int i = 0; i < 16; ++i) {
+    standard[i] = static_cast<uint8_t>(i);
+    reordered[i] = static_cast<uint8_t>(15 - i);
+  }
+  return {{0x3E96, 0x440, standard}, {0x3E96, 0x2D4, reordered}};
+}
+
 std::vector<uint8_t> BuildHm2End(const Hm2End& ending) {
   std::vector<uint8_t> out(kHm2EndRectCount * 6, 0);
   for (size_t i = 0; i < ending.rects.size() && i < kHm2EndRectCount; ++i) {

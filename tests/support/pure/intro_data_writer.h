@@ -18,6 +18,16 @@ std::vector<uint8_t> SyntheticIntroIndices(int n, int width, int height);
 // number (6 for the first game, 66 for the second).
 std::vector<uint8_t> MakeSyntheticIntroLibrary(int game, int count = -1);
 
+// The first game's DOS title palettes: two sets of 16 EGA register values at these places of its
+// unpacked executable (segment, offset); the first set shows the standard colours, the second the
+// same colours in another order.
+struct SyntheticDosIntroPalette {
+  int segment;
+  int offset;
+  std::vector<uint8_t> registers;
+};
+std::vector<SyntheticDosIntroPalette> SyntheticDosIntroPalettes();
+
 // The file's bytes for the rectangles (the first 84 are written, missing ones as zeros) and frames,
 // each sprite's mark 0 but the frame's last, which carries the frame's mark; then 0xFF.
 std::vector<uint8_t> BuildHm2End(const Hm2End& ending);
