@@ -198,24 +198,15 @@ TEST_F(IntroTest, TheDosTitlePicturesFollowEachOtherAndAPressMovesOn) {
     intro->OnSceneEnter();
     ASSERT_TRUE(intro->IsDosMode());
     EXPECT_EQ(sound_.music.back(), "restart");
-    const auto lit = [this](SDL_Rect r) {
-      int n = 0;
-      for (int y = r.y; y < r.y + r.h; ++y)
-        for (int x = r.x; x < r.x + r.w; ++x) {
-          const SDL_Color c = PixelAt(x, y);
-          n += (c.r | c.g | c.b) != 0 ? 1 : 0;
-        }
-      return n;
-    };
     Frames(1, 5478);
     intro->RenderFrame();
     EXPECT_EQ(intro->GetSlide(), 0);
-    EXPECT_EQ(lit({0, 0, 320, 40}), 0);
-    EXPECT_GT(lit({40, 40, 40, 40}), 0);
+    EXPECT_EQ(Lit({0, 0, 320, 40}), 0);
+    EXPECT_GT(Lit({40, 40, 40, 40}), 0);
     Frames(1, 1);
     EXPECT_EQ(intro->GetSlide(), 1);
     intro->RenderFrame();
-    EXPECT_GT(lit({0, 0, 40, 40}), 0);
+    EXPECT_GT(Lit({0, 0, 40, 40}), 0);
     SDL_Event held = Key(SDL_KEYDOWN, SDLK_a, true);
     intro->HandleEvent(held);
     EXPECT_EQ(intro->GetSlide(), 1);

@@ -18,17 +18,6 @@ class StartupTest : public CoreTest {
     GetState().Shutdown();
     CoreTest::TearDown();
   }
-
-  // How many pixels of the rectangle are not black.
-  int Lit(SDL_Rect r) {
-    int n = 0;
-    for (int y = r.y; y < r.y + r.h; ++y)
-      for (int x = r.x; x < r.x + r.w; ++x) {
-        const SDL_Color c = PixelAt(x, y);
-        n += (c.r | c.g | c.b) != 0 ? 1 : 0;
-      }
-    return n;
-  }
 };
 
 TEST_F(StartupTest, EachGameStartsIntoItsFirstSceneWithItsArtFontAndPointer) {
