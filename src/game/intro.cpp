@@ -1,6 +1,7 @@
 #include "game/intro.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "audio/sound_service.h"
@@ -53,7 +54,7 @@ void Intro::Init(bool debug) {
   }
   const std::vector<uint8_t>& lib = assets->GetCurrentLibStart();
   if (assets->GetGame() == 1) {
-    secondGameImages = DecodeIntroLibrary(lib, lib.size());
+    secondGameImages = DecodeIntroLibrary(lib, std::numeric_limits<size_t>::max());
     LoadSecondGamePalettes();
   } else {
     std::vector<IntroImage> first = DecodeIntroLibrary(lib, firstGameImages.size());
@@ -63,6 +64,7 @@ void Intro::Init(bool debug) {
 }
 
 void Intro::LoadSecondGamePalettes() {
+  secondGamePalettes.clear();
   for (const std::vector<uint16_t>& words : GetContext().assets->GetCurrentExePalettes()) {
     IntroPalette palette{};
     std::copy_n(words.begin(), std::min(words.size(), palette.size()), palette.begin());

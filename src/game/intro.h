@@ -38,7 +38,7 @@ class Intro : public Scene {
   void NextSlide();
   void Finish();
   void PlayCue(int cue);
-  // The palette numbers the executable holds, cut or padded with black to 32 colours.
+  // The executable's palettes, each cut or padded with black to 32 colours.
   void LoadSecondGamePalettes();
 
   std::array<IntroImage, 6> firstGameImages;
