@@ -35,6 +35,7 @@
 #include "support/pure/dos_exe_builder.h"
 #include "support/pure/dos_lib_builder.h"
 #include "support/pure/exepack_packer.h"
+#include "support/pure/intro_data_writer.h"
 #include "support/pure/lib_p_builder.h"
 #include "support/pure/zip_writer.h"
 
@@ -331,6 +332,8 @@ int main(int argc, char** argv) {
     hangs.fault_frame = 2;
     Seed("c64_program", "hangs", c64test::TuneProgram(hangs));
   });
+
+  Try("ending", [] { Seed("hm2_end", "six_frames", BuildHm2End(SyntheticHm2End())); });
 
   Try("hall", [] {
     const std::string bytes = HallDatBytes({{"ACE", 1200}, {"BUZZ", 900}, {"", 0}});

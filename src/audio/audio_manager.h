@@ -147,7 +147,7 @@ class AudioManager : public SoundService {
   void StopPumpSound();
   // One note of an Amiga music instrument (volume 0..64), and a slightly detuned pair of them.
   void PlayAmigaNote(int voice, int instrument, int period, int volume);
-  void PlayAmigaChime(int voiceA, int period, int voiceB);
+  void PlayAmigaChime(int voiceA, int period, int voiceB) override;
 
   // --- Music ---
   // Stops every music player, stores the source and, with play, starts it.
@@ -161,10 +161,10 @@ class AudioManager : public SoundService {
   // The source's win piece; where it has none, the Amiga's plays in its place (pause, resume, volume
   // and the song queries then address the Amiga player) until the music is restarted, stopped or
   // stepped. GetMusicSource stays the chosen source.
-  void PlayWinPiece();
+  void PlayWinPiece() override;
   bool IsWinPiecePlaying() const { return winPiecePlaying_; }
-  void RestartMusic();
-  void StopMusic();
+  void RestartMusic() override;
+  void StopMusic() override;
   void NextSong();
   void PreviousSong();
   void PauseMusic();

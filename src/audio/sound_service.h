@@ -34,4 +34,13 @@ class SoundService {
   virtual void SetEngineRpm(int16_t rpm) { (void)rpm; }
   // The C64 effects play their off-road noise while it is on.
   virtual void SetOffRoad(bool on) { (void)on; }
+
+  // One note of the Amiga music's chime instrument on two voices at a Paula period (the intro's cues).
+  virtual void PlayAmigaChime(int voiceA, int period, int voiceB) {
+    (void)voiceA, (void)period, (void)voiceB;
+  }
+  // The music of the chosen source: from its start again, stopped, or the source's win piece.
+  virtual void RestartMusic() {}
+  virtual void StopMusic() {}
+  virtual void PlayWinPiece() {}
 };

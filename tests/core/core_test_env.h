@@ -40,6 +40,17 @@ class CoreTest : public ::testing::Test {
     return SDL_Color{p[0], p[1], p[2], p[3]};
   }
 
+  // How many pixels of the rectangle of the screen are not black.
+  int Lit(SDL_Rect r) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        const SDL_Color c = PixelAt(x, y);
+        n += (c.r | c.g | c.b) != 0 ? 1 : 0;
+      }
+    return n;
+  }
+
   uint64_t gameNow = 1000;
   SDL_Surface* screen_ = nullptr;
 };

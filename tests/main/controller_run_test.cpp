@@ -43,19 +43,27 @@ class ControllerRunTest : public ::testing::Test {
   }
 };
 
-TEST_F(ControllerRunTest, BOpensTheQuitDialogAndRBQuits) {
+TEST_F(ControllerRunTest, ASkipsTheIntroThenBOpensTheQuitDialogAndRBQuits) {
   std::unique_ptr<padtest::VirtualPad> pad;
+  int aFrame = -1;
   int bFrame = -1;
   int quitFrame = -1;
   int lastFrame = -1;
   bool frozenAfterB = false;
   const int code = RunWithFrameHook([&](int frame) {
     lastFrame = frame;
+    const int scene = GetState().GetSceneId();
     if (frame == 0) {
       // Plugged in once the game runs: the main loop takes it on hot plug.
       pad = std::make_unique<padtest::VirtualPad>("Test Pad");
       EXPECT_FALSE(GameCursor::IsGamepadMode());
-    } else if (bFrame < 0 && Gamepad::IsOpen() && GetState().GetSceneId() == SCENE_INTRO &&
+    } else if (aFrame < 0 && Gamepad::IsOpen() && scene == SCENE_INTRO && GetState().GetFrameDelta() > 0) {
+      // The intro takes no cursor: any button skips it.
+      pad->SetButton(SDL_CONTROLLER_BUTTON_A, true);
+      aFrame = frame;
+    } else if (aFrame >= 0 && frame == aFrame + 2) {
+      pad->SetButton(SDL_CONTROLLER_BUTTON_A, false);
+    } else if (bFrame < 0 && aFrame >= 0 && frame > aFrame + 2 && scene == SCENE_NAME_ENTRY &&
                GetState().GetFrameDelta() > 0) {
       pad->SetButton(SDL_CONTROLLER_BUTTON_B, true);
       bFrame = frame;
@@ -66,13 +74,14 @@ TEST_F(ControllerRunTest, BOpensTheQuitDialogAndRBQuits) {
     } else if (bFrame >= 0 && frame == bFrame + 4) {
       pad->SetButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
       quitFrame = frame;
-    } else if (frame == 600) {
+    } else if (frame == 900) {
       CloseWindow();
     }
   });
   pad.reset();
   EXPECT_EQ(code, 0);
-  ASSERT_GE(bFrame, 1) << "the first scene never showed with a controller";
+  ASSERT_GE(aFrame, 1) << "the intro never showed with a controller";
+  ASSERT_GE(bFrame, 1) << "A did not skip the intro to the name entry";
   EXPECT_TRUE(frozenAfterB);
   // "Quit" ended the loop in the frame RB was pressed.
   EXPECT_EQ(lastFrame, quitFrame);

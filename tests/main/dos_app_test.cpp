@@ -13,6 +13,7 @@
 
 #include "data/game_files.h"
 #include "support/golden.h"
+#include "support/program_run.h"
 #include "support/synthetic_game_data.h"
 #include "support/x_server.h"
 
@@ -28,10 +29,11 @@ struct Shot : xtest::Shot {
   int exitCode = -1;
 };
 
-// Starts the program at scale 1 with the arguments, points the mouse at (100, 100) of its window
-// and takes the window's picture once it holds still; then closes it as a desktop would.
+// Starts the program at scale 1 with the arguments, past the intro, points the mouse at (100, 100) of
+// its window and takes the window's picture once it holds still; then closes it as a desktop would.
 Shot FirstScene(const fs::path& data, const std::vector<std::string>& args) {
   Shot run;
+  progrun::WriteChildConfig(data, "skip_intro=1\n");
   xtest::XServer x;
   if (x.Display().empty()) {
     ADD_FAILURE() << "Xvfb did not start";
@@ -67,13 +69,10 @@ class DosAppTest : public ::testing::Test {
   }
 };
 
-// The status bar of every DOS scene: dark grey with light red text.
+// The status bar of every DOS scene: dark grey (the name entry writes no text in it until the pointer
+// rests on something).
 void ExpectDosStatusBar(const Shot& shot) {
   EXPECT_EQ(shot.At(316, 195), (std::array<int, 3>{85, 85, 85}));
-  int text = 0;
-  for (unsigned y = 190; y < 200; ++y)
-    for (unsigned x = 0; x < 120; ++x) text += shot.At(x, y) == std::array<int, 3>{255, 85, 85} ? 1 : 0;
-  EXPECT_GT(text, 20);
 }
 
 TEST_F(DosAppTest, EachGamesDosVersionReachesItsFirstScene) {

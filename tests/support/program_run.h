@@ -33,4 +33,15 @@ inline void UseGameData(const std::filesystem::path& data) {
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
 }
 
+// The configuration file the program started by UseGameData(data) reads, with the lines given, so a
+// run can start with settings (say "skip_intro=1").
+inline void WriteChildConfig(const std::filesystem::path& data, const std::string& lines) {
+  const std::filesystem::path dir = data / "child-home" / "data" / "Tessvold" / "quernwick";
+  std::filesystem::create_directories(dir);
+  FILE* f = std::fopen((dir / "config.txt").c_str(), "w");
+  if (!f) return;
+  std::fputs(lines.c_str(), f);
+  std::fclose(f);
+}
+
 }  // namespace progrun

@@ -8,7 +8,9 @@
 
 // A sound system for tests: it plays nothing and keeps every effect id in the order asked for, and
 // every engine-loop call as a line of text ("start 0 0.8", "period 606 19", "motion -40", "stop 0",
-// "muffler 1", "bay start -2", "bay tune 1", "bay stop", "hum on", "hum off").
+// "muffler 1", "bay start -2", "bay tune 1", "bay stop", "hum on", "hum off"), the rate and volume
+// of every effect, and every chime and music call as a line ("chime 0 150 3", "restart", "stop",
+// "win").
 class RecordingSound : public SoundService {
  public:
   void PlaySound(int id, int rate, float volume) override {
@@ -31,12 +33,20 @@ class RecordingSound : public SoundService {
   void StopBayEngine() override { engine.push_back("bay stop"); }
   void StartTireChangeHum() override { engine.push_back("hum on"); }
   void StopTireChangeHum() override { engine.push_back("hum off"); }
+  void PlayAmigaChime(int voiceA, int period, int voiceB) override {
+    music.push_back("chime " + std::to_string(voiceA) + " " + std::to_string(period) + " " +
+                    std::to_string(voiceB));
+  }
+  void RestartMusic() override { music.push_back("restart"); }
+  void StopMusic() override { music.push_back("stop"); }
+  void PlayWinPiece() override { music.push_back("win"); }
 
   std::vector<int> played;
   // The rate and volume of each effect in played.
   std::vector<int> rates;
   std::vector<float> volumes;
   std::vector<std::string> engine;
+  std::vector<std::string> music;
 
  private:
   static std::string Volume(float v) {

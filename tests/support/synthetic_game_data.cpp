@@ -21,6 +21,7 @@
 #include "support/pure/dos_exe_builder.h"
 #include "support/pure/dos_lib_builder.h"
 #include "support/pure/hash_forge.h"
+#include "support/pure/intro_data_writer.h"
 #include "support/pure/lib_p_builder.h"
 #include "support/pure/pcspk_table_writer.h"
 #include "support/pure/synthetic_sound.h"
@@ -424,6 +425,8 @@ DosExeBuilder SyntheticDosExeWithShapes(int game) {
     std::vector<DosShape> shapes;
     for (int i = 0; i < kHm1ShapeCount; ++i) shapes.push_back(SyntheticShape(i));
     PlaceHm1Shapes(exe, shapes);
+    for (const SyntheticDosIntroPalette& p : SyntheticDosIntroPalettes())
+      exe.Place(p.segment, p.offset, p.registers);
   }
   return exe;
 }
@@ -518,9 +521,9 @@ SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game) {
   const std::vector<std::vector<uint16_t>> palettes =
       game == 1 ? SyntheticExePalettes() : decltype(palettes){};
   f.libP = MakeLibP(game, palettes);
-  f.libStart = BuildLibP({MakePatternPicture(32, 8, 4, 1), MakePatternPicture(16, 8, 3, 2)});
+  f.libStart = MakeSyntheticIntroLibrary(game);
   f.dataFile = MakeSyntheticDataFile(game);
-  if (game == 1) f.ending.assign(2048, 0x5A);
+  if (game == 1) f.ending = BuildHm2End(SyntheticHm2End());
   f.effectWave = MakeSyntheticEffectWave();
   f.toneWave = MakeSyntheticToneWave();
   SyntheticAmigaMusic music = MakeSyntheticAmigaMusic(game == 1);

@@ -62,6 +62,8 @@ TEST(CaptureRunTest, UnderXF5SavesTheWindowsPictureAndF6ARecording) {
   const fs::path cwd = Fresh("x");
   const fs::path scratch = Fresh("x-scratch");
   const fs::path data = CachedSyntheticGameDir(0, false);
+  // Past the intro, whose picture moves: the first still scene.
+  progrun::WriteChildConfig(data, "skip_intro=1\n");
   const pid_t pid = xtest::StartProgram(x, kBin, data, cwd, {"--hm1"}, scratch / "stderr.txt");
   const std::string window = xtest::WaitForWindow(x, pid);
   ASSERT_FALSE(window.empty());
