@@ -136,8 +136,8 @@ class AudioManager : public SoundService {
   // The engine bay: offset = how far the carburettor is out of tune.
   void StartBayEngine(int offset) override;
   void SetBayEngineTune(int offset) override;
-  void PulseBayEngine(int offset, bool phase);
-  void StopPulsedBayEngine();
+  void PulseBayEngine(int offset, bool phase) override;
+  void StopPulsedBayEngine() override;
   void StopBayEngine() override;
   // The Amiga engine sample at two periods, whatever the engine source.
   void StartEngineSampleLoop(int periodLeft, int periodRight, float volume);
@@ -167,9 +167,9 @@ class AudioManager : public SoundService {
   void StopMusic() override;
   void NextSong();
   void PreviousSong();
-  void PauseMusic();
-  void ResumeMusic();
-  bool IsMusicPaused() const;
+  void PauseMusic() override;
+  void ResumeMusic() override;
+  bool IsMusicPaused() const override;
   std::string GetSongTitle() const;
   int GetSongIndex() const;
   int GetSongCount() const;

@@ -27,6 +27,9 @@ class SoundService {
   virtual void StartBayEngine(int offset) { (void)offset; }
   virtual void SetBayEngineTune(int offset) { (void)offset; }
   virtual void StopBayEngine() {}
+  // The second game's DOS timing view: the engine pulses with the tune step on each phase.
+  virtual void PulseBayEngine(int offset, bool phase) { (void)offset, (void)phase; }
+  virtual void StopPulsedBayEngine() {}
   // The hum of wheels rolling across the garage floor.
   virtual void StartTireChangeHum() {}
   virtual void StopTireChangeHum() {}
@@ -43,4 +46,7 @@ class SoundService {
   virtual void RestartMusic() {}
   virtual void StopMusic() {}
   virtual void PlayWinPiece() {}
+  virtual void PauseMusic() {}
+  virtual void ResumeMusic() {}
+  virtual bool IsMusicPaused() const { return false; }
 };

@@ -8,9 +8,9 @@
 
 // A sound system for tests: it plays nothing and keeps every effect id in the order asked for, and
 // every engine-loop call as a line of text ("start 0 0.8", "period 606 19", "motion -40", "stop 0",
-// "muffler 1", "bay start -2", "bay tune 1", "bay stop", "hum on", "hum off"), the rate and volume
-// of every effect, and every chime and music call as a line ("chime 0 150 3", "restart", "stop",
-// "win").
+// "muffler 1", "bay start -2", "bay tune 1", "bay stop", "hum on", "hum off", "pulse -2 1", "pulse stop"),
+// the rate and volume of every effect, and every chime and music call as a line ("chime 0 150 3", "restart",
+// "stop", "win", "pause", "resume").
 class RecordingSound : public SoundService {
  public:
   void PlaySound(int id, int rate, float volume) override {
@@ -33,6 +33,19 @@ class RecordingSound : public SoundService {
   void StopBayEngine() override { engine.push_back("bay stop"); }
   void StartTireChangeHum() override { engine.push_back("hum on"); }
   void StopTireChangeHum() override { engine.push_back("hum off"); }
+  void PulseBayEngine(int offset, bool phase) override {
+    engine.push_back("pulse " + std::to_string(offset) + " " + std::to_string(phase ? 1 : 0));
+  }
+  void StopPulsedBayEngine() override { engine.push_back("pulse stop"); }
+  void PauseMusic() override {
+    music.push_back("pause");
+    musicPaused = true;
+  }
+  void ResumeMusic() override {
+    music.push_back("resume");
+    musicPaused = false;
+  }
+  bool IsMusicPaused() const override { return musicPaused; }
   void PlayAmigaChime(int voiceA, int period, int voiceB) override {
     music.push_back("chime " + std::to_string(voiceA) + " " + std::to_string(period) + " " +
                     std::to_string(voiceB));
@@ -47,6 +60,7 @@ class RecordingSound : public SoundService {
   std::vector<float> volumes;
   std::vector<std::string> engine;
   std::vector<std::string> music;
+  bool musicPaused = false;
 
  private:
   static std::string Volume(float v) {

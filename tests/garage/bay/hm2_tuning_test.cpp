@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "career/part_compatibility.h"
 #include "garage/garage_test_env.h"
+#include "race/sim/car_performance.h"
 
 namespace {
 
@@ -102,6 +104,32 @@ TEST_F(Hm2TuningTest, TheDosScopeStepsTheSettingAndItsCloseCostsAnHour) {
   garage_->OnSceneLeave();
   EXPECT_FALSE(garage_->IsHm2Tuning());
   EXPECT_EQ(Ticks() - before, 300);
+}
+
+// The scope pauses the music, pulses the engine on every 54 ms step with the tune step and the step's
+// phase, and brings the music back at the end only when it was playing before.
+TEST_F(Hm2TuningTest, TheDosScopePulsesTheEngineWithTheMusicPaused) {
+  Open(ART_DOS_SECOND);
+  for (const bool pausedBefore : {false, true}) {
+    SCOPED_TRACE(pausedBefore);
+    sound_.musicPaused = pausedBefore;
+    sound_.music.clear();
+    sound_.engine.clear();
+    Button(0);
+    ASSERT_TRUE(garage_->IsHm2Tuning());
+    EXPECT_EQ(sound_.music, std::vector<std::string>{"pause"});
+    const int tuneStep = hmrace::TuneStepFromOffset(car_->GetTuneOffset());
+    garage_->RenderFrame();
+    garage_->RenderFrame();
+    gameNow += 54;
+    garage_->RenderFrame();
+    const std::vector<std::string> pulses = {"pulse " + std::to_string(tuneStep) + " 0",
+                                             "pulse " + std::to_string(tuneStep) + " 1"};
+    EXPECT_EQ(sound_.engine, pulses) << "one pulse a step, not a frame";
+    Button(2);
+    EXPECT_EQ(sound_.engine.back(), "pulse stop");
+    EXPECT_EQ(sound_.music.back(), pausedBefore ? "pause" : "resume");
+  }
 }
 
 }  // namespace
