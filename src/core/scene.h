@@ -92,6 +92,7 @@ class Scene {
   // The first zone containing the point; shows its text in the status bar, or clears the bar.
   Zone* ZoneAt(int x, int y);
   Zone* FindZone(const std::string& id);
+  const std::vector<Zone>& GetZones() const { return zones; }
   // A missing id logs a warning and gives a shared empty zone that contains no point.
   Zone& GetZone(const std::string& id);
   // These change the first zone with the id; an unknown id is ignored.
@@ -145,6 +146,8 @@ class Scene {
   std::vector<DebugRow> debugRows;
   uint8_t fadeLevel = 0;
   uint32_t lastClickMs = 0;
+  // A press that switched scenes has its release arrive in the next scene, where it must not click.
+  bool pressSeen = false;
   uint64_t fadeStartMs = 0;
 
  private:

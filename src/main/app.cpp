@@ -42,6 +42,7 @@
 namespace {
 
 std::function<void(int)> gMainLoopFrameHook;
+bool gAssumeFocus = false;
 
 // The game clock stops and every playing sound device pauses with it; resuming undoes both.
 void TogglePause() {
@@ -198,7 +199,8 @@ void RunMainLoop(AspectPresenter& presenter) {
     state.SetFrameDelta(frozen ? 0 : dt);
     if (!frozen) {
       if (scene) scene->Update(dt);
-      if (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_INPUT_FOCUS) state.Update(std::min<uint64_t>(dt, 250));
+      if (gAssumeFocus || (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_INPUT_FOCUS))
+        state.Update(std::min<uint64_t>(dt, 250));
       if (AudioManager* audio = state.GetAssetManager().GetAudioManager()) audio->Update();
     }
 
@@ -229,6 +231,10 @@ void RunMainLoop(AspectPresenter& presenter) {
 
 void SetMainLoopFrameHook(std::function<void(int frame)> hook) {
   gMainLoopFrameHook = std::move(hook);
+}
+
+void SetMainLoopAssumesFocus(bool on) {
+  gAssumeFocus = on;
 }
 
 int RunQuernwick(int argc, char** argv) {
