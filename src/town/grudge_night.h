@@ -1,43 +1,111 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <array>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "career/grudge_ladder.h"
 #include "core/scene.h"
+#include "ui/label.h"
 
-// Vodada Divad. Stand-in: a plain scene that keeps the last run it was told of and counts the runs
-// and the wins; it has no ladder, prize or labels yet, and its round text is empty.
+class Bitmap;
+class Bubble;
+class Car;
+class CarBitmap;
+class Rectangle;
+struct Opponent;
+
+// Vodada Divad, the second game's bracket drag night: entry fee, the player's breakout run, a ladder
+// of four runs against the field, places and prizes. Between the runs it shows the field, the
+// player's breakout and the next opponent with car and face, or the final standings; a press of a
+// key or a mouse button moves on. It needs the second game's data even while the first game is
+// played: its texts come from the second game's executable, its poster from its pictures.
 class GrudgeNight : public Scene {
  public:
-  struct Run {
-    bool won = false;
-    bool failed = false;
-    int runTime = 0;
-    int losingMargin = 0;
-    bool leftLane = false;
-  };
+  GrudgeNight();
+  ~GrudgeNight() override;
 
-  // Resets and starts the event.
-  void Start() {
-    runs_ = 0;
-    wins_ = 0;
-    lastRun_ = Run();
-  }
+  using Scene::Init;
+  void Init(bool debug) override;
+  void OnSceneEnter() override;
+  void Render() override;
+  // Every key and button is the night's, but for the program's own keys (Escape, F5, F6, F11,
+  // Ctrl+F), which go on to the main loop as in every other scene.
+  int HandleEvent(SDL_Event& e) override;
 
-  // The race end's report of one run.
-  void OnRunFinished(bool won, bool failed, int runTime, int losingMargin, bool leftLane) {
-    lastRun_ = Run{won, failed, runTime, losingMargin, leftLane};
-    ++runs_;
-    if (won) ++wins_;
-  }
-  // The text shown after a run.
-  std::string RoundResultText() const { return std::string(); }
+  // A new night: entry fee, the field of up to nine roster opponents and the player.
+  void Start();
+  // The driving scene's report of a run: won (placed first), fouled (the run ended early), the
+  // elapsed time and the losing margin in tenths, laneFoul (crossed into the other lane).
+  void OnRunFinished(bool won, bool fouled, int elapsed, int margin, bool laneFoul);
+  // What the driving scene shows after the run.
+  std::string RoundResultText();
 
-  int GetRuns() const { return runs_; }
-  int GetWins() const { return wins_; }
-  const Run& GetLastRun() const { return lastRun_; }
+  // Line `line` of the second game's message `index`; "" when there is none.
+  std::string GameMessageLine(int index, int line);
+  // The NUL-terminated string at that offset of the second game's executable; "" past its end.
+  std::string ExeString(size_t offset);
+
+  // What tests look at.
+  const GrudgeProgress& GetProgress() const { return progress_; }
+  const std::array<hmrace::GrudgeFieldEntry, 10>& GetField() const { return field_; }
+  const std::vector<std::string>& GetNames() const { return names_; }
+  std::string GetTitleText() const { return titleText_; }
+  std::string GetSecondText() const { return secondText_; }
+  std::string GetOpponentText() const { return opponentText_; }
+  const Label& GetFieldLabel(int i) const { return fieldLabels_[i]; }
+  const Label& GetLadderLabel(int i) const { return ladderLabels_[i]; }
+  Bubble* GetBubble() const { return bubble_.get(); }
+  bool IsSliding() const;
+  // Test seam: the state the night's draws start from.
+  void SeedRandomForTest(uint32_t seed) { random_ = seed; }
 
  private:
-  int runs_ = 0;
-  int wins_ = 0;
-  Run lastRun_;
+  void RefreshLabels();
+  void RefreshBubble();
+  void ShowOpponent();
+  void RefreshLadderLabels();
+  void StartRun();
+  void Continue();
+  std::shared_ptr<Opponent> PartnerOpponent(int index) const;
+  float OpponentCarScale() const;
+  // Stand-in: draws nothing and answers false, so the scene's own background shows behind the box.
+  bool DrawLastRaceView();
+  void ResetSlides();
+  bool BeginSlide(int offset, int dx, int dy);
+  void EndSlide(int offset);
+  void SetLabelShown(Label& label, const std::string& text);
+  void SetTitle(const std::string& text);
+  void SetSecond(const std::string& text);
+  AssetManager* Assets() const { return GetContext().assets; }
+
+  GrudgeProgress progress_;
+  std::vector<std::string> names_;
+  std::array<hmrace::GrudgeFieldEntry, 10> field_{};
+  Label titleLabel_;
+  Label secondLabel_;
+  std::array<Label, 10> fieldLabels_;
+  std::unique_ptr<Rectangle> box_;
+  std::unique_ptr<Bubble> bubble_;
+  Label opponentLabel_;
+  Label carLabel_;
+  std::map<std::shared_ptr<Car>, std::unique_ptr<CarBitmap>> carDrawings_;
+  CarBitmap* opponentCar_ = nullptr;
+  Bitmap* opponentFace_ = nullptr;
+  std::array<Label, 10> ladderLabels_;
+  uint32_t random_ = 1;
+  bool pressed_ = false;
+  int lastLosingMargin_ = 0;
+  int lastElapsed_ = 0;
+  // Box, poster, opponent car, opponent face: pixels still to slide in.
+  std::array<int, 4> slides_{};
+  std::vector<std::vector<std::string>> messages_;
+  SDL_Rect savedViewport_{0, 0, 0, 0};
+  std::string titleText_;
+  std::string secondText_;
+  std::string opponentText_;
 };

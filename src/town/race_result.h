@@ -3,6 +3,7 @@
 #include "data/formats/game_text.h"
 #include "race/sim/race_end.h"
 
-// Stand-in: says only what follows a bust — the fine's ticket text (fixed game text 4 with the fine,
-// kind 1, id -1) when the bankroll can pay it, else message 81 — and nothing after any other race.
+// What is said when a race ends: the police's ticket, the opponent's word on a crash, a breakdown,
+// a win or a loss, or nothing. The crash outcome and whether the bet counts are hmrace's
+// RaceCrashOutcome and RaceBetSettled; the race scene asks all three with the same record.
 GameText::Message RaceResultMessage(const hmrace::RaceEndContext& c);

@@ -119,10 +119,11 @@ TEST_F(StateTest, EverySceneIdReachesItsSceneWithTheRunsContext) {
 }
 
 TEST_F(StateTest, NewspaperChoosesAnIssueOnEveryVisit) {
-  const int before = state.GetNewspaper()->GetIssuesChosen();
+  const int before = state.GetNewspaper()->GetIssue();
   state.SetScene(SCENE_NEWSPAPER);
   state.SetScene(SCENE_NEWSPAPER);
-  EXPECT_EQ(state.GetNewspaper()->GetIssuesChosen(), before + 2);
+  // The first game's Amiga paper shows the next of its five issues on every visit.
+  EXPECT_EQ(state.GetNewspaper()->GetIssue(), (before + 2) % 5);
   EXPECT_EQ(state.GetCurrentScene(), state.GetNewspaper());
 }
 

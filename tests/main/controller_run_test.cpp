@@ -13,20 +13,14 @@
 #include "core/scene_ids.h"
 #include "core/state.h"
 #include "main/app.h"
+#include "main/in_process_run.h"
 #include "support/synthetic_game_data.h"
 #include "support/virtual_pad.h"
 
 namespace {
 
 int RunWithFrameHook(const std::function<void(int frame)>& hook) {
-  SetMainLoopFrameHook(hook);
-  std::vector<std::string> args = {"quernwick", "--hm1"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const int code = RunQuernwick(static_cast<int>(args.size()), argv.data());
-  SetMainLoopFrameHook(nullptr);
-  return code;
+  return RunInProcess({"quernwick", "--hm1"}, hook);
 }
 
 class ControllerRunTest : public ::testing::Test {

@@ -1,0 +1,234 @@
+#include "town/gas_station.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "career/car.h"
+#include "career/career.h"
+#include "data/formats/art_source.h"
+#include "data/formats/game_text.h"
+#include "support/synthetic_car.h"
+#include "town/town_state_env.h"
+#include "ui/bubble.h"
+
+namespace {
+
+class GasStationTest : public TownStateTest {
+ protected:
+  GasStation* Open(int game, int fuel, int bankroll, bool dos = false) {
+    if (dos) {
+      state.Shutdown();
+      state.Init(false, CachedSyntheticDosGameDir(game, false), true, game, true);
+    } else {
+      Start(game);
+    }
+    car_ = state.GetCurrentCarRef();
+    EXPECT_NE(car_, nullptr);
+    car_->SetFuelTenths(fuel);
+    state.SetBankroll(bankroll);
+    state.ForceScene(SCENE_GAS_STATION);
+    auto* station = static_cast<GasStation*>(state.GetCurrentScene());
+    // The fade-in, the two seconds before the car rolls, and the drive-in.
+    for (int i = 0; i < 400 && (station->IsArrivalPending() || station->IsMoving()); ++i) Frame(station);
+    EXPECT_FALSE(station->IsArrivalPending());
+    EXPECT_FALSE(station->IsMoving());
+    EXPECT_EQ(station->GetCarX(), station->GetCarParkPosition().first);
+    return station;
+  }
+  void Frame(GasStation* station, int ms = 30) {
+    gameNow += ms;
+    state.Update(ms);
+    station->Update(ms);
+    station->RenderFrame();
+  }
+  // Frames of 30 ms until the scene is left or the time is up.
+  void RunUntilGone(GasStation* station, int seconds) {
+    for (int i = 0; i < seconds * 1000 / 30 && state.GetSceneId() == SCENE_GAS_STATION; ++i) Frame(station);
+  }
+
+  std::shared_ptr<Car> car_;
+};
+
+TEST_F(GasStationTest, SelfServiceFillsTheTankInPaidStepsThenTheCarLeaves) {
+  GasStation* station = Open(0, 0, 100);
+  EXPECT_TRUE(station->HasForegroundMask());
+  EXPECT_TRUE(station->HasHoseMask());
+  ClickZone(station, "pump");
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_PUMP_CHOSEN);
+  EXPECT_TRUE(station->IsHoseShown());
+  // The synthetic car's gas cap stands inside the pump's zone, which comes first: its own action.
+  station->FindZone("gas_cap")->onClick();
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_FILLING);
+  // One paid step every four ticks of 0.36 s: 30 tenths for $1 each.
+  for (int i = 0; i < 48; ++i) Frame(station);  // 1.44 s
+  EXPECT_EQ(car_->GetFuelTenths(), 30);
+  EXPECT_EQ(state.GetBankroll(), 99);
+  EXPECT_TRUE(station->IsPaid());
+  for (int i = 0; i < 5 * 48 + 2; ++i) Frame(station);
+  EXPECT_EQ(car_->GetFuelTenths(), 170);
+  EXPECT_EQ(state.GetBankroll(), 94);
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_IDLE);
+  EXPECT_GE(station->GetLeaveTimer(), 0.0) << "the car leaves a second after the fill";
+  RunUntilGone(station, 10);
+  EXPECT_NE(state.GetSceneId(), SCENE_GAS_STATION);
+  EXPECT_EQ(car_->GetFuelTenths(), 168) << "the first game keeps the fuel; the drive away burns 2 tenths";
+}
+
+TEST_F(GasStationTest, TheAttendantFillsAtDoubleThePriceAfterTheWait) {
+  GasStation* station = Open(0, 100, 100);
+  for (int i = 0; i < 470; ++i) Frame(station);  // 14.1 s: not yet
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_IDLE);
+  for (int i = 0; i < 20; ++i) Frame(station);
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_FILLING);
+  EXPECT_EQ(station->GetStepPrice(), 2);
+  RunUntilGone(station, 30);
+  EXPECT_EQ(car_->GetFuelTenths(), 168);
+  EXPECT_EQ(state.GetBankroll(), 100 - 3 * 2);
+}
+
+TEST_F(GasStationTest, SecondGamePumpsAndTheTankLimit) {
+  GasStation* station = Open(1, 170, 10);
+  // High octane on the Amiga: 40 tenths a dollar; 200 - 170 < 40, so the tank counts as full.
+  ClickZone(station, "pump");
+  EXPECT_EQ(station->GetSelectedPump(), 0);
+  EXPECT_EQ(station->GetFuelPerDollar(), 40);
+  ClickZone(station, "gas_cap");
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_PUMP_CHOSEN);
+  EXPECT_EQ(station->GetMessageText(), GameText::Get(38));
+  // Another pump click cancels the choice; then regular: 30 a dollar, one dollar fits.
+  ClickZone(station, "pump_regular");
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_IDLE);
+  EXPECT_EQ(station->GetSelectedPump(), -1);
+  car_->SetFuelTenths(165);
+  ClickZone(station, "pump_regular");
+  EXPECT_EQ(station->GetFuelPerDollar(), 30);
+  ClickZone(station, "gas_cap");
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_FILLING);
+  for (int i = 0; i < 50; ++i) Frame(station);
+  EXPECT_EQ(car_->GetFuelTenths(), 195);
+  EXPECT_EQ(state.GetBankroll(), 9);
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_IDLE) << "5 < 30 ends the fill";
+  // The better click boxes widen both pumps over their signs.
+  state.GetAssetManager().better_clickboxes = true;
+  Frame(station);
+  const SDL_Rect wide = station->GetZone("pump").GetRect();
+  EXPECT_EQ((std::vector<int>{wide.x, wide.y, wide.w, wide.h}), (std::vector<int>{21, 124, 44, 62}));
+  EXPECT_EQ(station->GetZone("pump_regular").GetText(), "Regular gasoline");
+  state.GetAssetManager().better_clickboxes = false;
+  RunUntilGone(station, 10);
+  EXPECT_NE(state.GetSceneId(), SCENE_GAS_STATION);
+  EXPECT_EQ(car_->GetFuelTenths(), 168) << "cut to 170 on leaving, then the drive's 2 tenths";
+}
+
+// Each game and picture set on no pictures at all: the forecourt, its masks, the attendant and the
+// pump pictures are missing. The scene still builds, takes the car in, fills and lets it go.
+class BareGasStationTest : public BareTownTest {
+ protected:
+  void TearDown() override {
+    SetArtSource(ART_AMIGA);
+    BareTownTest::TearDown();
+  }
+};
+
+TEST_F(BareGasStationTest, MissingPicturesDoNotStopTheScene) {
+  struct Case {
+    int game;
+    ArtSource art;
+  } cases[] = {{0, ART_AMIGA}, {0, ART_DOS_FIRST}, {1, ART_AMIGA}, {1, ART_DOS_SECOND}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.game) + " " + std::to_string(c.art));
+    SetArtSource(c.art);
+    career_ = Career();
+    auto car = std::make_shared<Car>(synthcar::MakeModel());
+    car->SetFuelTenths(0);
+    career_.AddOwnedCar(car);
+    career_.SetCurrentCar(car);
+    career_.SetBankroll(50);
+    SceneContext context = MakeContext(c.game);
+    context.artSource = [c] { return c.art; };
+    context.sceneId = [] { return SCENE_GAS_STATION; };
+    GasStation station;
+    station.Init(context, false);
+    // Without the first game's forecourt front there is no mask and no hose variant to draw.
+    EXPECT_FALSE(station.HasHoseMask());
+    if (c.game == 0 && c.art == ART_AMIGA) {
+      EXPECT_FALSE(station.HasForegroundMask());
+    }
+    station.OnSceneEnter();
+    station.StartFadeIn();
+    for (int i = 0; i < 300 && (station.IsArrivalPending() || station.IsMoving()); ++i) {
+      gameNow += 30;
+      station.Update(30);
+      station.RenderFrame();
+    }
+    EXPECT_FALSE(station.IsArrivalPending());
+    if (c.game == 0) {
+      SDL_Event down = MouseButton(true, 60, 140, 10000);
+      if (c.art == ART_DOS_FIRST) down = MouseButton(true, 69, 111, 10000);
+      station.HandleEvent(down);
+      EXPECT_EQ(station.GetFillState(), GasStation::FILL_PUMP_CHOSEN);
+    }
+    for (int i = 0; i < 1000 && scenes_.empty(); ++i) {
+      gameNow += 30;
+      station.Update(30);
+      station.RenderFrame();
+    }
+    EXPECT_GT(car->GetFuelTenths(), 0) << "the attendant came";
+    EXPECT_EQ(scenes_, std::vector<int>{SCENE_GARAGE});
+    scenes_.clear();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GasStationTest, TheRagWipesAWindowWithASparkleOnlyWithTheExtraAnimations) {
+  for (bool extra : {false, true}) {
+    SCOPED_TRACE(extra);
+    GasStation* station = Open(0, 100, 100);
+    state.GetAssetManager().extra_animations = extra;
+    ClickZone(station, "rag");
+    EXPECT_EQ(station->GetCursorType(), 3);
+    ClickZone(station, "car_window_front");
+    EXPECT_EQ(station->GetCursorType(), 3) << "the rag stays in hand";
+    EXPECT_EQ(station->IsTwinkling(), extra);
+    // A click elsewhere drops the rag.
+    Click(station, 300, 20);
+    EXPECT_EQ(station->GetCursorType(), 1);
+    ClickZone(station, "car_window_front");
+    EXPECT_EQ(station->GetCursorType(), 1) << "a window without the rag is no wipe";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The second game's DOS attendant comes even after a payment: with a pump chosen again he takes
+// $10 and the car leaves.
+TEST_F(GasStationTest, SecondGameDosLateService) {
+  GasStation* station = Open(1, 100, 50, true);
+  ClickZone(station, "pump_regular");
+  EXPECT_EQ(station->GetFuelPerDollar(), 15);
+  station->FindZone("gas_cap")->onClick();
+  ASSERT_EQ(station->GetFillState(), GasStation::FILL_FILLING);
+  for (int i = 0; i < 50; ++i) Frame(station);
+  EXPECT_EQ(car_->GetFuelTenths(), 115);
+  EXPECT_EQ(state.GetBankroll(), 49);
+  // Stopped early with room and money: message 69, the car stays.
+  station->FindZone("gas_cap")->onClick();
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_IDLE);
+  EXPECT_EQ(station->GetMessageText(), GameText::Get(69));
+  ClickZone(station, "pump_regular");
+  EXPECT_EQ(station->GetFillState(), GasStation::FILL_PUMP_CHOSEN);
+  for (int i = 0; i < 200; ++i) Frame(station);  // 6 s
+  EXPECT_EQ(state.GetBankroll(), 39);
+  RunUntilGone(station, 10);
+  EXPECT_NE(state.GetSceneId(), SCENE_GAS_STATION);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "town/grudge_night.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "career/career.h"
+#include "career/race_type.h"
+#include "data/asset_manager.h"
+#include "support/pure/amiga_exe_builder.h"
+#include "town/town_state_env.h"
+#include "ui/bubble.h"
+
+namespace {
+
+// The second game's executable with the night's texts: messages 102 to 113 and the three strings.
+std::vector<uint8_t> NightExe(const std::string& stageTitle) {
+  AmigaExeBuilder b(1);
+  b.PlaceText(264448, stageTitle);
+  b.PlaceText(264486, "Make your breakout run");
+  b.PlaceText(264526, "FINAL STANDINGS");
+  b.SetMessage(102, {"Breakout 00. ."});
+  b.SetMessage(103, {"Run   won in 00. .", "Next one"});
+  b.SetMessage(105, {"Lost by 00.  s"});
+  b.SetMessage(107, {"You made it", "Place ? wins $   ``you deserve it"});
+  b.SetMessage(109, {"Lane foul"});
+  b.SetMessage(111, {"Broke out", "Out of the night``for good"});
+  b.SetMessage(113, {"Too slow"});
+  return b.Build();
+}
+
+class GrudgeNightTest : public TownStateTest {
+ protected:
+  GrudgeNight* Begin(const std::string& stageTitle = "STAGE %d") {
+    Start(1);
+    state.GetAssetManager().GetExeData(1) = NightExe(stageTitle);
+    state.SetBankroll(100);
+    GrudgeNight* night = state.GetGrudgeNight();
+    night->Start();
+    night->SeedRandomForTest(11);
+    state.ForceScene(SCENE_GRUDGE_NIGHT);
+    Settle(night);
+    return night;
+  }
+  // A press and release, as the player moves on.
+  void Press(GrudgeNight* night) { Key(night, SDLK_SPACE); }
+};
+
+TEST_F(GrudgeNightTest, ANightFromTheBreakoutRunToThePrize) {
+  GrudgeNight* night = Begin();
+  EXPECT_EQ(state.GetBankroll(), 70) << "the entry fee";
+  const int opponents = std::min(state.GetRoster().GetOpponentCount(), 9);
+  ASSERT_GT(opponents, 0);
+  EXPECT_EQ(night->GetNames().size(), static_cast<size_t>(opponents + 1));
+  EXPECT_EQ(night->GetFieldLabel(0).GetLines().front(), FormatFieldRow(1, night->GetNames()[0]));
+  EXPECT_EQ(night->GetSecondText(), "Make your breakout run");
+
+  // The breakout run: a grudge race with no opponent.
+  Press(night);
+  EXPECT_EQ(state.GetPendingRaceType(), RACE_GRUDGE_NIGHT);
+  EXPECT_EQ(state.GetSceneId(), SCENE_DRIVING);
+  night->OnRunFinished(true, false, 153, 0, false);
+  EXPECT_EQ(night->RoundResultText(), "Breakout 15.3.");
+  EXPECT_EQ(night->GetProgress().Phase(), 1);
+  EXPECT_EQ(night->GetSecondText(), "Your breakout is 15.3.\nRun faster and you are out.");
+  EXPECT_EQ(night->GetTitleText(), "STAGE 1");
+  const int partner = GrudgeFindPartner(night->GetField().data(), 10);
+  ASSERT_GE(partner, 0);
+  EXPECT_NE(
+      night->GetOpponentText().find(" (" + FormatSignedTenths(night->GetField()[partner].time - 153) + ")"),
+      std::string::npos);
+
+  state.ForceScene(SCENE_GRUDGE_NIGHT);
+  // A press while the pictures slide in only completes the slides.
+  EXPECT_TRUE(night->IsSliding());
+  Press(night);
+  EXPECT_FALSE(night->IsSliding());
+  EXPECT_EQ(state.GetSceneId(), SCENE_GRUDGE_NIGHT);
+
+  for (int run = 0; run < 4; ++run) {
+    state.ForceScene(SCENE_GRUDGE_NIGHT);
+    Settle(night, 160);
+    Press(night);
+    EXPECT_EQ(state.GetSceneId(), SCENE_DRIVING) << run;
+    night->OnRunFinished(true, false, 200, 0, false);
+    if (run == 0) {
+      EXPECT_EQ(night->RoundResultText(), "Run 1 won in 20.0.\nNext one");
+      EXPECT_EQ(night->GetTitleText(), "STAGE 2");
+    }
+  }
+  EXPECT_EQ(night->GetProgress().status, 5);
+  EXPECT_EQ(night->GetProgress().place, 0);
+  EXPECT_EQ(state.GetBankroll(), 70 + 150);
+  EXPECT_EQ(state.GetReputation().grudge_won, 1);
+  EXPECT_EQ(night->GetTitleText(), "FINAL STANDINGS");
+  EXPECT_EQ(night->GetSecondText(), "Place 1 wins $150\nyou deserve it");
+  EXPECT_EQ(night->GetLadderLabel(0).GetLines().front(), " 1 " + state.GetPlayerName() + " *");
+  ASSERT_NE(night->GetBubble(), nullptr);
+  EXPECT_TRUE(night->GetBubble()->IsVisible());
+  // The end: a press goes back to the garage.
+  state.ForceScene(SCENE_GRUDGE_NIGHT);
+  Settle(night);
+  Press(night);
+  EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
+}
+
+TEST_F(GrudgeNightTest, OutOfTheNightTexts) {
+  struct Case {
+    bool fouled;
+    int elapsed;
+    bool laneFoul;
+    const char* result;
+    const char* second;
+  } cases[] = {
+      {true, 150, false, "Lost by 1.5 s", ""},
+      {false, 801, false, "Too slow", "Too slow"},
+  };
+  for (const Case& c : cases) {
+    GrudgeNight* night = Begin();
+    night->OnRunFinished(false, c.fouled, c.elapsed, 15, c.laneFoul);
+    EXPECT_EQ(night->GetProgress().Phase(), 3);
+    EXPECT_EQ(night->RoundResultText(), c.result);
+    EXPECT_EQ(night->GetTitleText(), "Out of the night\nfor good");
+    EXPECT_EQ(night->GetSecondText(), c.second);
+  }
+  // A lane foul in a ladder run.
+  GrudgeNight* night = Begin();
+  night->OnRunFinished(true, false, 150, 0, false);
+  night->OnRunFinished(true, false, 160, 0, true);
+  EXPECT_EQ(night->RoundResultText(), "Lane foul");
+  EXPECT_EQ(night->GetSecondText(), "Lane foul");
+  EXPECT_EQ(state.GetBankroll(), 70) << "no prize out of the night";
+}
+
+// The stage title is the game's own text: it is never a printf format, so a string with other
+// conversions gets the stage written after it.
+TEST_F(GrudgeNightTest, TheStageTitleIsNotAFormat) {
+  GrudgeNight* night = Begin("STAGE %s%n %d");
+  night->OnRunFinished(true, false, 150, 0, false);
+  EXPECT_EQ(night->GetTitleText(), "STAGE %s%n %d 1");
+}
+
+// Every key is the night's but the program's own: the quit question, screenshots, the recording and
+// full screen still reach the main loop.
+TEST_F(GrudgeNightTest, TheProgramKeysStillWork) {
+  GrudgeNight* night = Begin();
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_F5, SDLK_F6, SDLK_F11}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    EXPECT_EQ(night->HandleEvent(e), 0) << key;
+    e.type = SDL_KEYUP;
+    EXPECT_EQ(night->HandleEvent(e), 0) << key;
+  }
+  EXPECT_EQ(state.GetSceneId(), SCENE_GRUDGE_NIGHT) << "they do not start a run";
+  SDL_Event ctrlF{};
+  ctrlF.type = SDL_KEYUP;
+  ctrlF.key.keysym.sym = SDLK_f;
+  ctrlF.key.keysym.mod = KMOD_LCTRL;
+  EXPECT_EQ(night->HandleEvent(ctrlF), 0);
+  SDL_Event other{};
+  other.type = SDL_KEYDOWN;
+  other.key.keysym.sym = SDLK_q;
+  EXPECT_EQ(night->HandleEvent(other), 1) << "any other key is swallowed";
+}
+
+using BareGrudgeNightTest = BareTownTest;
+
+// Without the second game's data and without opponents the night still runs: the player alone,
+// empty texts, no poster.
+TEST_F(BareGrudgeNightTest, NoSecondGameAndNoRoster) {
+  Career& career = career_;
+  career.SetBankroll(50);
+  GrudgeNight night;
+  night.Init(MakeContext(0), false);
+  night.Start();
+  EXPECT_EQ(career.GetBankroll(), 20);
+  EXPECT_EQ(night.GetNames().size(), 1u);
+  night.RenderFrame();
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  night.HandleEvent(down);
+  SDL_Event up{};
+  up.type = SDL_MOUSEBUTTONUP;
+  night.HandleEvent(up);
+  EXPECT_EQ(scenes_, std::vector<int>{SCENE_DRIVING});
+  night.OnRunFinished(true, false, 140, 0, false);
+  EXPECT_EQ(night.GetProgress().Phase(), 1);
+  EXPECT_EQ(night.RoundResultText(), "");
+  EXPECT_EQ(night.GetOpponentText(), "") << "nobody to race";
+  night.RenderFrame();
+  // Alone, every ladder run is a bye the player wins only by his own time.
+  for (int run = 0; run < 4; ++run) night.OnRunFinished(true, false, 150, 0, false);
+  EXPECT_EQ(night.GetProgress().Phase(), 2);
+  night.RenderFrame();
+}
+
+}  // namespace
