@@ -28,6 +28,8 @@
 //                        ending, intro, grudge_night, sfx_debug
 //   expect-bankroll N    the career's money is N dollars now
 //   set-bankroll N       gives the career N dollars (reaches what no scene can spend or pay yet)
+//   go ID                enters a scene directly, without the drive there (for the town's scenes,
+//                        which the player reaches by cruising through town)
 //   shot FILE            writes the last shown picture as a PNG
 //   include FILE         the steps of another script (FILE relative to this one)
 //   maybe FILE           as include, but with --seed only on an even draw of the seed's generator
@@ -36,7 +38,7 @@
 // --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds
 // of real time have passed, printing "autoplay: loop N done" after each round; a soak test samples
 // the process's memory meanwhile. With --seed, `wait` steps last up to 250 ms longer, drawn from the
-// seed, and the game's random engine is seeded from it.
+// seed, and the game's random engine is seeded from it (else with 1).
 #include <SDL.h>
 #include <lodepng.h>
 #include <stdlib.h>
@@ -193,7 +195,7 @@ class ScriptLoader {
     if (s.verb == "pad")
       return SDL_GameControllerGetButtonFromString(s.arg.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
     if (s.verb == "wait") return ParseNumber(s.arg, 0, 3600000, n);
-    if (s.verb == "expect-scene") return SceneIdByName(s.arg) >= 0;
+    if (s.verb == "expect-scene" || s.verb == "go") return SceneIdByName(s.arg) >= 0;
     if (s.verb == "expect-bankroll" || s.verb == "set-bankroll")
       return ParseNumber(s.arg, -1000000000, 1000000000, n);
     return false;
@@ -289,6 +291,10 @@ class Player {
       ParseNumber(s.arg, 0, 3600000, ms);
       if (rng_) ms += static_cast<long long>((*rng_)() % 251);
       resumeAt_ = now_ + static_cast<uint64_t>(ms);
+      return Outcome::Next;
+    }
+    if (s.verb == "go") {
+      state.ForceScene(SceneIdByName(s.arg));
       return Outcome::Next;
     }
     if (s.verb == "expect-scene") {
@@ -462,12 +468,12 @@ fs::path MakeHome(const fs::path& data) {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] SCRIPT...\n"
-      "steps: start hm1|hm2 [amiga|dos], click ZONE|X,Y, key K, type TEXT, pad BUTTON, wait MS,\n"
-      "       expect-scene ID, expect-bankroll N, set-bankroll N, shot FILE, include FILE, maybe FILE\n"
-      "scene ids:");
+  std::fprintf(stderr,
+               "usage: autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] SCRIPT...\n"
+               "steps: start hm1|hm2 [amiga|dos], click ZONE|X,Y, key K, type TEXT, pad BUTTON, wait MS,\n"
+               "       expect-scene ID, expect-bankroll N, set-bankroll N, go ID, shot FILE, include FILE, "
+               "maybe FILE\n"
+               "scene ids:");
   for (const char* name : kSceneNames) std::fprintf(stderr, " %s", name);
   std::fprintf(stderr, "\n");
   return 2;
@@ -523,7 +529,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "autoplay: no temporary folder\n");
         return 2;
       }
-      if (draws) ReseedRandomEngineForTest(rng());
+      // The same script plays the same game: the engine is seeded as the run starts.
+      ReseedRandomEngineForTest(draws ? rng() : 1);
       Player player(script, draws);
       const int code = player.Run();
       std::error_code ec;
