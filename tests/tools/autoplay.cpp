@@ -36,8 +36,8 @@
 // After the last step the program is closed as a window would be, unless a step already ended it.
 //
 // --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds
-// of real time have passed, printing "autoplay: loop N done" after each round; a soak test samples
-// the process's memory meanwhile. With --seed, `wait` steps last up to 250 ms longer, drawn from the
+// of real time have passed, printing "autoplay: loop N done, rss K kB" (its resident memory) after
+// each round, when no game is running. With --seed, `wait` steps last up to 250 ms longer, drawn from the
 // seed, and the game's random engine is seeded from it (else with 1).
 #include <SDL.h>
 #include <lodepng.h>
@@ -467,6 +467,16 @@ fs::path MakeHome(const fs::path& data) {
   return home;
 }
 
+// The process's resident memory, -1 when /proc does not tell.
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] SCRIPT...\n"
@@ -547,7 +557,7 @@ int main(int argc, char** argv) {
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (loopSeconds <= 0) break;
-    std::printf("autoplay: loop %d done\n", loop);
+    std::printf("autoplay: loop %d done, rss %ld kB\n", loop, ResidentKb());
     std::fflush(stdout);
     if (elapsed >= static_cast<double>(loopSeconds)) break;
   }
