@@ -16,7 +16,7 @@
 //                        "forget_it"; the save screen: "save_load_action", "save_load_forget"), or
 //                        X,Y in the 320x200 picture. A zone not there yet is waited for up to 2 s.
 //   key K                presses and releases a key, by SDL's key name (Return, Escape, Backspace,
-//                        Up, F5, a, ...)
+//                        Up, F5, a, ...), as events: the key state SDL keeps does not change
 //   type TEXT            the rest of the line as typed text
 //   pad BUTTON           presses and releases a button of a virtual game controller plugged in at the
 //                        first pad step, by SDL's button name (a, b, x, y, back, start, dpup,
@@ -37,8 +37,8 @@
 //
 // --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds
 // of real time have passed, printing "autoplay: loop N done, rss K kB" (its resident memory) after
-// each round, when no game is running. With --seed, `wait` steps last up to 250 ms longer, drawn from the
-// seed, and the game's random engine is seeded from it (else with 1).
+// each round, when no game is running. With --seed, `wait` steps last up to 250 ms longer, drawn
+// from the seed, and the game's random engine is seeded from it (else with 1).
 #include <SDL.h>
 #include <lodepng.h>
 #include <stdlib.h>
