@@ -134,15 +134,15 @@ class AudioManager : public SoundService {
   void SetEngineSource(int source);
   int GetEngineSource() const { return engineSource_; }
   // The engine bay: offset = how far the carburettor is out of tune.
-  void StartBayEngine(int offset);
-  void SetBayEngineTune(int offset);
+  void StartBayEngine(int offset) override;
+  void SetBayEngineTune(int offset) override;
   void PulseBayEngine(int offset, bool phase);
   void StopPulsedBayEngine();
-  void StopBayEngine();
+  void StopBayEngine() override;
   // The Amiga engine sample at two periods, whatever the engine source.
   void StartEngineSampleLoop(int periodLeft, int periodRight, float volume);
-  void StartTireChangeHum();
-  void StopTireChangeHum();
+  void StartTireChangeHum() override;
+  void StopTireChangeHum() override;
   void StartPumpSound();
   void StopPumpSound();
   // One note of an Amiga music instrument (volume 0..64), and a slightly detuned pair of them.

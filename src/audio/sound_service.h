@@ -23,4 +23,11 @@ class SoundService {
   virtual void SetEnginePeriod(int16_t period, int volume) { (void)period, (void)volume; }
   // The scene car's distance from where it stops, for the engine sources that follow the motion.
   virtual void SetEngineMotion(int offset) { (void)offset; }
+  // The engine bay's idle, offset = how far the engine is out of tune (0 in tune).
+  virtual void StartBayEngine(int offset) { (void)offset; }
+  virtual void SetBayEngineTune(int offset) { (void)offset; }
+  virtual void StopBayEngine() {}
+  // The hum of wheels rolling across the garage floor.
+  virtual void StartTireChangeHum() {}
+  virtual void StopTireChangeHum() {}
 };

@@ -1,11 +1,14 @@
 #include "car/car_bitmap.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include "car/car_pictures.h"
 #include "career/car_set_def.h"
 #include "career/paint_ramps.h"
 #include "data/asset_manager.h"
+#include "data/custom_sticker.h"
 #include "data/formats/amiga_palette.h"
 #include "data/formats/art_source.h"
 #include "data/formats/car_sprites.h"
@@ -198,9 +201,14 @@ void CarBitmap::LoadDecal(const CarModel& model) {
   const CarModelPictures pictures(assets, model);
   if (sticker == 18) {
     decal_.SetVisible(false);
-    if (car_->GetCustomDecalPath().empty()) return;
-    customDecal_.LoadBitmap(car_->GetCustomDecalPath());
-    customDecal_.SetVisible(customDecal_.GetSurface() != nullptr);
+    if (car_->GetCustomDecalPath().empty() || !assets) return;
+    const std::optional<std::filesystem::path> file =
+        ResolveCustomSticker(assets->GetDataPath(), car_->GetCustomDecalPath());
+    if (!file) return;
+    customDecal_.LoadBitmap(file->string());
+    const SDL_Rect size = customDecal_.GetRect();
+    customDecal_.SetVisible(customDecal_.GetSurface() != nullptr && size.w <= kCustomStickerMaxWidth &&
+                            size.h <= kCustomStickerMaxHeight);
     return;
   }
   if (sticker >= 8 && sticker <= 15) {

@@ -81,7 +81,9 @@ void OpponentRoster::LoadCustomStickers() {
   if (!lister_) return;
   const PictureFolder folder = lister_("stickers");
   if (!folder.found) return;
-  customStickers_ = folder.files;
+  // A car keeps only the sticker's file name; its drawn view finds the file in the stickers folder.
+  for (const std::string& file : folder.files)
+    customStickers_.push_back(std::filesystem::path(file).filename().string());
   CareerLogInfo("Loaded %zu custom sticker paths for roster", customStickers_.size());
 }
 

@@ -110,6 +110,7 @@ class OpponentRoster {
   void LoadCustomDrivers();
   void LoadCustomStickers();
   const std::vector<std::string>& GetCustomFaces() const { return customFaces_; }
+  // The file names of the stickers folder's pictures.
   const std::vector<std::string>& GetCustomStickers() const { return customStickers_; }
   // The fallback names not used yet; the next one taken is the last.
   const std::vector<std::string>& GetFallbackNames() const { return fallbackNames_; }

@@ -15,6 +15,7 @@
 #include "career/car_set_def.h"
 #include "core/random_engine.h"
 #include "core/state.h"
+#include "data/custom_sticker.h"
 #include "data/formats/toml_text.h"
 #include "data/safe_write.h"
 #include "game/save_names.h"
@@ -173,7 +174,8 @@ SavedCar ReadCar(const Toml& value, int number) {
   c.color = r.Int("color", 0, 0, kPaintCount - 1);
   c.decal = r.Int("decal", 0);
   if (!IsKnownDecal(c.decal)) r.Fail("decal", "is " + std::to_string(c.decal) + ", not a decal of the game");
-  c.custom_decal_path = r.String("custom_decal_path");
+  // Saves before "custom_sticker" kept the sticker's full path.
+  c.custom_sticker = r.String("custom_sticker", r.String("custom_decal_path"));
   c.tune_level = r.Int("tune_level", 8, kMinTuneLevel, kMaxTuneLevel);
   c.hm2_tune = r.Int("hm2_tune", 0, -128, 127);
   c.fuel_tenths = r.Int("fuel_tenths", 160, 0, std::numeric_limits<int32_t>::max());
@@ -224,7 +226,7 @@ Toml CarToToml(const Car& car) {
   t["model_index"] = car.GetModelRef().modelId;
   t["color"] = car.GetColor();
   t["decal"] = car.GetDecal();
-  if (!car.GetCustomDecalPath().empty()) t["custom_decal_path"] = car.GetCustomDecalPath();
+  if (!car.GetCustomDecalPath().empty()) t["custom_sticker"] = CustomStickerNameOf(car.GetCustomDecalPath());
   t["tune_level"] = car.GetTuneLevel();
   t["hm2_tune"] = car.GetTuneOffset();
   t["fuel_tenths"] = car.GetFuelTenths();
@@ -454,14 +456,6 @@ void ApplySaveRecord(State& state, const SaveRecord& record) {
 
 }  // namespace
 
-bool IsUsableCustomDecal(const std::string& path) {
-  std::error_code ec;
-  const fs::path p(path);
-  if (!fs::is_regular_file(p, ec) || ec) return false;
-  const uintmax_t size = fs::file_size(p, ec);
-  return !ec && size <= kCustomDecalMaxBytes;
-}
-
 Part PartForList(const PartFields& f, SpareList list) {
   Part part;
   switch (list) {
@@ -505,13 +499,12 @@ std::shared_ptr<Car> CarFromRecord(const SavedCar& s, const CarModelRegistry& re
   car->SetWeightClass(s.weight_class);
   car->SetColor(s.color);
   car->SetDecal(s.decal);
-  if (!s.custom_decal_path.empty() && !IsUsableCustomDecal(s.custom_decal_path)) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
-                "LoadGameToml: custom decal %s is not a picture file it can use",
-                s.custom_decal_path.c_str());
-  } else {
-    car->SetCustomDecalPath(s.custom_decal_path);
+  const std::string sticker = CustomStickerNameOf(s.custom_sticker);
+  if (sticker.empty() && !s.custom_sticker.empty()) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "LoadGameToml: custom sticker %s is not a PNG file name",
+                s.custom_sticker.c_str());
   }
+  car->SetCustomDecalPath(sticker);
   car->SetRoofChopped(s.roof_chopped);
   car->SetBumpersStripped(s.bumpers_stripped);
   car->SetFuelTenths(s.fuel_tenths);

@@ -42,7 +42,9 @@ struct SavedCar {
   int32_t model_index = 0;
   int32_t color = 0;
   int32_t decal = 0;
-  std::string custom_decal_path;
+  // The custom sticker's file name in the stickers folder (older saves kept a full path, of which
+  // only the file name counts), or empty.
+  std::string custom_sticker;
   int32_t tune_level = 8;
   int32_t hm2_tune = 0;
   int32_t fuel_tenths = 160;
@@ -105,9 +107,6 @@ Part PartForList(const PartFields& fields, SpareList list);
 EnginePart EnginePartFor(const PartFields& fields);
 // The car the table describes, on the registry's model (an empty model for an unknown id).
 std::shared_ptr<Car> CarFromRecord(const SavedCar& saved, const CarModelRegistry& registry);
-// A custom sticker is opened only when it is a regular file of at most this size.
-constexpr uintmax_t kCustomDecalMaxBytes = 1 << 20;
-bool IsUsableCustomDecal(const std::string& path);
 
 // Writes the State's career to file, replacing an old file only once the new one is complete;
 // false (logged) when the write failed, the old file then untouched.

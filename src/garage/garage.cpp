@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "audio/audio_manager.h"
+#include "audio/sound_service.h"
 #include "car/car_bitmap.h"
 #include "career/calendar.h"
 #include "career/car.h"
@@ -17,12 +18,15 @@
 #include "data/formats/car_data_records.h"
 #include "data/formats/car_sprites.h"
 #include "data/formats/game_text.h"
+#include "garage/bay/engine_bay.h"
+#include "garage/buyer.h"
 #include "gfx/sdl_globals.h"
 #include "gfx/sfont.h"
 #include "ui/bubble.h"
 #include "ui/dialog.h"
 #include "ui/hud.h"
 #include "ui/list_dialog.h"
+#include "ui/number_entry_dialog.h"
 
 namespace {
 
@@ -54,6 +58,8 @@ constexpr CarZone kCarZones[] = {
     {"engine", CLICK_ENGINE},
 };
 
+// Bubble 14's text when the last spare part has been sold.
+constexpr int kNoSparesLeftText = 4;
 constexpr int kLeaveFuelTenths = 8;
 constexpr int kGrudgeFuelTenths = 23;
 constexpr int kGrudgeEntryFee = 30;
@@ -125,15 +131,26 @@ void Garage::Init(bool debug) {
   if (audioManager && audioManager->IsMusicMuted()) SetZoneText("music", kMusicOffText);
 
   ownedBubbles.clear();
+  messageBubble = nullptr;
   bubbles.clear();
   for (const BubbleText& b : kBubbleTexts) {
     ownedBubbles.push_back(std::make_unique<Bubble>(GameText::Get(b.text), b.style, false));
     bubbles.push_back(ownedBubbles.back().get());
   }
 
+  InitPaintCan();
   InitCarListDialog();
   InitGameMenuDialog();
   InitOptionsDialog();
+  if (Game() == 0) {
+    const std::shared_ptr<Car> car = CurrentCar();
+    engineBay = std::make_unique<EngineBay>(
+        car ? car->GetTuneLevel() : EngineBay::kInTune, GetContext(), [this](int id) { OnBayButton(id); },
+        [this](Zone& z) { ShowZoneText(z); }, [this](Zone& z) { OnBayZoneClicked(z); },
+        [this] { return GetBayParts(); });
+    bayWorkCar = car;
+  }
+  LoadJackAnimation();
 
   signSurface.reset(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ABGR8888));
   if (signSurface) SDL_SetSurfaceBlendMode(signSurface.get(), SDL_BLENDMODE_BLEND);
@@ -158,6 +175,14 @@ bool Garage::IsBubbleVisible(int index) const {
 
 void Garage::ShowBubble(int index) {
   if (index >= 0 && index < static_cast<int>(bubbles.size())) bubbles[index]->SetVisible(true);
+}
+
+void Garage::HideBubble(int index) {
+  if (index >= 0 && index < static_cast<int>(bubbles.size())) bubbles[index]->SetVisible(false);
+}
+
+void Garage::PlayEffect(int id) {
+  if (GetContext().sound) GetContext().sound->PlaySound(id, 0, 1.0f);
 }
 
 void Garage::SwitchScene(int id) {
@@ -232,7 +257,7 @@ void Garage::OnStickers() {
 }
 
 void Garage::OnSellParts() {
-  if (CollectSpareParts() == 0) return ShowBubble(BUBBLE_NO_SPARES);
+  if (CollectSpareParts().empty()) return ShowBubble(BUBBLE_NO_SPARES);
   ShowSparePartsDialog();
 }
 
@@ -380,7 +405,14 @@ void Garage::OnCarAnimationComplete() {
     pendingCar.reset();
     GetCareer()->SetCurrentCar(next);
     UpdateSign();
+    RefreshEngineBay();
     StartAnimateCar(next, nullptr, MODE_STAYS);
+  }
+  if (carBitmap) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION,
+                "OnCarAnimationComplete: carBitmap color is %d, updating paint can", carBitmap->GetPaint());
+    paintCanColor = paintSelection = carBitmap->GetPaint();
+    RefreshPaintCan();
   }
   PlaceCarZones();
 }
@@ -399,6 +431,7 @@ void Garage::PlaceCarZones() {
 
 void Garage::OnFadeDone() {
   PruneCarBitmaps();
+  RefreshEngineBay();
   CarScene::OnFadeDone();
 }
 
@@ -460,13 +493,27 @@ void Garage::Render() {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: out of dough - the run is over");
   }
   RunPendingRebuilds();
+  if (sparePartsPending && !dialog) {
+    sparePartsPending = false;
+    if (CollectSpareParts().empty()) {
+      bubbles[BUBBLE_SPARE_SALE]->SetStyle(1);
+      bubbles[BUBBLE_SPARE_SALE]->SetText(GameText::Get(kNoSparesLeftText));
+      ShowBubble(BUBBLE_SPARE_SALE);
+    } else {
+      ShowSparePartsDialog();
+    }
+  }
 
   const double now = static_cast<double>(GetContext().Now()) / 1000.0;
   const double dt = now - previousFrameSeconds;
   previousFrameSeconds = now;
   UpdateCarAnimation(dt);
+  UpdateTireChange(dt);
+  UpdateTransmissionInstall(dt);
+  UpdateEngineBay(dt);
 
   Scene::Render();
+  DrawTireChangeUnderCar();
 
   if (carPending) {
     carPending = false;
@@ -486,13 +533,32 @@ void Garage::Render() {
     return;
   }
 
+  FillTireChangeFloor();
   if (carBitmap) {
     carBitmap->SetPosition(carX, carY - carLift);
+    if (carBitmap->IsStickerWipeActive()) carBitmap->UpdateStickerWipe(static_cast<float>(dt));
+    // The jack lifts the car; its shadow stays on the floor.
+    if (carLift > 0) carBitmap->OffsetShadow(carLift);
     carBitmap->Draw();
+    DrawTireChange();
     if (!moving) PlaceCarZones();
   }
   DrawZoneOverlays();
   if (signTexture && gRenderer) SDL_RenderCopy(gRenderer, signTexture.get(), nullptr, nullptr);
+  DrawPaintCan();
+  if (stickerDialogPending) {
+    stickerDialogPending = false;
+    if (stickerDialog) stickerDialog->Hide();
+    ShowStickerDialog();
+  }
+  // A picker is drawn over the view it was opened from.
+  if (transmissionView && transmissionView->IsShown() && dialog != transmissionView.get())
+    transmissionView->Draw();
+  const bool pickerShown = (enginePicker && dialog == enginePicker.get()) ||
+                           (manifoldPicker && dialog == manifoldPicker.get()) ||
+                           (carburetorPicker && dialog == carburetorPicker.get());
+  if (pickerShown && engineBay && engineBay->GetCurrentDialog()->IsShown())
+    engineBay->GetCurrentDialog()->Draw();
   if (dialog && dialog->IsShown()) dialog->Draw();
   if (outOfDough) bubbles[BUBBLE_OUT_OF_DOUGH]->SetVisible(true);
   for (Bubble* b : bubbles) b->Draw();

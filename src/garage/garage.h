@@ -3,20 +3,29 @@
 #include <SDL.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "career/part.h"
 #include "core/car_scene.h"
-
+#include "garage/bay/bay_layout.h"
+#include "garage/spare_part_names.h"
 #include "ui/dialog.h"
 
+class AnimatedBitmap;
+class Bitmap;
 class Bubble;
+class Buyer;
+struct BuyerResponse;
 class Car;
 class CarBitmap;
+class EngineBay;
 class ListDialog;
+class NumberEntryDialog;
 
 // The garage: the hub of the career. The player's current car drives in and stands under the sign
 // with its model name; every clickable spot of the picture is a zone whose action checks the car,
@@ -28,8 +37,18 @@ class Garage : public CarScene {
     BUBBLE_DRINK = 0,
     BUBBLE_NO_SPARES = 1,
     BUBBLE_NO_SPARE_TIRES = 2,
+    BUBBLE_PAINT_NO_MONEY = 3,
+    BUBBLE_JOB_NO_MONEY = 4,
+    BUBBLE_CANNOT_CHOP = 5,
+    BUBBLE_CANNOT_STRIP = 6,
     BUBBLE_NO_CAR = 7,
+    BUBBLE_TRANSMISSION_STILL_IN = 8,
+    BUBBLE_NO_SPARE_ENGINE = 9,
+    BUBBLE_NO_SPARE_MANIFOLD = 10,
+    BUBBLE_NO_SPARE_CARBURETOR = 11,
+    BUBBLE_DOES_NOT_FIT = 12,
     BUBBLE_CANNOT_DRIVE = 13,
+    BUBBLE_SPARE_SALE = 14,
     BUBBLE_OUT_OF_DOUGH = 15,
     BUBBLE_LOW_FUEL = 16,
     BUBBLE_TANK_FULL = 17,
@@ -38,6 +57,10 @@ class Garage : public CarScene {
     BUBBLE_NO_ENTRY_FEE = 20,
     kBubbleCount = 22,
   };
+
+  // The decal code of a car without a sticker, and of one with a custom sticker.
+  static constexpr int kNoSticker = 17;
+  static constexpr int kCustomSticker = 18;
 
   // Game-clock ticks a trip out of the garage costs when leaving, and again on the return.
   static constexpr int kTravelTicks = 300;
@@ -114,6 +137,153 @@ class Garage : public CarScene {
   }
   const std::vector<std::shared_ptr<Car>>& GetCarListCars() const { return carListCars; }
 
+  // Body work: the pay-and-apply box with the title and price; job runs once the money is taken.
+  void ShowModificationDialog(const char* title, int price, std::function<void()> job,
+                              std::unique_ptr<Dialog, DialogDeleter>& slot);
+  // Paint: the can steps through the paints (13, or 6 with DOS data); "Go ahead" pays and repaints.
+  void NextPaintColor();
+  void PreviousPaintColor();
+  void ApplyPaintPreview();
+  // Draws the can (Amiga pictures) or the overlay of the can's pixels (DOS pictures) in paintCanColor.
+  void RefreshPaintCan();
+  // Reads the stickers folder of the game data again: at most 16 PNG files, each at most 72x25.
+  void LoadCustomStickers();
+  // Selling a car: the price entry for the buyer, who is created with the car's list price.
+  void StartSellCar(const std::shared_ptr<Car>& car);
+  // Selling: the buyer's answers, the sale itself and the end of it; a spare row sold at resale price.
+  void HandleBuyerResponse(const BuyerResponse& response);
+  void ShowCounterOfferDialog(int offer);
+  void CompleteCarSale(int amount);
+  void EndSelling();
+  void ShowBuyerBubble(int code);
+  void SellSparePart(int index);
+
+  Dialog* GetBumperDialog(bool front) const { return (front ? frontBumperDialog : rearBumperDialog).get(); }
+  Dialog* GetRoofDialog() const { return roofDialog.get(); }
+  Dialog* GetPaintDialog() const { return paintDialog.get(); }
+  Dialog* GetStickerDialog() const { return stickerDialog.get(); }
+  Dialog* GetCarInfoDialog() const { return carInfoDialog.get(); }
+  Dialog* GetCalendarDialog() const { return calendarDialog.get(); }
+  NumberEntryDialog* GetPriceEntryDialog() const;
+  Dialog* GetCounterOfferDialog() const { return counterOfferDialog.get(); }
+  Dialog* GetSpareSaleDialog() const { return spareSaleDialog.get(); }
+  const Buyer* GetBuyer() const { return buyer.get(); }
+  int GetPaintCanColor() const { return paintCanColor; }
+  const Bitmap* GetPaintCan() const { return paintCan.get(); }
+  int GetStickerPage() const { return stickerPage; }
+  // The file names of the loaded custom stickers, in list order.
+  const std::vector<std::string>& GetCustomStickerNames() const { return customStickerNames; }
+  bool IsSparePartsPending() const { return sparePartsPending; }
+
+  // The garage's message bubble, made on first use.
+  void ShowBubble(const std::string& text);
+  void SetDialog(Dialog* d) override;
+
+  // --- The first game's engine bay: the EngineBay draws it; the work on the parts is the garage's ---
+  enum BayPartState {
+    BAY_PART_FITTED = 0,
+    BAY_PART_UNSCREWING = 1,
+    BAY_PART_OUT = 2,
+    BAY_PART_LOWERING = 3,
+    BAY_PART_SCREWING_IN = 4,
+  };
+  // Null in the second game.
+  EngineBay* GetEngineBay() const { return engineBay.get(); }
+  // Every left click on a zone of the bay's overview.
+  void OnBayZoneClicked(Zone& zone);
+  // The bay's Parts button: the picker of the first place that is empty.
+  void ShowBayPartsPicker();
+  // The current car's parts, with the spares being lowered or screwed on in their places.
+  BayParts GetBayParts();
+  // Lower a chosen spare into its place; spareIndex is where it stands in its spare list.
+  void InstallEngine(const EnginePart& engine, int spareIndex = -1);
+  void InstallManifold(const Part& manifold, int spareIndex = -1);
+  // Slots outside 0..2 are ignored.
+  void InstallCarburetor(int slot, const Part& carburetor, int spareIndex = -1);
+  void UpdateEngineBay(double dt);
+  // After a car change, a fade-in or a fitting: the bay follows the current car. Work begun on another
+  // car is dropped.
+  void RefreshEngineBay();
+  void UpdateBayScrews();
+  // The work sound: a part set in place, or a screw turned.
+  void PlayMountSound(bool mounted);
+  int GetBayPartState(int part) const { return part >= 0 && part < kBayPartCount ? bayPartState[part] : -1; }
+  int GetBayScrewState(int screw) const {
+    return screw >= 0 && screw < kBayScrewCount ? bayScrewState[screw] : -1;
+  }
+  bool IsBayWireAttached() const { return bayWireAttached; }
+  bool IsBayPartRejected(int part) const {
+    return part >= 0 && part < kBayPartCount && bayPartRejected[part];
+  }
+
+  // --- Spare parts and tires ---
+  // One row of the list of every spare part.
+  struct SpareRef {
+    int category;
+    // In its category's list.
+    int index;
+    std::string label;
+    int cost;
+    int wear;
+  };
+  // Engines, transmissions, manifolds, carburettors, tires, exhausts, mufflers, differentials.
+  std::vector<SpareRef> CollectSpareParts();
+  // "Spare parts" (sell a row, close) and "Spare tires" (switch the chosen set with the car's);
+  // nothing opens for an empty list.
+  void ShowSparePartsDialog();
+  void ShowTireDialog();
+  class ListDialog* GetSparePartsDialog() const {
+    return sparePartsDialog.get();
+  }
+  class ListDialog* GetTireDialog() const {
+    return tireDialog.get();
+  }
+  // The new set goes on the car at the end of the change; nothing starts without a car view.
+  void StartTireChange(const Part& tires);
+  void UpdateTireChange(double dt);
+  int GetTireChangePhase() const { return tireChangePhase; }
+  int GetCarLift() const { return carLift; }
+  float GetJackY() const { return jackY; }
+
+  // --- The transmission view of both games ---
+  enum TransmissionViewState {
+    TRANSMISSION_FITTED = 0,
+    TRANSMISSION_UNSCREWING = 1,
+    TRANSMISSION_OUT = 2,
+    TRANSMISSION_MOVING_IN = 3,
+    TRANSMISSION_SCREWING_IN = 4,
+    TRANSMISSION_REFUSED = 5,
+  };
+  // Builds the view anew and shows it; nothing without a car.
+  void ShowTransmissionInstallDialog();
+  // A chosen spare moves in; spareIndex is where it stands in the spare transmissions.
+  void StartTransmissionInstall(const Part& spare, int spareIndex = -1);
+  void UpdateTransmissionInstall(double dt);
+  Dialog* TransmissionViewDialog() const { return transmissionView.get(); }
+  int GetTransmissionViewState() const { return transmissionViewState; }
+  int GetTransmissionScrewState(int screw) const {
+    return screw == 0 || screw == 1 ? transmissionScrewState[screw] : -1;
+  }
+  void OnTransmissionScrewClicked(int screw);
+
+  // --- The spare-part pickers: the transmission view's and the bay's ---
+  void ShowTransmissionDialog();
+  void ShowEngineDialog();
+  void ShowManifoldDialog();
+  void ShowCarburetorDialog(int slot);
+  class ListDialog* GetTransmissionPicker() const {
+    return transmissionPicker.get();
+  }
+  class ListDialog* GetEnginePicker() const {
+    return enginePicker.get();
+  }
+  class ListDialog* GetManifoldPicker() const {
+    return manifoldPicker.get();
+  }
+  class ListDialog* GetCarburetorPicker() const {
+    return carburetorPicker.get();
+  }
+
   bool IsBubbleVisible(int index) const;
   bool IsOutOfDough() const { return outOfDough; }
   int GetPendingTravelTicks() const { return pendingTravelTicks; }
@@ -154,19 +324,33 @@ class Garage : public CarScene {
   bool RefuseWithoutCarView();
 
   // The jobs on the car and its parts.
-  void ShowTireDialog();
   void ShowPaintDialog();
   void ShowCarInfoDialog();
   void ShowCalendarDialog();
   void ShowStickerDialog();
-  void ShowSparePartsDialog();
-  // The number of rows of the list of every spare part.
-  size_t CollectSpareParts();
-  void StartSellCar(const std::shared_ptr<Car>& car);
   void ShowBumperDialog(bool front);
   void ShowRoofDialog();
-  void ShowTransmissionInstallDialog();
+  // The paint can's bitmap at its place, coloured with the current car's paint.
+  void InitPaintCan();
+  // The paint can of the DOS pictures follows the car (second game) or hides (first game) while the
+  // paint dialog is closed; then it is drawn.
+  void DrawPaintCan();
+  void HideBubble(int index);
+  // The effect at its own rate and full volume, when the run has sound.
+  void PlayEffect(int id);
+  // 13 paints, or 6 in the DOS versions.
+  int PaintCount() const;
+  void OnPaintButton(int id);
+  // The sticker's decal code and custom file name on the current car, for $5 and 300 ticks.
+  void BuySticker(int decal, const std::string& customName);
+  void OnStickerButton(int id, int largestPage);
+  void OnStickerZone(const Zone& zone);
+  void CloseStickerDialog();
+  // The shared frame of the three sale dialogs.
+  DialogConfig SaleDialogConfig(const std::string& title, const char* yes, const char* no);
+  // The first game's bay, or the second game's.
   void OpenEngineBay();
+  void Hm2BayOpen();
   void OnTransmission();
 
   SFont_Font* Font() const;
@@ -179,6 +363,136 @@ class Garage : public CarScene {
 
   using OwnedDialog = std::unique_ptr<Dialog, DialogDeleter>;
   using OwnedListDialog = std::unique_ptr<class ListDialog, DialogDeleter>;
+
+  // The spare lists and the tire change.
+  void OnTireButton(int id);
+  void LoadJackAnimation();
+  void PlayTireSound(int id);
+  // The second game's rolling hum and jack strokes.
+  void SetTireChangeHum(bool on);
+  void PlayJackSound(bool raising, int stroke);
+  // A pump stroke of the jack: its sound, frame and the car's lift.
+  void PumpJack(bool raising);
+  void NextTirePhase();
+  void FinishTireChange();
+  // What the change draws under the car, over its floor, and after the car.
+  void DrawTireChangeUnderCar();
+  void FillTireChangeFloor();
+  void DrawTireChange();
+  SDL_Rect RearWheelRectNow() const;
+  SDL_Rect FrontWheelRectNow() const;
+
+  float tireChangeTimer = 0;
+  Part newTires;
+  // The car the change began on, and where its old set went in the spare tires.
+  std::weak_ptr<Car> tireChangeCar;
+  int tireOldSetIndex = -1;
+  OwnedListDialog tireDialog;
+  OwnedListDialog sparePartsDialog;
+  std::unique_ptr<AnimatedBitmap> jackAnimation;
+  SDL_Rect frontWheelRect{0, 0, 0, 0};
+  SDL_Rect rearWheelRect{0, 0, 0, 0};
+  float frontWheelX = 0;
+  float rearWheelX = 0;
+  float frontWheelY = 0;
+  float rearWheelY = 0;
+  float jackY = 0;
+  float jackBaseY = 0;
+  int jackFrameCount = 0;
+  int lastJackStroke = -1;
+  SDL_Rect jackMaskRect{0, 0, 0, 0};
+  bool tireHumOn = false;
+
+  // The bay's work.
+  void OnBayButton(int id);
+  void OnBayScrewClicked(int screw);
+  void OnBayWireClicked();
+  void OnBayPartClicked(int part);
+  void RemoveBayPart(int part);
+  void MoveBayPartToSpares(int part);
+  void StartBayPartLowering(int part);
+  void PlaceBayPart(int part, int y, const SDL_Rect& r);
+  // False when the chosen spare is no longer in its list: then nothing is fitted and the place is out.
+  bool FitBayPart(int part);
+  // The place is empty again: picture, screws and, for the engine, the wire.
+  void ClearBayPlace(int part);
+  void UpdateBayWire();
+  void ResetBayStates(bool wholeBay);
+  bool AllBayScrewsOut(int part) const;
+  bool AllBayScrewsIn(int part) const;
+  void DrawBayScrew(int screw, int bottomY);
+  void DrawBayScrewAtRest(int screw);
+  void StartBayScrewAnimation(int screw, bool falling, float delay);
+  void AnimateBayScrews(double dt);
+  // A new random tune level after work on the engine.
+  void RandomizeTuneLevel();
+  void AddTicks(int ticks);
+  // The newspaper's AUTO PARTS ad names for the spare lists.
+  PartAdNameLookup PartAdNames() const;
+
+  // The pickers: one list dialog over the spares of a category.
+  enum PickerKind { PICK_TRANSMISSION, PICK_ENGINE, PICK_MANIFOLD, PICK_CARBURETOR };
+  void ShowPartPicker(PickerKind kind, int slot);
+  void OnPickerButton(PickerKind kind, int slot, int id);
+  // The dialog a picker returns to: the transmission view or the bay's current one.
+  Dialog* PickerReturnDialog(PickerKind kind) const;
+
+  void OnTransmissionButton(int id);
+  // The transmission picture and the screws shown as the view's state has them.
+  void ShowTransmissionViewState();
+  void ResetTransmissionView();
+  // False when the chosen spare is no longer in its list: then nothing is fitted.
+  bool FitTransmission();
+  bool IsTransmissionOut() const;
+  void DrawTransmissionScrew(int screw, int y);
+  void DrawTransmissionScrewAtRest(int screw);
+  void StartTransmissionScrewAnimation(int screw, bool falling, float delay);
+  void AnimateTransmissionScrews(double dt);
+
+  int transmissionViewState = TRANSMISSION_FITTED;
+  float transmissionAnimTime = 0;
+  std::array<int, 2> transmissionScrewState{};
+  Part transmissionPending;
+  int transmissionPendingIndex = -1;
+  SDL_Point transmissionFrom{0, 0};
+  SDL_Point transmissionVia{0, 0};
+  SDL_Point transmissionTo{0, 0};
+  SDL_Point transmissionSize{0, 0};
+  OwnedDialog transmissionView;
+  std::array<std::unique_ptr<Bitmap>, 2> transmissionScrewBitmaps;
+  std::array<bool, 2> transmissionScrewAnimating{};
+  std::array<bool, 2> transmissionScrewFalling{};
+  std::array<float, 2> transmissionScrewAnimTime{};
+  std::array<int, 2> transmissionScrewFromY{};
+  std::array<int, 2> transmissionScrewToY{};
+  std::array<float, 2> transmissionScrewDelay{};
+  OwnedListDialog transmissionPicker;
+  OwnedListDialog enginePicker;
+  OwnedListDialog manifoldPicker;
+  OwnedListDialog carburetorPicker;
+  bool transmissionRejected = false;
+  std::array<int, kBayPartCount> bayPartState{};
+  std::array<bool, kBayPartCount> bayPartRejected{};
+  std::array<int, kBayScrewCount> bayScrewState{};
+  std::array<bool, kBayScrewCount> bayScrewAnimating{};
+  std::array<bool, kBayScrewCount> bayScrewFalling{};
+  std::array<float, kBayScrewCount> bayScrewAnimTime{};
+  std::array<int, kBayScrewCount> bayScrewFromY{};
+  std::array<int, kBayScrewCount> bayScrewToY{};
+  std::array<float, kBayScrewCount> bayScrewDelay{};
+  std::array<float, kBayPartCount> bayPartAnimTime{};
+  std::array<SDL_Point, kBayPartCount> bayPartFrom{};
+  std::array<SDL_Point, kBayPartCount> bayPartTo{};
+  bool bayWireAttached = true;
+  EnginePart bayPendingEngine;
+  Part bayPendingManifold;
+  std::array<Part, 3> bayPendingCarburetors{};
+  // Where each pending spare stood in its list when it was chosen; -1 for none.
+  std::array<int, kBayPartCount> bayPendingIndex{-1, -1, -1, -1, -1};
+  // The car the bay's work belongs to.
+  std::weak_ptr<Car> bayWorkCar;
+  std::unique_ptr<EngineBay> engineBay;
+  Bubble* messageBubble = nullptr;
 
   int underCarState = 0;
   int underCarStep = 0;
@@ -214,7 +528,43 @@ class Garage : public CarScene {
   bool carPending = true;
   double previousFrameSeconds = 0;
   std::vector<std::unique_ptr<Bubble>> ownedBubbles;
+
+  OwnedDialog frontBumperDialog;
+  OwnedDialog rearBumperDialog;
+  OwnedDialog roofDialog;
+  OwnedDialog paintDialog;
+  int paintCanShownColor = -2;
+  int paintCanColor = 0;
+  int paintSelection = 0;
+  std::unique_ptr<Bitmap> paintCan;
+  OwnedDialog carInfoDialog;
+  OwnedDialog calendarDialog;
+  OwnedDialog stickerDialog;
+  std::vector<std::unique_ptr<Bitmap>> customStickers;
+  // File names only: a car's custom sticker is always looked up in the stickers folder.
+  std::vector<std::string> customStickerNames;
+  bool stickerDialogPending = false;
+  OwnedDialog spareSaleDialog;
+  std::unique_ptr<Buyer> buyer;
+  std::shared_ptr<Car> carOnSale;
+  std::unique_ptr<NumberEntryDialog, DialogDeleter> priceEntryDialog;
+  OwnedDialog counterOfferDialog;
 };
 
 // True on the days of the career's week when Vodada Divad races (day index d >= 0 with d % 7 == 3).
 bool IsGrudgeNightDay(int day);
+// The transmission view's geometry: the clip rectangle of what moves in it, where each screw's right
+// end and top sit, where a spare of that size rests (a refused one short of its place), the Amiga
+// screw picture's part for a screw state, and the picture of a transmission kind.
+SDL_Rect TransmissionViewRect();
+SDL_Point TransmissionScrewPosition(int screw);
+SDL_Point TransmissionRestPosition(SDL_Point size, bool refused);
+SDL_Rect TransmissionScrewFrame(int screwState);
+int TransmissionSprite(int kind);
+// Where the second game's jack stands: 144 with its DOS pictures, else 138.
+int SecondGameJackX();
+// Game-clock units of taking a bay part out or setting one in: 900 engine, 450 manifold, 225 a
+// carburettor.
+int BayPartClockCost(int part);
+// The shown part of a bay screw picture of that size in a screw state (0 in, 1 loosened, 2 out).
+SDL_Point BayScrewFrameSize(SDL_Point pictureSize, int screwState);

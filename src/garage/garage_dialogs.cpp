@@ -171,6 +171,8 @@ void Garage::FreeCarListSwatches() {
 
 void Garage::SwitchToCar(const std::shared_ptr<Car>& car) {
   carListDialog->Hide();
+  paintCanColor = paintSelection = car->GetColor();
+  RefreshPaintCan();
   const std::shared_ptr<Car> current = CurrentCar();
   if (current) {
     pendingCar = car;
@@ -181,6 +183,7 @@ void Garage::SwitchToCar(const std::shared_ptr<Car>& car) {
     return;
   }
   GetCareer()->SetCurrentCar(car);
+  RefreshEngineBay();
   UpdateSign();
   StartAnimateCar(car, nullptr, MODE_STAYS);
 }
@@ -214,6 +217,10 @@ void Garage::ListDialog(int index) {
   const std::shared_ptr<Car> car = carListCars[index];
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage::ListDialog: Selected index=%d, car=%s (ptr: %p)", index,
               car->GetModelRef().name.c_str(), static_cast<void*>(car.get()));
+  paintCanColor = paintSelection = car->GetColor();
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Car list: Updating paint can to color %d for selected car",
+              paintCanColor);
+  RefreshPaintCan();
   if (car == CurrentCar()) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage::ListDialog: Same car selected, ignoring");
     return;

@@ -52,6 +52,7 @@ class Dialog {
   SDL_Color RemapText(SDL_Color c) const;
 
   const std::vector<Button*>& GetButtons() const { return buttons; }
+  const std::vector<DialogTextConfig>& GetTexts() const { return config.texts; }
 
   // Deletes the dialog now, or, while it is handling an event, as soon as that has returned. Use
   // this instead of delete where an action of the dialog may be running.

@@ -24,6 +24,7 @@ class NumberEntryDialog : public Dialog {
   // 0 when empty, else the decimal value of the digits.
   int GetValue() const;
   const std::string& GetDigits() const { return digits_; }
+  void ClearDigits() { digits_.clear(); }
 
  private:
   std::string prompt_;

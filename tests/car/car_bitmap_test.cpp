@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "data/formats/amiga_palette.h"
 #include "support/golden.h"
 #include "support/log_capture.h"
+#include "support/png_file.h"
 
 namespace {
 
@@ -217,11 +219,15 @@ TEST_F(CarBitmapTest, RestoringOneBumperKeepsTheOtherStripped) {
 }
 
 TEST_F(CarBitmapTest, StickersByNumber) {
-  const std::filesystem::path png = std::filesystem::path(std::getenv("HOME")) / "sticker.bmp";
+  // A custom sticker is a file name in the data directory's stickers folder and nothing else.
+  const std::filesystem::path data = std::filesystem::path(std::getenv("HOME")) / "sticker-data";
+  assets_->GetDataPath() = data;
+  ASSERT_TRUE(WriteSolidPng(data / "stickers" / "flag.png", 12, 7));
+  ASSERT_TRUE(WriteSolidPng(data / "stickers" / "wide.png", 73, 10));
+  ASSERT_TRUE(WriteSolidPng(data / "flag.png", 12, 7));
   {
-    Bitmap patch(12, 7, 32);
-    SDL_FillRect(patch.GetSurface(), nullptr, SDL_MapRGBA(patch.GetSurface()->format, 255, 0, 0, 255));
-    ASSERT_EQ(SDL_SaveBMP(patch.GetSurface(), png.string().c_str()), 0);
+    std::ofstream fake(data / "stickers" / "fake.png");
+    fake << "not a picture";
   }
   struct Case {
     int sticker;
@@ -229,10 +235,15 @@ TEST_F(CarBitmapTest, StickersByNumber) {
     bool stock;
     bool custom;
   };
-  for (const Case& c : {Case{2, "", true, false}, Case{7, "", true, false}, Case{16, "", false, false},
-                        Case{17, "", false, false}, Case{18, "", false, false},
-                        Case{18, png.string(), false, true}, Case{8, "", false, false}}) {
-    SCOPED_TRACE(c.sticker);
+  for (const Case& c :
+       {Case{2, "", true, false}, Case{7, "", true, false}, Case{16, "", false, false},
+        Case{17, "", false, false}, Case{18, "", false, false}, Case{18, "flag.png", false, true},
+        Case{18, (data / "stickers" / "flag.png").string(), false, false},
+        Case{18, "/etc/passwd", false, false}, Case{18, "../flag.png", false, false},
+        Case{18, "..", false, false}, Case{18, "wide.png", false, false},
+        Case{18, "missing.png", false, false}, Case{18, "fake.png", false, false},
+        Case{8, "", false, false}}) {
+    SCOPED_TRACE(std::to_string(c.sticker) + " " + c.path);
     auto car = MakeCar();
     car->SetDecal(c.sticker);
     car->SetCustomDecalPath(c.path);

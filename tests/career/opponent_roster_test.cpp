@@ -188,7 +188,7 @@ TEST_F(RosterTest, CustomFacesAndStickers) {
         roster.MakeOpponentCar(career.GetCarModelRegistry().FindModel(179), career.GetRosterTables(), rng);
     decals.insert(car->GetDecal());
     if (car->GetDecal() == 18) {
-      EXPECT_EQ(car->GetCustomDecalPath(), "/data/stickers/flame.png");
+      EXPECT_EQ(car->GetCustomDecalPath(), "flame.png") << "the file name alone";
     }
   }
   EXPECT_EQ(decals.size(), 19u);  // 0..16, none and the custom one

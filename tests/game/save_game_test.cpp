@@ -47,7 +47,7 @@ TEST(SaveTomlTest, ASmallCareerWritesTheGoldenDocument) {
   const std::shared_ptr<Car> car = MakeStockCar(model);
   car->SetColor(5);
   car->SetRoofChopped(true);
-  car->SetCustomDecalPath("/nowhere/sticker.png");
+  car->SetCustomDecalPath("sticker.png");
   career.AddOwnedCar(car);
   career.SetCurrentCar(car);
   Part tires(100, 60, MAKE_GM, TireCodeForKind(1), 1);
@@ -222,17 +222,19 @@ TEST_F(SaveGameTest, AMinimalDocumentLoadsAnEmptyCareerAndCarsTakeTheirDefaults)
   EXPECT_EQ(state.GetBankroll(), 0);
   EXPECT_EQ(state.GetPlayerName(), "Player");
 
+  // Older saves kept the sticker's full path: only its file name counts now, and a name that is no
+  // PNG file name is dropped.
   const fs::path sticker = dir / "sticker.png";
-  WriteText(sticker, "png");
-  WriteText(dir / "cars.toml",
-            "version = 1\ncurrent_car = 5\n[[car]]\nmodel_index = " + std::to_string(model) +
-                "\ncustom_decal_path = \"" + sticker.string() +
-                "\"\n[[car]]\nmodel_index = " + std::to_string(model) + "\ncustom_decal_path = \"" +
-                dir.string() + "\"\n[[car]]\nmodel_index = 998\n");
+  const std::string carTable = "[[car]]\nmodel_index = " + std::to_string(model) + "\n";
+  WriteText(dir / "cars.toml", "version = 1\ncurrent_car = 5\n" + carTable + "custom_decal_path = \"" +
+                                   sticker.string() + "\"\n" + carTable + "custom_decal_path = \"" +
+                                   dir.string() + "\"\n" + carTable + "custom_sticker = \"/etc/passwd\"\n" +
+                                   carTable +
+                                   "custom_sticker = \"..\\\\up.png\"\n[[car]]\nmodel_index = 998\n");
   LogCapture log;
   ASSERT_TRUE(LoadGameToml(state, dir / "cars.toml"));
-  ASSERT_EQ(state.GetOwnedCars().size(), 2u) << "the car of an unknown model is left out";
-  EXPECT_EQ(log.Count("car 3 is of model 998"), 1);
+  ASSERT_EQ(state.GetOwnedCars().size(), 4u) << "the car of an unknown model is left out";
+  EXPECT_EQ(log.Count("car 5 is of model 998"), 1);
   EXPECT_EQ(state.GetCurrentCar(), state.GetOwnedCars()[0].get());
   const Car& car = *state.GetOwnedCars()[0];
   EXPECT_EQ(car.GetFuelTenths(), 160);
@@ -240,8 +242,10 @@ TEST_F(SaveGameTest, AMinimalDocumentLoadsAnEmptyCareerAndCarsTakeTheirDefaults)
   EXPECT_EQ(car.GetTuneLevel(), 8);
   EXPECT_EQ(car.GetDecal(), 0);
   EXPECT_EQ(car.GetValue(), car.GetModelRef().price);
-  EXPECT_EQ(car.GetCustomDecalPath(), sticker.string());
+  EXPECT_EQ(car.GetCustomDecalPath(), "sticker.png");
   EXPECT_EQ(state.GetOwnedCars()[1]->GetCustomDecalPath(), "") << "a folder is no sticker";
+  EXPECT_EQ(state.GetOwnedCars()[2]->GetCustomDecalPath(), "") << "passwd is no PNG file";
+  EXPECT_EQ(state.GetOwnedCars()[3]->GetCustomDecalPath(), "up.png") << "the last part of a DOS path";
 }
 
 TEST_F(SaveGameTest, AWriteThatFailsMidwayKeepsTheOldSave) {

@@ -100,11 +100,12 @@ TEST(CaptureRunTest, ARecordingOfTheRunningGameCarriesItsSound) {
   const fs::path previous = fs::current_path();
   fs::current_path(cwd);
   setenv("HOLLOWMERE_DATA", CachedSyntheticGameDir(0, false).c_str(), 1);
-  // SDL's headless drivers open one output at a time; the program opens several (the mixer's, the
-  // effects', the engine's). ALSA's null device takes any number.
+  // SDL's dummy output opens one device at a time; the program opens several (the mixer's, the
+  // effects', the engine's). The disk output takes any number and, unlike ALSA's null device, plays
+  // in real time, so its callbacks do not spin.
   const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-  setenv("SDL_AUDIODRIVER", "alsa", 1);
-  setenv("AUDIODEV", "null", 1);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   const auto push = [](Uint32 type, SDL_Keycode key) {
     SDL_Event e{};
     e.type = type;
@@ -135,7 +136,7 @@ TEST(CaptureRunTest, ARecordingOfTheRunningGameCarriesItsSound) {
   const int code = RunQuernwick(static_cast<int>(args.size()), argv.data());
   SetMainLoopFrameHook(nullptr);
   unsetenv("HOLLOWMERE_DATA");
-  unsetenv("AUDIODEV");
+  unsetenv("SDL_DISKAUDIOFILE");
   setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
   fs::current_path(previous);
 
