@@ -139,7 +139,6 @@ void Scene::StartFadeIn() {
   fadeLevel = 0;
   fadeStartMs = context_.Now();
   fadeState = FADE_IN;
-  pressSeen = false;
   GameCursor::SetVisible(ShowsCursor());
   GameCursor::SetType(GetCursorType());
 }
@@ -225,11 +224,6 @@ int Scene::HandleEvent(SDL_Event& e) {
     return 0;
   }
   if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT) {
-    if (e.type == SDL_MOUSEBUTTONDOWN) {
-      pressSeen = true;
-    } else if (!pressSeen) {
-      return 0;
-    }
     // Press and release both count: within 200 ms they act once.
     if (lastClickMs != 0 && e.button.timestamp - lastClickMs < kClickGapMs) return 0;
     Zone* zone = ZoneAt(e.button.x, e.button.y);

@@ -146,8 +146,6 @@ class Scene {
   std::vector<DebugRow> debugRows;
   uint8_t fadeLevel = 0;
   uint32_t lastClickMs = 0;
-  // A press that switched scenes has its release arrive in the next scene, where it must not click.
-  bool pressSeen = false;
   uint64_t fadeStartMs = 0;
 
  private:

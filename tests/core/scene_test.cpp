@@ -179,29 +179,6 @@ TEST_F(SceneTest, PressTooSoonAfterTheLastAcceptedOneIsIgnored) {
   }
 }
 
-// A press in one scene that switches to this one: its release lands here and must not click what
-// lies under the pointer (the garage's newspaper bounced straight back from the newspaper).
-TEST_F(SceneTest, AReleaseWhosePressCameBeforeTheSceneWasEnteredDoesNotClick) {
-  int clicks = 0;
-  scene.zones = {Zone("z", "", {0, 0, 320, 200}, true)};
-  scene.zones[0].onClick = [&clicks] { ++clicks; };
-  scene.StartFadeIn();
-  SDL_Event release = MouseButton(false, 5, 5, 1000);
-  EXPECT_EQ(scene.HandleEvent(release), 0);
-  EXPECT_EQ(clicks, 0);
-  // Pressed here and held: the press and the late release both act.
-  SDL_Event press = MouseButton(true, 5, 5, 2000);
-  SDL_Event late = MouseButton(false, 5, 5, 2500);
-  EXPECT_EQ(scene.HandleEvent(press), 1);
-  EXPECT_EQ(scene.HandleEvent(late), 1);
-  EXPECT_EQ(clicks, 2);
-  // Entered again, the scene waits for a press of its own.
-  scene.StartFadeIn();
-  SDL_Event stale = MouseButton(false, 5, 5, 4000);
-  EXPECT_EQ(scene.HandleEvent(stale), 0);
-  EXPECT_EQ(clicks, 2);
-}
-
 TEST_F(SceneTest, AZoneActionMayReplaceTheZones) {
   scene.zones = {Zone("z", "", {0, 0, 320, 200}, true)};
   bool ran = false;
