@@ -123,11 +123,11 @@ class AudioManager : public SoundService {
   int StartLoop(int type, float volume) override;
   void StopLoop(int type) override;
   // Follow the rpm (race) or an Amiga period and volume of 28 (car scenes).
-  void SetEngineRpm(int16_t rpm);
+  void SetEngineRpm(int16_t rpm) override;
   void SetEnginePeriod(int16_t period, int volume) override;
   // A scene car's distance from its stop position, for the DOS and C64 sources.
   void SetEngineMotion(int offset) override;
-  void SetOffRoad(bool on);
+  void SetOffRoad(bool on) override;
   void SetMufflerRemoved(bool removed) override;
   // 0 amiga, 1 adlib, 2 pc speaker, 3 c64; refused (warning, source kept) when its player cannot
   // be made.

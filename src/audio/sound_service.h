@@ -30,4 +30,8 @@ class SoundService {
   // The hum of wheels rolling across the garage floor.
   virtual void StartTireChangeHum() {}
   virtual void StopTireChangeHum() {}
+  // The race's engine tone follows the engine speed.
+  virtual void SetEngineRpm(int16_t rpm) { (void)rpm; }
+  // The C64 effects play their off-road noise while it is on.
+  virtual void SetOffRoad(bool on) { (void)on; }
 };

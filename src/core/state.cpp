@@ -87,6 +87,9 @@ State::~State() = default;
 
 void State::Init(bool debug, const std::filesystem::path& dataDir, bool mute, int game, bool dos) {
   try {
+    // The scenes of an earlier start hold pointers into the loaded game and its sound facade.
+    currentScene_ = nullptr;
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) it->reset();
     debug_ = debug;
     career_ = Career();
     InstallCareerLog();

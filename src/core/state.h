@@ -71,6 +71,8 @@ class State {
   void SetFrameDelta(uint64_t ms) { frameDelta_ = ms; }
   uint64_t GetFrameDelta() const { return frameDelta_; }
   AssetManager& GetAssetManager() { return *assets_; }
+  // Null before Init.
+  AssetManager* FindAssetManager() { return assets_.get(); }
 
   // The scene in that slot; null before CreateScenes.
   Driving* GetDriving() const;

@@ -15,6 +15,7 @@
 #include "core/scene_layout.h"
 #include "core/scene_layout_texts.h"
 #include "data/asset_manager.h"
+#include "data/formats/art_source.h"
 #include "data/formats/car_data_records.h"
 #include "data/formats/car_sprites.h"
 #include "data/formats/game_text.h"
@@ -295,9 +296,7 @@ void Garage::OnGrudgeNight() {
 void Garage::OnUnderCar() {
   if (!CurrentCar()) return ShowBubble(BUBBLE_NO_CAR);
   if (underCarState != 0) return;
-  underCarState = 1;
-  underCarStep = 0;
-  underCarClock = 0;
+  StartUnderCarView();
 }
 
 // Without a car the zones still lie where the last car stood: they refuse rather than reach a view
@@ -440,6 +439,12 @@ void Garage::OnSceneEnter() {
   Career* career = GetCareer();
   if (career) career->AddElapsedTicks(pendingTravelTicks);
   pendingTravelTicks = 0;
+  // Without a car to drive in, the can shows what it shows for a garage made without one, not the
+  // paint of a car that is gone (sold, lost, or left behind by a loaded game).
+  if (!CurrentCar() && paintCanColor != 0) {
+    paintCanColor = paintSelection = 0;
+    RefreshPaintCan();
+  }
   outOfDough = career && career->IsBroke();
   if (career) {
     SDL_LogInfo(
@@ -457,6 +462,10 @@ void Garage::OnSceneEnter() {
 }
 
 void Garage::OnSceneLeave() {
+  if (hm2Tuning && IsSecondGameDosArt()) {
+    hm2Tuning = false;
+    Hm2BayStopTuning();
+  }
   lastParkedCar = carBitmap ? CurrentCar() : nullptr;
   CarScene::OnSceneLeave();
   carPending = true;
@@ -481,6 +490,10 @@ void Garage::RunPendingRebuilds() {
   if (radioRefreshPending) {
     radioRefreshPending = false;
     ShowRadioDialog();
+  }
+  if (hm2BayRebuildPending) {
+    hm2BayRebuildPending = false;
+    Hm2BayRebuild();
   }
 }
 
@@ -511,8 +524,11 @@ void Garage::Render() {
   UpdateTireChange(dt);
   UpdateTransmissionInstall(dt);
   UpdateEngineBay(dt);
+  UpdateUnderCarView(dt);
+  Hm2BayAnimateSlide(dt);
 
   Scene::Render();
+  DrawUnderCarView(false);
   DrawTireChangeUnderCar();
 
   if (carPending) {
@@ -541,6 +557,7 @@ void Garage::Render() {
     if (carLift > 0) carBitmap->OffsetShadow(carLift);
     carBitmap->Draw();
     DrawTireChange();
+    DrawUnderCarView(true);
     if (!moving) PlaceCarZones();
   }
   DrawZoneOverlays();
@@ -559,7 +576,12 @@ void Garage::Render() {
                            (carburetorPicker && dialog == carburetorPicker.get());
   if (pickerShown && engineBay && engineBay->GetCurrentDialog()->IsShown())
     engineBay->GetCurrentDialog()->Draw();
-  if (dialog && dialog->IsShown()) dialog->Draw();
+  if (hm2SparesPicker && dialog == hm2SparesPicker.get() && hm2BayDialog && hm2BayDialog->IsShown())
+    hm2BayDialog->Draw();
+  if (dialog && dialog->IsShown()) {
+    dialog->Draw();
+    if (hm2Tuning && IsSecondGameDosArt() && dialog == hm2BayDialog.get()) Hm2BayRenderTuning();
+  }
   if (outOfDough) bubbles[BUBBLE_OUT_OF_DOUGH]->SetVisible(true);
   for (Bubble* b : bubbles) b->Draw();
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,8 @@ class Bubble;
 class Buyer;
 struct BuyerResponse;
 class Car;
+struct UnderCarSlot;
+struct Hm2BayLayout;
 class CarBitmap;
 class EngineBay;
 class ListDialog;
@@ -55,6 +58,7 @@ class Garage : public CarScene {
     BUBBLE_NO_MONEY_FOR_GAS = 18,
     BUBBLE_NOT_GRUDGE_NIGHT = 19,
     BUBBLE_NO_ENTRY_FEE = 20,
+    BUBBLE_NO_UNDER_CAR_SPARE = 21,
     kBubbleCount = 22,
   };
 
@@ -284,6 +288,80 @@ class Garage : public CarScene {
     return carburetorPicker.get();
   }
 
+  // --- The second game's bay: part slots 0 engine, 1 manifold, 2..4 carburettor slots 0..2 ---
+  enum Hm2PartState {
+    HM2_PART_FITTED = 0,
+    HM2_PART_COMING_OFF = 1,
+    HM2_PART_REMOVED = 2,
+    HM2_PART_FITTING = 4
+  };
+  static constexpr int kHm2SlotCount = 5;
+  static constexpr int kHm2ScrewCount = 12;
+  // The engine zone's action in the second game; nothing without a car.
+  void Hm2BayOpen();
+  // Takes the part, screw and wire states over from the current car; a part being fitted stays when
+  // the car is the one it is being fitted to.
+  void Hm2BaySyncFromCar();
+  void OnHm2BayZoneClicked(const std::string& id);
+  void Hm2BayScrewClicked(int screw);
+  void Hm2BayWireClicked();
+  void Hm2BayRemovePart(int slot);
+  void Hm2BayFitPart(int slot);
+  // The lowest removed slot's spare picker, or game message 23.
+  void Hm2BayOpenPartsPicker();
+  void Hm2BayShowSpares(int slot);
+  // The picker's "Change" on row `row`: a spare that fits stands in its place with its screws out.
+  void Hm2BayPickSpare(int slot, int row);
+  int Hm2BayFirstScrew(int slot) const;
+  int Hm2BayScrewCount(int slot) const;
+  int Hm2BayPartOfScrew(int screw) const;
+  bool Hm2BayPartsAboveRemoved(int slot) const;
+  bool Hm2BayAllScrewsOut(int slot) const;
+  bool Hm2BayAllScrewsIn(int slot) const;
+  void PlayHm2ScrewSound();
+  // Tuning may start with the car drivable, the wire in and every part on.
+  bool Hm2BayCanTune() const;
+  // The Amiga timing machine's slide, 20 ms a step.
+  void Hm2BayAnimateSlide(double dt);
+  // The DOS timing scope over the bay dialog, drawn every frame while tuning.
+  void Hm2BayRenderTuning();
+  void Hm2BayStopTuning();
+  bool IsHm2Tuning() const { return hm2Tuning; }
+  int GetHm2SlideOffset() const { return hm2SlideOffset; }
+  // Composes the bay's dialog from its state (with the DOS pictures Hm2DosBayRebuild).
+  void Hm2BayRebuild();
+  void Hm2DosBayRebuild();
+  int GetHm2PartState(int slot) const { return slot >= 0 && slot < kHm2SlotCount ? hm2PartState[slot] : -1; }
+  int GetHm2ScrewState(int screw) const {
+    return screw >= 0 && screw < kHm2ScrewCount ? hm2ScrewState[screw] : -1;
+  }
+  bool IsHm2WireConnected() const { return hm2WireConnected; }
+  bool IsHm2BayRebuildPending() const { return hm2BayRebuildPending; }
+  Dialog* GetHm2BayDialog() const { return hm2BayDialog.get(); }
+  class ListDialog* GetHm2SparesPicker() const {
+    return hm2SparesPicker.get();
+  }
+
+  // --- The second game's view under the car: 0 closed, 1 sliding out, 2 open, 3 sliding back ---
+  void StartUnderCarView();
+  // Turns the frame time into 20 ms creeper steps, 55 each way.
+  void UpdateUnderCarView(double dt);
+  // The creeper at rest beneath the car (false), or on its way over it (true).
+  void DrawUnderCarView(bool overCar);
+  // False (nothing shown) without a car or the underside picture.
+  bool ShowUnderCarDialog();
+  void CloseUnderCarView();
+  void RefreshUnderCarView();
+  void ShowUnderCarPicker(PartCategory category);
+  // The picker's row: the muffler off (the remove row), or that spare onto the car.
+  void InstallUnderCarPart(int row);
+  int GetUnderCarState() const { return underCarState; }
+  int GetUnderCarStep() const { return underCarStep; }
+  Dialog* GetUnderCarDialog() const { return underCarDialog.get(); }
+  class ListDialog* GetUnderCarPicker() const {
+    return underCarPicker.get();
+  }
+
   bool IsBubbleVisible(int index) const;
   bool IsOutOfDough() const { return outOfDough; }
   int GetPendingTravelTicks() const { return pendingTravelTicks; }
@@ -350,7 +428,6 @@ class Garage : public CarScene {
   DialogConfig SaleDialogConfig(const std::string& title, const char* yes, const char* no);
   // The first game's bay, or the second game's.
   void OpenEngineBay();
-  void Hm2BayOpen();
   void OnTransmission();
 
   SFont_Font* Font() const;
@@ -494,9 +571,57 @@ class Garage : public CarScene {
   std::unique_ptr<EngineBay> engineBay;
   Bubble* messageBubble = nullptr;
 
+  // The second game's bay.
+  void OnHm2SparesButton(int slot, int id);
+  // The manifold kind the bay works with: the one being fitted, else the car's.
+  int Hm2BayManifoldKind() const;
+  // In the second game's DOS mode every removal and fitting throws a new tune setting.
+  void Hm2ThrowTune();
+  void Hm2BayButton(int id);
+  // Gives the bay's description its font, colours and callbacks and puts the new dialog in place of
+  // the old one, shown when the old one was.
+  void ReplaceHm2BayDialog(DialogConfig& config);
+  // The tuning of the second game's bay.
+  void Hm2TuneButton(int id);
+  void Hm2TuneBoltClicked(const std::string& id);
+  // The timing machine and, once it stands still, its tune bolts (first in the zone order).
+  void AddHm2TuningMachine(DialogConfig& config, const Hm2BayLayout& layout, int manifoldClass,
+                           int mountCount, Bitmap* machine);
+  void Hm2TuningSoundStart();
+  void Hm2TuningPulse(int tuneStep, bool odd);
+  void Hm2TuningSoundStop();
+  uint32_t hm2TuneStartTicks = 0;
+  int hm2LastPulseStep = -1;
+  bool hm2MusicWasPaused = false;
+  OwnedDialog hm2BayDialog;
+  OwnedListDialog hm2SparesPicker;
+  bool hm2BayRebuildPending = false;
+  bool hm2Tuning = false;
+  int hm2SlideOffset = 8;
+  int hm2SlideSpeed = 0;
+  double hm2SlideTime = 0;
+  std::array<int, kHm2SlotCount> hm2PartState{};
+  std::array<int, kHm2ScrewCount> hm2ScrewState{};
+  bool hm2WireConnected = true;
+  // The car whose state was last taken over: a car made later at the same address is another car.
+  std::weak_ptr<Car> hm2LastCar;
+  EnginePart hm2FittingEngine;
+  Part hm2FittingManifold;
+  std::array<Part, 3> hm2FittingCarburetors{};
+  // Where each spare being fitted stood in its list when it was chosen; -1 for none.
+  std::array<int, kHm2SlotCount> hm2FittingIndex{-1, -1, -1, -1, -1};
+
+  Bitmap* GetUnderCarPicture(int id) const;
+  DialogDrawable MakeUnderCarPartDrawable(const Car& car, const UnderCarSlot& slot) const;
   int underCarState = 0;
   int underCarStep = 0;
   double underCarClock = 0;
+  // Not owned: the asset manager's.
+  Bitmap* creeperPicture = nullptr;
+  OwnedDialog underCarDialog;
+  OwnedListDialog underCarPicker;
+  PartCategory pickerCategory = PART_EXHAUST;
+  bool pickerHasRemoveRow = false;
   int tireChangePhase = 0;
   int carLift = 0;
   int stickerPage = 0;
@@ -550,6 +675,43 @@ class Garage : public CarScene {
   std::unique_ptr<NumberEntryDialog, DialogDeleter> priceEntryDialog;
   OwnedDialog counterOfferDialog;
 };
+
+// One part under the car: its category, zone and drawable id, hover text, place (its own, or with the
+// second game's DOS pictures dosRect) and the game text shown when no spare of it exists.
+struct UnderCarSlot {
+  int category;
+  const char* id;
+  const char* title;
+  SDL_Rect rect;
+  SDL_Rect dosRect;
+  int noSpareText;
+  SDL_Rect GetRect() const;
+};
+// The differential, the muffler and the exhaust manifold, in that order.
+const UnderCarSlot* UnderCarSlots();
+int UnderCarPartKind(const Car& car, int category);
+// Only a muffler is ever taken off without a replacement.
+bool IsUnderCarPartRemoved(const Car& car, int category);
+int UnderCarPictureId(const Car& car, int category);
+// The model's make, or the make its body picture stands for.
+int UnderCarCarMake(const Car& car);
+// Where the creeper's picture stands at a slide step: (80, 172) at step 1 up to (134, 144) at 55.
+SDL_Point UnderCarCreeperPosition(int step);
+
+// A tune bolt's turn: a step of 6 ("tune_a") or 37 ("tune_b"), wrapping past 127 to -128.
+int Hm2TuneBoltOffset(int offset, bool boltB);
+// The machine window's notch column for a tune offset: 14 to 29.
+int Hm2TuneNotchColumn(int offset);
+
+// An invisible click area over a control drawn in the bay picture.
+ButtonConfig MakeBayButton(const SDL_Rect& rect, const std::string& label, int id);
+
+// The rows of the second game's spare pickers: the part's own name, else the name below; the wear as
+// "(37% worn)", or "(new)" below one percent.
+std::string Hm2BayEngineName(const EnginePart& engine);
+std::string Hm2BayManifoldName(const Part& manifold);
+std::string Hm2BayCarburetorName(const Part& carburetor);
+std::string Hm2BayWearText(int wear);
 
 // True on the days of the career's week when Vodada Divad races (day index d >= 0 with d % 7 == 3).
 bool IsGrudgeNightDay(int day);

@@ -18,6 +18,7 @@
 #include "garage/garage.h"
 #include "garage/spare_take.h"
 #include "gfx/bitmap.h"
+#include "town/newspaper.h"
 #include "ui/bubble.h"
 #include "ui/hud.h"
 
@@ -88,8 +89,11 @@ void Garage::AddTicks(int ticks) {
 }
 
 PartAdNameLookup Garage::PartAdNames() const {
-  // Stand-in: the newspaper's AUTO PARTS ads are not read yet, so every spare takes its built-in name.
-  return {};
+  // A spare that the newspaper's AUTO PARTS ads sell goes by the ad's title.
+  AssetManager* assets = GetContext().assets;
+  if (!assets) return {};
+  return
+      [assets](int category, int make, int kind) { return LookupPartAdName(*assets, category, make, kind); };
 }
 
 void Garage::OpenEngineBay() {

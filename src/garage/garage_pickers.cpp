@@ -153,3 +153,34 @@ void Garage::OnPickerButton(PickerKind kind, int slot, int id) {
   }
   SetDialog(PickerReturnDialog(kind));
 }
+
+void Garage::Hm2BayShowSpares(int slot) {
+  Career* career = GetCareer();
+  if (!career || slot < 0 || slot >= kHm2SlotCount) return;
+  std::vector<std::string> rows;
+  if (slot == 0) {
+    for (const EnginePart& e : career->GetSpareEngines())
+      rows.push_back(Hm2BayEngineName(e) + " " + Hm2BayWearText(e.wear));
+  } else if (slot == 1) {
+    for (const Part& p : career->GetSpareManifolds())
+      rows.push_back(Hm2BayManifoldName(p) + " " + Hm2BayWearText(p.wear));
+  } else {
+    for (const Part& p : career->GetSpareCarburetors())
+      rows.push_back(Hm2BayCarburetorName(p) + " " + Hm2BayWearText(p.wear));
+  }
+  const PickerText& text = kPickers[slot == 0 ? PICK_ENGINE : slot == 1 ? PICK_MANIFOLD : PICK_CARBURETOR];
+  if (rows.empty()) return ShowBubble(text.emptyBubble);
+  ListPanelButtons buttons{"Change", "Forget it", "_change", "_forget", true};
+  hm2SparesPicker.reset(MakeListPanel(
+      Font(), kPickerGeometry, text.title, "spares", buttons, rows,
+      [this, slot](int id) { OnHm2SparesButton(slot, id); }, [this](Zone& z) { ShowZoneText(z); }, nullptr));
+  SetDialog(hm2SparesPicker.get());
+}
+
+void Garage::OnHm2SparesButton(int slot, int id) {
+  if (id != 0 && id != 1) return;
+  const int row = hm2SparesPicker ? hm2SparesPicker->GetSelectedIndex() : -1;
+  if (hm2SparesPicker) hm2SparesPicker->Hide();
+  SetDialog(hm2BayDialog.get());
+  if (id == 0 && row >= 0) Hm2BayPickSpare(slot, row);
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -350,6 +351,12 @@ int RunQuernwick(int argc, char** argv) {
     GameCursor::LoadTextures(state.GetAssetManager().GetCursorBitmaps());
     GameCursor::SetType(1);
     state.SetScene(state.GetAssetManager().SkipIntro() || opt.selfTest ? SCENE_NAME_ENTRY : SCENE_INTRO);
+    // For the end-to-end tests only, while no scene of the game leads to a race yet: straight into a
+    // $50 drag race.
+    if (const char* start = std::getenv("QW_TEST_START_RACE"); start && std::string(start) == "drag") {
+      state.SetPendingRace(RACE_DRAG, 50, false);
+      state.SetScene(SCENE_DRIVING);
+    }
     if (opt.selfTest) {
       const bool passed = RunSaveSelfTest();
       ShutdownSdl(true);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "audio/audio_manager.h"
+#include "audio/sound_service.h"
 #include "career/career.h"
 #include "data/asset_manager.h"
 #include "race/sim/road_colors.h"
@@ -30,7 +30,7 @@ void LogTableError(const std::string& error) {
 
 }  // namespace
 
-Racing::Racing(const SceneContext& context, AudioManager* audioManager) : context_(context) {
+Racing::Racing(const SceneContext& context, SoundService* audioManager, bool setUpNow) : context_(context) {
   viewSurface.reset(SDL_CreateRGBSurface(0, kViewWidth, kViewHeight, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000));
   if (viewSurface) {
     canvas_.pixels = static_cast<uint32_t*>(viewSurface->pixels);
@@ -44,7 +44,7 @@ Racing::Racing(const SceneContext& context, AudioManager* audioManager) : contex
   hud = std::make_unique<HUD>(4, 4, 24);
   hud->SetVisible(true);
   LoadTables();
-  Restart();
+  if (setUpNow) Restart();
   audio = audioManager;
 }
 

@@ -5,10 +5,13 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/debug_panel.h"
 #include "core/scene_context.h"
 #include "data/formats/dos_exe.h"
 #include "data/formats/sprite_animation_info.h"
@@ -27,7 +30,7 @@
 #include "race/sim/track_planes.h"
 #include "ui/hud.h"
 
-class AudioManager;
+class SoundService;
 class Car;
 struct HmDriverData;
 struct Opponent;
@@ -45,6 +48,87 @@ struct MirrorBandRef {
   int farSide = 0;
 };
 
+// One projected row behind the player in the rear-view mirror: x fields are surface columns, y fields
+// mirror rows.
+struct MirrorRow {
+  int groundY = 0;  // the road surface (height 2000)
+  int edgeLeftX = 0;
+  int edgeRightX = 0;
+  int shoulderLeftX = 0;  // lateral 1500 - shoulder
+  int shoulderRightX = 0;
+  int eyeY = 0;  // height 1900
+  int farSideX = 0;
+  int leftGroundY = 0;  // the ground beside the road (second game)
+  int rightGroundY = 0;
+  int midY = 0;  // height 1950
+};
+
+// How one band of the mirror is filled, scanline by scanline.
+struct MirrorBandFill {
+  uint16_t flags = 0;
+  uint16_t left = 0;
+  uint16_t right = 0;
+  bool hm2Road = false;  // the shoulder columns follow the rows outside the town too
+  bool dirtShoulders = false;
+  bool grassLeft = true;
+  bool grassRight = true;
+  bool paintRoad = true;
+  uint32_t dirt = 0;
+  uint32_t grass = 0;
+  uint32_t road = 0;
+  uint32_t pavement = 0;
+  uint32_t mark = 0;
+};
+
+// What the player's hands do this frame, as the keyboard and the game controller report it.
+struct RaceInput {
+  bool up = false;
+  bool down = false;
+  bool left = false;
+  bool right = false;
+  bool space = false;
+  bool rightTrigger = false;  // past its dead zone
+  bool leftTrigger = false;
+  float stickX = 0;  // -1..1, dead zone applied
+  bool padLeft = false;
+  bool padRight = false;
+  bool padShiftPressed = false;  // button A or the right shoulder went down this frame
+};
+
+// One tick's controls: input flags (0x01 accelerate, 0x02 brake, 0x04 left, 0x08 right), steering
+// strength 0..1 and whether a gear shift is asked for.
+struct RaceControls {
+  uint16_t flags = 0;
+  float steer = 1.0f;
+  bool shift = false;
+};
+
+// The controls of the input. spaceHeld is Space as it was last frame and becomes Space now (one
+// shift per press); analog: the stick's deflection steers when no digital key does.
+RaceControls MapRaceInput(const RaceInput& in, bool& spaceHeld, bool analog);
+
+// The cruise's automatic driver: full throttle up to top gear and then below 4500 rpm, shifting up
+// above 4500 rpm (an automatic: into drive), steering towards the destination side (-1, 0, +1).
+RaceControls CruiseControls(int gear, int gearCount, int rpm, bool automatic, bool driveEngaged, int side);
+
+// Ticks a sound of that many samples at that rate lasts, rounded up, at raceSpeed ticks a second.
+int SoundDurationTicks(int samples, int rate, int raceSpeed);
+
+// A needle as a line on the 320x200 screen.
+struct GaugeLine {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// Entry 0..81 of the first game's needle table for a value (clamped to 0..130).
+int NeedleLineIndex(int value);
+// The second game's DOS dial sine (1/256 units) of a whole angle, from its 91-entry table.
+int DialSine(const std::vector<uint8_t>& table, int degrees);
+// The second game's DOS tachometer needle angle in degrees (225 at rest, -31 at 5700 rpm).
+int Hm2DosTachAngle(int rpm);
+// Dashboard 1 and 2 speedometer angles; dashboard 0 has a straight scale instead.
+int Hm2DosSpeedAngle(int dashboard, int speed);
+// The first game's DOS needle of a value from the 524-byte table; false when the table is short.
+bool DosNeedleLine(const std::vector<uint8_t>& table, int originX, int value, GaugeLine& out);
+
 // The one object that holds a race, and the cruise through town, while the driving scene shows it:
 // the course planes, the simulation record, the per-frame input and timing state, the result, the
 // tables and pictures of the race view, the opponent's pictures and the 320x120 view surface the
@@ -61,8 +145,8 @@ class Racing {
   // The services a race works with: the loaded game (pictures, tables, options; none in a test that
   // needs none), which pictures are shown, and the career (none: default cars, seed 0, variant 0).
   // audio is the sound facade, not owned, null without sound. Builds the surface and the HUD, loads
-  // the tables and sets a race up.
-  explicit Racing(const SceneContext& context, AudioManager* audio = nullptr);
+  // the tables and, with setUpNow, sets a race up (otherwise the first Update does).
+  explicit Racing(const SceneContext& context, SoundService* audio = nullptr, bool setUpNow = true);
   // Stops the engine loop when there is sound.
   ~Racing();
   Racing(const Racing&) = delete;
@@ -148,6 +232,8 @@ class Racing {
   bool HasCrashed() const { return crashed; }
   // A crash flag ended the race with the player at 60 mph or more.
   bool HasCrashedAtSpeed() const;
+  // SetDragRace then SetupRace; the course is built procedurally, so there is no track image.
+  void SwitchTrack(bool drag);
   // Chooses the course kind of the next set-up; nothing is rebuilt now.
   void SetDragRace(bool drag) { dragRace = drag ? 1 : 0; }
   bool IsDragRace() const { return dragRace == 1; }
@@ -163,14 +249,71 @@ class Racing {
   int GetPlayerTransmissionStress() const { return race.PlayerCar().transmissionStress; }
   int GetPlayerSegment() const { return race.PlayerCar().segment; }
 
-  // --- The frame's drawing ---
+  // --- The frame ---
 
-  // Stand-in: draws the view of this frame into the surface: the car states, the clear, the projected
-  // rows, then the Aqueduct, or the first game's DOS backdrop, the road with its ground and sky, the
-  // skyline, the second game's terrain, the town blocks and the roadside objects; the opponent's car
-  // and the start light. No mirror or HUD text. A missing surface skips the frame (logged once); one
-  // that cannot be locked skips it too.
-  void DrawRaceView();
+  // One frame of dt seconds (negative counts as 0): the engine loop, the controls, at most one tick
+  // of the simulation, its sounds, the race end test, then the view with its HUD text.
+  void Update(float dt);
+  // Where the controls come from; by default SDL's keyboard state and the game controller.
+  void SetInputProvider(std::function<RaceInput()> provider) { inputProvider_ = std::move(provider); }
+  // Draws the view of this frame into the surface: the car states, the clear, the projected rows,
+  // then the Aqueduct, or the first game's DOS backdrop, the road with its ground and sky, the
+  // skyline, the second game's terrain, the town blocks and the roadside objects; the opponent's car,
+  // the start light, the rear-view mirror and its copy in the door-mirror glass. A missing surface
+  // skips the frame (logged once); one that cannot be locked skips it too.
+  bool DrawRaceView();
+  float GetTickAccumulator() const { return tickAccumulator; }
+  int GetTickCount() const { return tickCount; }
+
+  // --- HUD text and gauges ---
+
+  // The gear and, while staging, the prompt on the race HUD; nothing while cruising.
+  void DrawHudText();
+  HUD* GetHud() { return hud.get(); }
+  // The needles on the renderer's current target; nothing for a null renderer or missing tables.
+  void DrawTachometer(SDL_Renderer* renderer);
+  void DrawSpeedometer(SDL_Renderer* renderer);
+  void DrawNeedleLine(SDL_Renderer* renderer, int originX, int originY, int value);
+  void DrawHm2Needle(SDL_Renderer* renderer, int gauge, int value);
+  void DrawDosNeedle(SDL_Renderer* renderer, int originX, int value);
+  void DrawHm2DosNeedle(SDL_Renderer* renderer, bool tachometer);
+  // The line the second game's DOS needle takes; false without the tables.
+  bool Hm2DosNeedleLine(bool tachometer, GaugeLine& out) const;
+
+  // --- Rear-view mirror (mirror rows are screen rows 22..43; columns are surface columns) ---
+
+  void DrawMirrorView();
+  void DrawHm2MirrorView();
+  void CopyMirrorToGlass();
+  void DrawMirrorSpan(int x0, int x1, int row, uint32_t colour);
+  void FillMirrorRect(int x0, int x1, int row0, int row1, uint32_t colour);
+  void BlitMirrorSprite(Bitmap* picture, const SpriteRect& source, int x, int y);
+  void DrawMirrorRoadsideObject(int kind, int x, int bottomRow, int distance);
+  void DrawMirrorScaledPicture(Bitmap* picture, int x, int y, int distance);
+
+  // --- Fly-by camera and race inspector (debug mode only) ---
+
+  void SetDebugMode(bool on);
+  // F9: false without debug mode.
+  bool ToggleFlyby();
+  void ApplyFlybyCamera();
+  void StepFlyby(int eighths);
+  void JumpFlyby(int segments);
+  void UpdateFlybyKeyRepeat(float dt);
+  // A key while flying; true when handled. ctrl: either Ctrl key is down.
+  bool HandleFlybyKey(SDL_Keycode key, bool ctrl = false);
+  std::vector<std::string> BuildRoadInspectorLines(int farRow) const;
+  void DrawFlybyOverlay(int farRow);
+  std::vector<DebugRow> BuildRaceInspectorPanel(int farRow) const;
+  std::vector<DebugRow> BuildOpponentPanel() const;
+  std::vector<std::pair<std::string, bool>> BuildOpponentIndicators() const;
+  // Writes the view as roadfly/<kind>_seg<S>_acc<E>_var<V>[_n].png below the working directory.
+  bool SaveRoadViewPng(std::string* savedPath = nullptr);
+  int GetFlybySegment() const { return flybySegment; }
+  int GetFlybyEighths() const { return flybyEighths; }
+  int GetFlybyLateral() const { return flybyLateral; }
+  int GetFlybyHeading() const { return flybyHeading; }
+  bool IsDebugMode() const { return debugMode; }
 
   // --- Raster primitives; all draw into the view surface and are cut silently ---
 
@@ -384,11 +527,26 @@ class Racing {
   // The bridge's red gate at a row pair's edge columns.
   void DrawBridgeGate(int x1, int x2, int top, int bottom, int thickness, uint32_t red);
   uint16_t Plane(hmrace::TrackPlane plane, int segment) const;
+  // The mirror's rows: truncating projections (the second game's) or rounding ones, the eighths
+  // counted only below smoothRows, the second game's edges, the road race's wide near curve.
+  void ProjectMirrorRows(MirrorRow* out, int count, bool truncating, int smoothRows, bool hm2Edges,
+                         bool hm2RoadRow0, int shoulder, int eye);
+  void FillMirrorBand(const MirrorRow& far, const MirrorRow& near, const MirrorBandFill& fill);
+  // The opponent behind the player, in the band it stands in.
+  void DrawMirrorOpponent(const MirrorRow* rows, int band, bool truncating, int curveBias, int eye);
+  void CarryOutMirrorCalls(const hmrace::RoadsideCall* calls, int n);
+  // An overhead frame of a band with its banner; cityBanner is the town's.
+  void DrawMirrorArch(const MirrorRow& row, uint16_t flags, int band, uint32_t colour, Bitmap* cityBanner);
+  // The second game's DOS scenery of one mirror band.
+  void DrawHm2DosTownBlock(const MirrorRow& far, const MirrorRow& near, int segment, bool left);
+  void DrawHm2DosSlope(const MirrorRow* rows, int band, int side, int base);
+  void DrawHm2DosStructures(const MirrorRow* rows, int band, int segment, int base);
+  void DrawGrudgeBarrier(const MirrorRow& far, const MirrorRow& near, int band, int base);
 
   // The members, each with its default; the Parts that build on the race object read and write them.
   std::unique_ptr<HUD> hud;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> viewSurface;
-  AudioManager* audio = nullptr;
+  SoundService* audio = nullptr;
   bool engineLoopPlaying = false;
   int dragRace = 0;
   int bet = 0;
@@ -488,6 +646,8 @@ class Racing {
   // What the race works with, and the view surface's pixels while it exists.
   SceneContext context_;
   hmrace::RaceCanvas canvas_;
+  std::function<RaceInput()> inputProvider_;
+  float flybyRepeatTimer_ = 0;
   // The second game's executable palettes, read on the first build of its library opponent.
   std::vector<std::vector<uint16_t>> hm2ExePalettes_;
   bool hm2ExePalettesRead_ = false;

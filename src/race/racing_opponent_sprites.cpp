@@ -78,6 +78,7 @@ void Racing::ShowPoliceCar() {
     savedUseFirstGameSprites = useFirstGameSprites;
   }
   opponentKind = hmrace::kPoliceKind;
+  useFirstGameSprites = false;
   BuildOpponentSprites();
 }
 

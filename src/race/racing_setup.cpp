@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "audio/audio_manager.h"
+#include "audio/sound_service.h"
 #include "career/career.h"
 #include "data/asset_manager.h"
 #include "race/racing.h"

@@ -10,11 +10,14 @@
 #include "career/career.h"
 #include "career/race_type.h"
 #include "core/scene_ids.h"
+#include "core/state.h"
 #include "data/asset_manager.h"
 #include "data/formats/exe_table_reader.h"
 #include "data/formats/game_text.h"
 #include "gfx/sdl_globals.h"
+#include "race/racing.h"
 #include "race/sim/race_random.h"
+#include "race/view/driving.h"
 #include "ui/bubble.h"
 #include "ui/rectangle.h"
 
@@ -337,7 +340,18 @@ float GrudgeNight::OpponentCarScale() const {
 }
 
 bool GrudgeNight::DrawLastRaceView() {
-  return false;
+  Driving* driving = GetState().GetDriving();
+  Racing* racing = driving ? driving->GetRacing() : nullptr;
+  SDL_Surface* view = racing ? racing->GetViewSurface() : nullptr;
+  if (!view || !gRenderer) return false;
+  if (!raceViewTexture_ || raceViewSurface_ != view) {
+    raceViewTexture_.reset(SDL_CreateTextureFromSurface(gRenderer, view));
+    raceViewSurface_ = view;
+  }
+  if (!raceViewTexture_) return false;
+  const SDL_Rect to{0, 0, view->w, view->h};
+  SDL_RenderCopy(gRenderer, raceViewTexture_.get(), nullptr, &to);
+  return true;
 }
 
 void GrudgeNight::ResetSlides() {

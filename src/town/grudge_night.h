@@ -73,7 +73,7 @@ class GrudgeNight : public Scene {
   void Continue();
   std::shared_ptr<Opponent> PartnerOpponent(int index) const;
   float OpponentCarScale() const;
-  // Stand-in: draws nothing and answers false, so the scene's own background shows behind the box.
+  // The last run's road picture behind the box; false when there is none to show.
   bool DrawLastRaceView();
   void ResetSlides();
   bool BeginSlide(int offset, int dx, int dy);
@@ -108,4 +108,7 @@ class GrudgeNight : public Scene {
   std::string titleText_;
   std::string secondText_;
   std::string opponentText_;
+  // The last race view as a texture, and the surface it was made from.
+  std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> raceViewTexture_{nullptr, SDL_DestroyTexture};
+  const SDL_Surface* raceViewSurface_ = nullptr;
 };

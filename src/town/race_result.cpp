@@ -1,5 +1,7 @@
 #include "town/race_result.h"
 
+#include "race/view/race_settlement.h"
+
 namespace {
 
 constexpr uint16_t kBusted = 0x40;
@@ -7,11 +9,6 @@ constexpr uint16_t kEngineBlown = 0x04;
 constexpr uint16_t kTransmission = 0x10;
 constexpr uint16_t kCalledOff = 0x80;
 constexpr int kFineText = 4;
-
-// What the scrap dealer pays for a totalled car; the race scene pays the same.
-int ScrapValue(int carValue) {
-  return carValue / 10 + 19;
-}
 
 GameText::Message MakeMessage(int id, int kind) {
   GameText::Message m;

@@ -1,0 +1,148 @@
+#include "garage/bay/engine_bay_view.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "career/car.h"
+#include "career/part.h"
+#include "career/part_compatibility.h"
+#include "career/racer_pool.h"
+#include "core/core_test_env.h"
+#include "core/random_engine.h"
+#include "core/state.h"
+#include "data/formats/art_source.h"
+#include "support/synthetic_game_data.h"
+
+namespace {
+
+// The synthetic game started in process; its first car gets a triple two-barrel manifold with
+// carburettors in slots 0 and 2.
+class EngineBayViewTest : public CoreTest {
+ protected:
+  void TearDown() override {
+    state_.Shutdown();
+    SetArtSource(ART_AMIGA);
+    RacerPool::SetSeedForTest(std::nullopt);
+    CoreTest::TearDown();
+  }
+
+  Car& Start(int game, bool dos) {
+    RacerPool::SetSeedForTest(7);
+    ReseedRandomEngineForTest(77);
+    state_.Init(false, dos ? CachedSyntheticDosGameDir(game, false) : CachedSyntheticGameDir(game, false),
+                true, game, dos);
+    EXPECT_FALSE(state_.GetOwnedCars().empty());
+    Car& car = *state_.GetOwnedCars()[0];
+    car.SetManifold(MakeManifoldPart(MANIFOLD_TRIPLE_2BARREL, 4));
+    car.SetAllCarburetors(MakeCarburetorPart(CARBURETOR_2BARREL));
+    car.RemoveCarburetor(1);
+    return car;
+  }
+
+  // The drawables shown with every part fitted, then with the engine out.
+  void ExpectShown(int game, bool dos, const std::set<std::string>& full,
+                   const std::set<std::string>& withoutEngine) {
+    Car& car = Start(game, dos);
+    EXPECT_EQ(Names(BuildEngineBayViewConfig(car, &state_.GetAssetManager(), nullptr)), full);
+    car.RemoveEngine();
+    EXPECT_EQ(Names(BuildEngineBayViewConfig(car, &state_.GetAssetManager(), nullptr)), withoutEngine);
+  }
+
+  static std::set<std::string> Names(const DialogConfig& config) {
+    std::set<std::string> names;
+    for (const auto& entry : config.drawables) {
+      if (entry.second.drawable) names.insert(entry.first);
+    }
+    return names;
+  }
+
+  State& state_ = GetState();
+};
+
+TEST_F(EngineBayViewTest, TheSecondGamesDosPicturesShowTheFittedParts) {
+  ExpectShown(1, true,
+              {"backdrop", "engine", "bolt_0", "plug", "manifold", "bolt_1", "bolt_2", "carb_0", "bolt_3",
+               "carb_2", "bolt_5"},
+              {"backdrop", "manifold", "bolt_1", "bolt_2", "carb_0", "bolt_3", "carb_2", "bolt_5"});
+}
+
+TEST_F(EngineBayViewTest, TheSecondGamesAmigaPicturesShowTheFittedParts) {
+  ExpectShown(1, false,
+              {"bay", "engine", "plug", "loose_wire", "manifold", "screw_0", "screw_1", "screw_2", "screw_3",
+               "carb_0", "screw_c0_0", "screw_c0_1", "carb_2", "filter_2", "screw_c2_0", "screw_c2_1"},
+              {"bay", "manifold", "screw_0", "screw_1", "screw_2", "screw_3", "carb_0", "screw_c0_0",
+               "screw_c0_1", "carb_2", "filter_2", "screw_c2_0", "screw_c2_1"});
+}
+
+TEST_F(EngineBayViewTest, TheFirstGameShowsTheFittedPartsWithEveryScrewIn) {
+  ExpectShown(0, false,
+              {"background", "engine_body", "engine_wire", "screw_0", "manifold_body", "screw_1", "screw_2",
+               "carb_body_0", "screw_3", "carb_body_2", "screw_5"},
+              {"background", "manifold_body", "screw_1", "screw_2", "carb_body_0", "screw_3", "carb_body_2",
+               "screw_5"});
+  DialogConfig config =
+      BuildEngineBayViewConfig(*state_.GetOwnedCars()[0], &state_.GetAssetManager(), nullptr);
+  const DialogDrawable& screw = config.drawables["screw_1"];
+  EXPECT_EQ(screw.srcRect.y, 0);
+  EXPECT_EQ(screw.srcRect.h, screw.rect.h);
+  EXPECT_GT(screw.rect.h, 0);
+}
+
+TEST_F(EngineBayViewTest, ScrewsAreDrawnScrewedInAndPartsClippedToTheBay) {
+  Car& car = Start(1, true);
+  DialogConfig config = BuildEngineBayViewConfig(car, &state_.GetAssetManager(), nullptr);
+  // The engine bolt stands at its base point moved 24 right and 4 up, in its screwed-in frame.
+  const int size = car.GetEngineType() % 3;
+  const SDL_Rect bolts[3] = {{171, 140, 8, 4}, {190, 140, 8, 4}, {198, 145, 8, 4}};
+  const DialogDrawable& bolt = config.drawables["bolt_0"];
+  EXPECT_TRUE(SDL_RectEquals(&bolt.rect, &bolts[size]));
+  EXPECT_EQ(bolt.srcRect.h, 4);
+  const SDL_Rect engine = config.drawables["engine"].rect;
+  EXPECT_GE(engine.x, 32);
+  EXPECT_LE(engine.y + engine.h, 4 + 181);
+  EXPECT_EQ(config.rect.x, 24);
+}
+
+TEST_F(EngineBayViewTest, EveryLeftClickAndEveryPressOutsideCallsTheClose) {
+  Start(0, false);
+  int closes = 0;
+  EngineBayView view(*state_.GetOwnedCars()[0], state_, [&closes] { ++closes; });
+  Dialog* dialog = view.GetDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->Show();
+  const auto press = [dialog](int button, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = static_cast<Uint8>(button);
+    e.button.x = x;
+    e.button.y = y;
+    dialog->HandleEvent(e);
+  };
+  press(SDL_BUTTON_LEFT, 150, 80);
+  EXPECT_EQ(closes, 1);
+  press(SDL_BUTTON_RIGHT, 150, 80);
+  EXPECT_EQ(closes, 1) << "another button inside does nothing";
+  press(SDL_BUTTON_RIGHT, 5, 195);
+  EXPECT_EQ(closes, 2);
+  // The owner may close the view again for the same click: the view stays whole.
+  press(SDL_BUTTON_LEFT, 5, 195);
+  press(SDL_BUTTON_LEFT, 5, 195);
+  EXPECT_EQ(closes, 4);
+}
+
+TEST(EngineBayViewNoDataTest, WithoutGameDataOnlyTheCloseZoneIsSet) {
+  CarModel model;
+  Car car(model);
+  int closes = 0;
+  DialogConfig config = BuildEngineBayViewConfig(car, nullptr, [&closes] { ++closes; });
+  EXPECT_TRUE(config.drawables.empty());
+  ASSERT_EQ(config.zones.size(), 1u);
+  config.onZoneClick(config.zones[0]);
+  config.onClose();
+  EXPECT_EQ(closes, 2);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The real program drives a drag race under X with keys pressed as a player would, reaches the result
+// screen, leaves it and quits cleanly.
+//
+// No scene of the game leads to a race yet (the name entry that begins a career is still a stand-in),
+// so the program is started with QW_TEST_START_RACE=drag: right after start-up it sets a $50 drag race
+// pending and enters the driving scene, as the diner's challenge will.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/synthetic_game_data.h"
+#include "support/x_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBin = QW_QUERNWICK_BIN;
+
+// While the race runs its HUD line shows the gear in light letters; once it is over the line stands
+// empty (the fine of a bust aside, which this race does not get).
+bool ShowsGear(const xtest::Shot& shot) {
+  if (shot.width < 320 || shot.height < 200) return false;
+  for (unsigned y = 191; y < 199; ++y)
+    for (unsigned x = 4; x < 60; ++x)
+      if (shot.At(x, y)[0] > 150) return true;
+  return false;
+}
+
+// Pixels that differ between two pictures of the window.
+size_t Differing(const xtest::Shot& a, const xtest::Shot& b) {
+  if (a.rgba.size() != b.rgba.size()) return a.rgba.size() / 4;
+  size_t n = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4) n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1];
+  return n;
+}
+
+// The race reads the keys' state once a frame, so a press must last longer than one.
+void Tap(const xtest::XServer& x, const std::string& window, const std::string& key) {
+  x.Run("xdotool keydown --window " + window + " " + key);
+  xtest::Sleep(150);
+  x.Run("xdotool keyup --window " + window + " " + key);
+}
+
+xtest::Shot Picture(const xtest::XServer& x, const std::string& window, const fs::path& png) {
+  xtest::Shot shot;
+  x.Run("import -window " + window + " png:" + png.string());
+  lodepng::decode(shot.rgba, shot.width, shot.height, png.string());
+  return shot;
+}
+
+TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!xtest::OnPath(tool))
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+  }
+  xtest::XServer x;
+  ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+  const fs::path dir = fs::path(std::getenv("HOME")) / "driving-run";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  setenv("QW_TEST_START_RACE", "drag", 1);
+  const pid_t pid =
+      xtest::StartProgram(x, kBin, CachedSyntheticGameDir(0, false), dir, {"--hm1"}, dir / "err.txt");
+  unsetenv("QW_TEST_START_RACE");
+  const std::string window = xtest::WaitForWindow(x, pid);
+  ASSERT_FALSE(window.empty());
+  x.Run("xdotool windowfocus --sync " + window);
+  // Held in neutral at the red line an engine blows: wait for the green light (at most 4.3 s), then
+  // first gear, full throttle and a shift every 1.5 s or so up to the top gear.
+  xtest::Sleep(5000);
+  Tap(x, window, "space");
+  x.Run("xdotool keydown --window " + window + " Up");
+  bool running = false, over = false;
+  for (int i = 0; i < 240 && !over; ++i) {
+    xtest::Sleep(500);
+    if (i % 3 == 2 && i < 15) Tap(x, window, "space");
+    const bool gear = ShowsGear(Picture(x, window, dir / "window.png"));
+    running = running || gear;
+    over = running && !gear;
+  }
+  x.Run("xdotool keyup --window " + window + " Up");
+  ASSERT_TRUE(running) << "the race did not start";
+  ASSERT_TRUE(over) << "the race did not end";
+  // The screen fades out and in again and shows the result: the run's time after a finish, or the
+  // wreck dialog after a bad crash. Keys are swallowed for four seconds after the result shows (the
+  // wreck dialog takes Return at once); the first one after them leaves for the next scene.
+  xtest::Sleep(2000);
+  const xtest::Shot result = Picture(x, window, dir / "result.png");
+  EXPECT_FALSE(ShowsGear(result));
+  xtest::Sleep(4500);
+  Tap(x, window, "Return");
+  xtest::Sleep(2000);
+  EXPECT_GT(Differing(result, Picture(x, window, dir / "next.png")), 10000u) << "the result screen stayed";
+  EXPECT_EQ(xtest::Close(pid), 0);
+  std::ifstream err(dir / "err.txt");
+  const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("runtime error"), std::string::npos) << text;
+  EXPECT_EQ(text.find("AddressSanitizer"), std::string::npos) << text;
+}
+
+}  // namespace

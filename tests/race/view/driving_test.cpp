@@ -1,0 +1,188 @@
+// The driving scene on the synthetic game: cruise, race, race over, result and leaving, driven with
+// synthetic events on a clock the test sets; the cockpit's animations; the whole composed frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "career/car.h"
+#include "driving_fixture.h"
+#include "race/sim/race_records.h"
+#include "race/view/race_settlement.h"
+#include "support/golden.h"
+#include "ui/dialog.h"
+
+namespace {
+
+TEST_F(DrivingTest, ARaceRunsToItsResultAndLeavesOnAKeyAfterTheBlock) {
+  Start(0, false, RACE_DRAG);
+  EXPECT_FALSE(driving->IsCruising());
+  const int bankroll = state.GetBankroll();
+  // A 250 ms frame advances the race by 0.1 s only: one tick, the rest carried.
+  Frame(250);
+  const float tick = hmrace::TickSeconds(racing->GetRaceState().options.raceSpeed);
+  ASSERT_LE(tick, 0.1f);
+  EXPECT_EQ(racing->GetTickCount(), 1);
+  EXPECT_NEAR(racing->GetTickAccumulator(), 0.1f - tick, 1e-4);
+
+  racing->GetRaceState().PlayerCar().endFlags |= hmrace::EndFlag::Busted;
+  Frame(16);
+  ASSERT_TRUE(driving->IsRaceOver());
+  EXPECT_TRUE(driving->IsResultPending());
+  Key(SDLK_a);
+  EXPECT_TRUE(scenes.empty()) << "no leaving while the screen fades";
+  const int ticks = racing->GetTickCount();
+  RunFades();
+  EXPECT_EQ(racing->GetTickCount(), ticks) << "the race stands still once it is over";
+  ASSERT_TRUE(driving->IsResultShown());
+  EXPECT_EQ(state.GetBankroll(), bankroll - 20) << "the fine of a bust below 50 mph";
+  EXPECT_FALSE(state.IsJailed());
+
+  const uint64_t unblocked = driving->GetInputBlockedUntil();
+  gameNow = unblocked - 100;
+  EXPECT_EQ(Key(SDLK_a), 1);
+  EXPECT_TRUE(scenes.empty());
+  gameNow = unblocked + 100;
+  EXPECT_EQ(Key(SDLK_a), 1);
+  EXPECT_EQ(scenes, std::vector<int>({1})) << "a paid bust goes back to the diner";
+}
+
+TEST_F(DrivingTest, ACruiseEndsOnTheFirstKeyInItsDestination) {
+  Start(0, false, RACE_DRAG, 2);
+  ASSERT_TRUE(driving->IsCruising());
+  EXPECT_EQ(driving->GetCruiseDestination(), 2);
+  Frame(16);
+  EXPECT_TRUE(forced.empty());
+  EXPECT_EQ(Key(SDLK_1), 1);
+  EXPECT_EQ(forced, std::vector<int>({2}));
+  EXPECT_FALSE(driving->IsCruising());
+}
+
+TEST_F(DrivingTest, RestartKeysAndTheFlybyAreForDebugModeOnly) {
+  Start(0, false, RACE_DRAG);
+  Frame(16);
+  EXPECT_EQ(Key(SDLK_1), 0);
+  EXPECT_TRUE(racing->IsDragRace()) << "a player must not restart a race for stakes";
+  EXPECT_EQ(Key(SDLK_F9), 0);
+  EXPECT_FALSE(racing->IsFlybyActive());
+
+  Start(0, false, RACE_DRAG, -1, true);
+  Frame(16);
+  EXPECT_EQ(Key(SDLK_1), 1);
+  EXPECT_FALSE(racing->IsDragRace());
+  EXPECT_EQ(Key(SDLK_F9), 1);
+  EXPECT_TRUE(racing->IsFlybyActive());
+  const std::vector<DebugPanel> panels = driving->GetDebugPanels();
+  const auto panel =
+      std::find_if(panels.begin(), panels.end(), [](const DebugPanel& p) { return p.title == "Racing"; });
+  ASSERT_NE(panel, panels.end());
+  EXPECT_EQ(panel->lines.size(), 4u) << "the fly-by's key help";
+  racing->AqueductRaceRef() = true;
+  racing->AqueductCamHeightRef() = 1200;
+  for (const DebugPanel& p : driving->GetDebugPanels())
+    for (const DebugButton& b : p.buttons)
+      if (b.label == "cam reset") b.action();
+  EXPECT_EQ(racing->AqueductCamHeightRef(), 1900);
+}
+
+TEST_F(DrivingTest, AWreckIsJunkedForFourTenthsOfItsValue) {
+  Start(0, false, RACE_ROAD);
+  const std::shared_ptr<Car> car = state.GetCareer().GetCurrentCarRef();
+  ASSERT_TRUE(car);
+  const int value = car->GetValue();
+  Frame(16);
+  hmrace::CarState& me = racing->GetRaceState().PlayerCar();
+  me.speed = 45;
+  me.endFlags |= 0x02;
+  Frame(16);
+  RunFades();
+  ASSERT_TRUE(driving->HasWreckDialog());
+  EXPECT_TRUE(driving->ShowsCursor());
+  const int bankroll = state.GetBankroll();
+  gameNow += 5000;
+  Key(SDLK_a);
+  EXPECT_TRUE(scenes.empty()) << "the wreck dialog takes the keys";
+  driving->GetWreckDialog()->NotifyButton(1);
+  EXPECT_EQ(state.GetBankroll(), bankroll + WreckJunkValue(value));
+  const auto& owned = state.GetCareer().GetOwnedCars();
+  EXPECT_EQ(std::find(owned.begin(), owned.end(), car), owned.end());
+  EXPECT_EQ(scenes, std::vector<int>({0})) << "a crash goes to the garage";
+}
+
+TEST_F(DrivingTest, AGearChangeWalksTheHandThroughTheGate) {
+  Start(0, false, RACE_DRAG);
+  hmrace::CarState& me = racing->GetRaceState().PlayerCar();
+  me.gear = 1;
+  driving->UpdateShifter(1.0f);
+  ASSERT_EQ(driving->GetShiftPhase(), 0);
+  ASSERT_EQ(driving->GetShiftPosition(), 1);
+  me.gear = 2;
+  driving->UpdateShifter(0);
+  EXPECT_EQ(driving->GetShiftPhase(), 1) << "the knob at the old place";
+  std::vector<int> path;
+  for (int step = 0; step < 3; ++step) {
+    driving->UpdateShifter(0.13f);
+    ASSERT_EQ(driving->GetShiftPhase(), 2);
+    path.push_back(driving->GetShiftPathPosition());
+  }
+  EXPECT_EQ(path, std::vector<int>({1, 2, 3}));
+  driving->UpdateShifter(0.13f);
+  EXPECT_EQ(driving->GetShiftPhase(), 3) << "the knob at the new place";
+  driving->UpdateShifter(0.129f);
+  EXPECT_EQ(driving->GetShiftPhase(), 3);
+  driving->UpdateShifter(0.001f);
+  EXPECT_EQ(driving->GetShiftPhase(), 0);
+  EXPECT_EQ(driving->GetShiftPosition(), 3);
+}
+
+TEST_F(DrivingTest, TheDiceSwingWhileTheCarMovesAndRestWhenItStands) {
+  Start(0, false, RACE_DRAG);
+  hmrace::CarState& me = racing->GetRaceState().PlayerCar();
+  me.speed = 40;
+  std::vector<int> frames;
+  for (int i = 0; i < 8; ++i) {
+    driving->UpdatePlushDice(0.13f);
+    frames.push_back(driving->GetDiceFrame());
+  }
+  EXPECT_EQ(frames, std::vector<int>({3, 4, 3, 0, 1, 2, 1, 0}));
+  driving->UpdatePlushDice(0.13f);
+  me.speed = 0;
+  for (int i = 0; i < 5; ++i) driving->UpdatePlushDice(0.13f);
+  EXPECT_EQ(driving->GetDiceFrame(), 0);
+  driving->UpdatePlushDice(1.0f);
+  EXPECT_EQ(driving->GetDiceFrame(), 0);
+}
+
+TEST_F(DrivingTest, SteeringMovesTheHands) {
+  Start(0, false, RACE_DRAG);
+  racing->GetRaceState().PlayerCar().yaw = -10;
+  Frame(0);
+  EXPECT_EQ(driving->GetHandPose(), 1);
+  racing->GetRaceState().PlayerCar().yaw = 0;
+  Frame(0);
+  EXPECT_EQ(driving->GetHandPose(), 0);
+}
+
+// The first frame of a drag race, composed: the road, the cockpit of the art, its gauges and mirror.
+TEST_F(DrivingTest, GoldenFramesOfEachCockpit) {
+  struct Case {
+    int game;
+    bool dos;
+    const char* name;
+  } cases[] = {{0, false, "hm1_amiga"}, {0, true, "hm1_dos"}, {1, false, "hm2_amiga"}, {1, true, "hm2_dos"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.game, c.dos, RACE_DRAG);
+    driving->StartFadeIn();
+    RunFades();
+    frameMs = 0;
+    driving->RenderFrame();
+    SDL_RenderFlush(gRenderer);
+    std::vector<unsigned char> rgba(320 * 200 * 4);
+    ASSERT_EQ(SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), 320 * 4), 0);
+    golden::ExpectMatchesGolden("race/view", "driving", c.name, rgba, 320, 200);
+  }
+}
+
+}  // namespace
