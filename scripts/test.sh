@@ -26,3 +26,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 QW_FUZZ_BUILD_DIR=${QW_FUZZ_BUILD_DIR:-build-fuzz} QW_FUZZ_BUILD_JOBS="$jobs" bash scripts/fuzz.sh "${QW_FUZZ_SECONDS:-4}"
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+
+# Two minutes of the career scripts over and over in one process: no step may fail and memory must
+# stay flat. The scripts themselves ran once above, as tests.
+QW_BUILD_DIR="$build" bash scripts/soak.sh "${QW_SOAK_MINUTES:-2}"

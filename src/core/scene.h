@@ -92,6 +92,7 @@ class Scene {
   // The first zone containing the point; shows its text in the status bar, or clears the bar.
   Zone* ZoneAt(int x, int y);
   Zone* FindZone(const std::string& id);
+  const std::vector<Zone>& GetZones() const { return zones; }
   // A missing id logs a warning and gives a shared empty zone that contains no point.
   Zone& GetZone(const std::string& id);
   // These change the first zone with the id; an unknown id is ignored.

@@ -43,6 +43,7 @@
 namespace {
 
 std::function<void(int)> gMainLoopFrameHook;
+bool gAssumeFocus = false;
 
 // The game clock stops and every playing sound device pauses with it; resuming undoes both.
 void TogglePause() {
@@ -199,7 +200,8 @@ void RunMainLoop(AspectPresenter& presenter) {
     state.SetFrameDelta(frozen ? 0 : dt);
     if (!frozen) {
       if (scene) scene->Update(dt);
-      if (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_INPUT_FOCUS) state.Update(std::min<uint64_t>(dt, 250));
+      if (gAssumeFocus || (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_INPUT_FOCUS))
+        state.Update(std::min<uint64_t>(dt, 250));
       if (AudioManager* audio = state.GetAssetManager().GetAudioManager()) audio->Update();
     }
 
@@ -230,6 +232,10 @@ void RunMainLoop(AspectPresenter& presenter) {
 
 void SetMainLoopFrameHook(std::function<void(int frame)> hook) {
   gMainLoopFrameHook = std::move(hook);
+}
+
+void SetMainLoopAssumesFocus(bool on) {
+  gAssumeFocus = on;
 }
 
 int RunQuernwick(int argc, char** argv) {

@@ -41,6 +41,7 @@ class Dialog {
   int GetColourScheme() const;
   DialogDrawable* GetDrawable(const std::string& name);
   Zone* GetZone(const std::string& name);
+  const std::vector<Zone>& GetZones() const { return config.zones; }
   // Visible buttons with a size, in button order, then the enabled zones: the gamepad cursor's targets.
   std::vector<SDL_Rect> GetNavRects() const;
   void WriteText(const char* text, SDL_Point at);

@@ -14,6 +14,30 @@
 #include "race/racing.h"
 #include "support/pure/race_script.h"
 
+// The race object with a race of the kind set up from a career made in code: its seed the course
+// seed, its track variant the course seed mod 10, the kind as its pending race; the race seed fixed.
+// assets and career must outlive it.
+inline std::unique_ptr<Racing> MakeScriptedRacing(int game, ScriptedKind kind, uint32_t courseSeed,
+                                                  uint32_t raceSeed, AssetManager& assets, Career& career) {
+  assets.SetUpForTest(game, false, nullptr);
+  career.SetRandomSeed(courseSeed);
+  career.SetTrackVariant(static_cast<int>(courseSeed % 10));
+  const RaceType type = kind == ScriptedKind::Drag       ? RACE_DRAG
+                        : kind == ScriptedKind::Grudge   ? RACE_GRUDGE_NIGHT
+                        : kind == ScriptedKind::Aqueduct ? RACE_AQUEDUCT
+                                                         : RACE_ROAD;
+  career.SetPendingRace(type, 0, false);
+  SceneContext context;
+  context.assets = &assets;
+  context.career = &career;
+  auto racing = std::make_unique<Racing>(context);
+  racing->FixRaceSeed(raceSeed);
+  racing->SetDragRace(kind == ScriptedKind::Drag);
+  racing->SetAqueductRace(kind == ScriptedKind::Aqueduct);
+  racing->SetupRace();
+  return racing;
+}
+
 struct ViewedRaceSetup {
   int game = 0;
   ScriptedKind kind = ScriptedKind::Drag;
@@ -26,22 +50,7 @@ struct ViewedRaceSetup {
 class ViewedRace {
  public:
   explicit ViewedRace(const ViewedRaceSetup& setup) : setup_(setup) {
-    assets_.SetUpForTest(setup.game, false, nullptr);
-    career_.SetRandomSeed(setup.courseSeed);
-    career_.SetTrackVariant(static_cast<int>(setup.courseSeed % 10));
-    const RaceType type = setup.kind == ScriptedKind::Drag       ? RACE_DRAG
-                          : setup.kind == ScriptedKind::Grudge   ? RACE_GRUDGE_NIGHT
-                          : setup.kind == ScriptedKind::Aqueduct ? RACE_AQUEDUCT
-                                                                 : RACE_ROAD;
-    career_.SetPendingRace(type, 0, false);
-    SceneContext context;
-    context.assets = &assets_;
-    context.career = &career_;
-    racing_ = std::make_unique<Racing>(context);
-    racing_->FixRaceSeed(setup.raceSeed);
-    racing_->SetDragRace(setup.kind == ScriptedKind::Drag);
-    racing_->SetAqueductRace(setup.kind == ScriptedKind::Aqueduct);
-    racing_->SetupRace();
+    racing_ = MakeScriptedRacing(setup.game, setup.kind, setup.courseSeed, setup.raceSeed, assets_, career_);
   }
 
   // One tick with the policy's input, then the frame when viewed; false once the race has ended or

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "support/pure/race_script.h"
-#include "support/pure/tool_args.h"
 #include "support/viewed_race.h"
 
 namespace {
@@ -32,9 +31,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ScriptedRaceSetup setup;
-  long long game = -1, courseSeed = -1, raceSeed = -1, speed = 12;
-  bool haveKind = false, havePolicy = false, trace = false, fromState = false, withView = false;
+  ScriptedRaceArgs args;
+  bool trace = false, fromState = false, withView = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -42,33 +40,18 @@ int main(int argc, char** argv) {
       (arg == "--trace" ? trace : arg == "--from-state" ? fromState : withView) = true;
       continue;
     }
-    if (next == nullptr) return Usage();
-    bool ok = false;
-    if (arg == "--game") {
-      ok = ParseIntArg(next, 0, 1, game);
-    } else if (arg == "--kind") {
-      ok = haveKind = ParseScriptedKind(next, setup.kind);
-    } else if (arg == "--course-seed") {
-      ok = ParseIntArg(next, 0, UINT32_MAX, courseSeed);
-    } else if (arg == "--race-seed") {
-      ok = ParseIntArg(next, 0, UINT32_MAX, raceSeed);
-    } else if (arg == "--policy") {
-      ok = havePolicy = ParseRacePolicy(next, setup.policy);
-    } else if (arg == "--speed") {
-      ok = ParseIntArg(next, 6, 15, speed);
-    } else if (arg == "--car") {
+    const int taken = TakeScriptedRaceArg(arg, next, args);
+    if (taken < 0) return Usage();
+    if (taken == 0) {
+      if (arg != "--car" || next == nullptr) return Usage();
       const std::string car = next;
-      ok = car == "default" || car == "fast";
-      setup.fastCar = car == "fast";
+      if (car != "default" && car != "fast") return Usage();
+      args.setup.fastCar = car == "fast";
     }
-    if (!ok) return Usage();
     ++i;
   }
-  if (game < 0 || courseSeed < 0 || raceSeed < 0 || !haveKind || !havePolicy) return Usage();
-  setup.game = static_cast<int>(game);
-  setup.courseSeed = static_cast<uint32_t>(courseSeed);
-  setup.raceSeed = static_cast<uint32_t>(raceSeed);
-  setup.raceSpeed = static_cast<int>(speed);
+  if (!args.Complete()) return Usage();
+  const ScriptedRaceSetup& setup = args.setup;
 
   if (fromState || withView) {
     ViewedRaceSetup viewed;

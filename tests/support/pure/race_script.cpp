@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "data/formats/art_source.h"
 #include "race/sim/course_pieces.h"
@@ -9,6 +10,7 @@
 #include "race/sim/race_course.h"
 #include "race/sim/race_math.h"
 #include "race/sim/track_planes.h"
+#include "support/pure/tool_args.h"
 
 namespace {
 
@@ -82,6 +84,32 @@ bool ParseRacePolicy(const std::string& name, RacePolicy& out) {
     }
   }
   return false;
+}
+
+int TakeScriptedRaceArg(const std::string& arg, const char* value, ScriptedRaceArgs& args) {
+  static const char* const kNames[] = {"--game",      "--kind",   "--course-seed",
+                                       "--race-seed", "--policy", "--speed"};
+  if (std::find(std::begin(kNames), std::end(kNames), arg) == std::end(kNames)) return 0;
+  if (value == nullptr) return -1;
+  ScriptedRaceSetup& s = args.setup;
+  long long n = 0;
+  bool ok = false;
+  if (arg == "--kind") {
+    ok = args.haveKind = ParseScriptedKind(value, s.kind);
+  } else if (arg == "--policy") {
+    ok = args.havePolicy = ParseRacePolicy(value, s.policy);
+  } else if (arg == "--game") {
+    ok = args.haveGame = ParseIntArg(value, 0, 1, n);
+    s.game = static_cast<int>(n);
+  } else if (arg == "--speed") {
+    ok = ParseIntArg(value, 6, 15, n);
+    if (ok) s.raceSpeed = static_cast<int>(n);
+  } else {
+    ok = ParseIntArg(value, 0, UINT32_MAX, n);
+    (arg == "--course-seed" ? s.courseSeed : s.raceSeed) = static_cast<uint32_t>(n);
+    (arg == "--course-seed" ? args.haveCourseSeed : args.haveRaceSeed) = ok;
+  }
+  return ok ? 1 : -1;
 }
 
 bool ParseScriptedKind(const std::string& name, ScriptedKind& out) {

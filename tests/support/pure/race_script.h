@@ -47,6 +47,17 @@ struct ScriptedRaceSetup {
   bool fastCar = false;  // a tuned car for both drivers instead of the default record
 };
 
+// The options of the tools that run a scripted race, filled in as they are read.
+struct ScriptedRaceArgs {
+  ScriptedRaceSetup setup;
+  bool haveGame = false, haveKind = false, haveCourseSeed = false, haveRaceSeed = false, havePolicy = false;
+  // Game, kind, both seeds and the policy given.
+  bool Complete() const { return haveGame && haveKind && haveCourseSeed && haveRaceSeed && havePolicy; }
+};
+// One "--game|--kind|--course-seed|--race-seed|--policy|--speed VALUE" option: 1 when taken, 0 when
+// arg is none of them, -1 when its value is missing or out of range.
+int TakeScriptedRaceArg(const std::string& arg, const char* value, ScriptedRaceArgs& args);
+
 // The player's physics input for a setup; the opponent drives a copy capped at 100 mph, as the race
 // set-up gives a race without an opponent car.
 hmrace::CarParams ScriptedCarParams(bool fastCar);

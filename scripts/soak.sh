@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Plays the career scripts of tests/scripts (career-*.txt, broke-*.txt) over and over in one process
+# for MINUTES minutes (default 2), with the random choices of their `maybe` steps, their waits and
+# the game's random engine drawn from a seed (QW_SOAK_SEED, else a random one, printed). Prints the
+# player's resident memory every minute, and at the end of every round, when no game runs. Fails
+# when a step fails, when no round finished, or when a round ends with more resident memory than
+# the first round ended with, by more than QW_SOAK_SLACK_KB (default 16384) and 10%. Uses the tools
+# of an existing build (QW_BUILD_DIR, default build-asan).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+minutes=${1:-2}
+build=$(realpath "${QW_BUILD_DIR:-build-asan}")
+seed=${QW_SOAK_SEED:-$((RANDOM * 32768 + RANDOM))}
+slack=${QW_SOAK_SLACK_KB:-16384}
+scripts=("$PWD"/tests/scripts/career-*.txt "$PWD"/tests/scripts/broke-*.txt)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+# A small quarantine: the sanitizer's store of freed blocks would otherwise fill for minutes and hide
+# the program's own memory.
+export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+"$build/tests/make-test-gamedata" "$work/data" --zip --dos >/dev/null
+echo "soak: $minutes min, seed $seed, ${#scripts[@]} scripts a round"
+(cd "$work" && exec "$build/tests/autoplay" --data data --seed "$seed" --loop-seconds $((minutes * 60)) \
+  "${scripts[@]}") >"$work/log" 2>&1 &
+pid=$!
+
+start=$SECONDS
+next=$((start + 60))
+rounds=0
+while kill -0 "$pid" 2>/dev/null; do
+  if [ "$SECONDS" -ge "$next" ]; then
+    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+    [ -n "$rss" ] && echo "soak: minute $(((SECONDS - start) / 60)): rss ${rss} kB"
+    next=$((next + 60))
+  fi
+  done_now=$(grep -c "autoplay: loop .* done" "$work/log" || true)
+  if [ "$done_now" -gt "$rounds" ]; then
+    grep "autoplay: loop .* done" "$work/log" | sed -n "$((rounds + 1)),${done_now}p" | sed 's/^autoplay: /soak: /'
+    rounds=$done_now
+  fi
+  sleep 1
+done
+status=0
+wait "$pid" || status=$?
+pid=
+grep "autoplay: loop .* done" "$work/log" | sed -n "$((rounds + 1)),\$p" | sed 's/^autoplay: /soak: /'
+if [ "$status" -ne 0 ]; then
+  grep -E "autoplay: FAILED|ERROR: AddressSanitizer|runtime error|LeakSanitizer|SUMMARY" "$work/log" | head -20 || true
+  echo "soak: FAILED (exit $status, seed $seed)"
+  exit 1
+fi
+mapfile -t ends < <(sed -n 's/^autoplay: loop [0-9]* done, rss \([0-9]*\) kB$/\1/p' "$work/log")
+if [ ${#ends[@]} -eq 0 ]; then
+  echo "soak: FAILED: no round finished in $minutes min"
+  exit 1
+fi
+first=${ends[0]}
+for rss in "${ends[@]}"; do
+  if [ "$rss" -gt $((first + slack)) ] && [ "$rss" -gt $((first * 11 / 10)) ]; then
+    echo "soak: FAILED: a round ended with ${rss} kB, the first with ${first} kB (seed $seed)"
+    exit 1
+  fi
+done
+echo "soak: passed, ${#ends[@]} rounds, first round ended with ${first} kB, the last with ${ends[-1]} kB"

@@ -1,0 +1,565 @@
+// Plays the real program from a script, with no person and no window: the program's own start-up and
+// main loop run in this process on the headless SDL drivers, and the game clock is this tool's, moved
+// on 16 ms at every pass of the loop, so a script runs much faster than real time and the same way on
+// every run.
+//   autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] SCRIPT...
+// DIR is a game data folder (make-test-gamedata writes one). Each run starts in a fresh preference
+// folder with the intro skipped. The exit code is 0 when every script passed, 1 when a step failed
+// (standard error names the script, the line, the step and the scene shown then), 2 on a usage error
+// or a script that cannot be read.
+//
+// A script is one step a line; '#' starts a comment. The steps:
+//   start hm1|hm2 [amiga|dos]  the game and version to start (first step only; default hm1 amiga)
+//   click ZONE           presses and releases the left button on a zone: the id of a zone of the shown
+//                        dialog or, without one, of the scene (garage: "menu", "newspaper", ...; the
+//                        game menu: "save_game", "old_game", "new_game", "options", "quit",
+//                        "forget_it"; the save screen: "save_load_action", "save_load_forget"), or
+//                        X,Y in the 320x200 picture. A zone not there yet is waited for up to 2 s.
+//   key K                presses and releases a key, by SDL's key name (Return, Escape, Backspace,
+//                        Up, F5, a, ...), as events: the key state SDL keeps does not change
+//   type TEXT            the rest of the line as typed text
+//   pad BUTTON           presses and releases a button of a virtual game controller plugged in at the
+//                        first pad step, by SDL's button name (a, b, x, y, back, start, dpup,
+//                        dpdown, dpleft, dpright, leftshoulder, rightshoulder)
+//   wait MS              lets MS milliseconds of game time pass
+//   expect-scene ID      waits up to 10 s for the scene to be shown and its fade-in done; ID is one of
+//                        garage, diner, gas_station, cruise, driving, newspaper, king_of_county
+//                        (the hall of fame), name_entry, car_debug, save_load, game_over_menu,
+//                        ending, intro, grudge_night, sfx_debug
+//   expect-bankroll N    the career's money is N dollars now
+//   set-bankroll N       gives the career N dollars (reaches what no scene can spend or pay yet)
+//   go ID                enters a scene directly, without the drive there (for the town's scenes,
+//                        which the player reaches by cruising through town)
+//   shot FILE            writes the last shown picture as a PNG
+//   include FILE         the steps of another script (FILE relative to this one)
+//   maybe FILE           as include, but with --seed only on an even draw of the seed's generator
+// After the last step the program is closed as a window would be, unless a step already ended it.
+//
+// --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds
+// of real time have passed, printing "autoplay: loop N done, rss K kB" (its resident memory) after
+// each round, when no game is running. With --seed, `wait` steps last up to 250 ms longer, drawn
+// from the seed, and the game's random engine is seeded from it (else with 1).
+#include <SDL.h>
+#include <lodepng.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/game_clock.h"
+#include "core/gamepad.h"
+#include "core/random_engine.h"
+#include "core/scene.h"
+#include "core/scene_ids.h"
+#include "core/state.h"
+#include "core/window.h"
+#include "data/config_file.h"
+#include "gfx/sdl_globals.h"
+#include "main/app.h"
+#include "support/virtual_pad.h"
+#include "ui/dialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint64_t kFrameMs = 16;
+constexpr uint64_t kSceneWaitMs = 10000;
+constexpr uint64_t kZoneWaitMs = 2000;
+// Scenes take a press and a release within 200 ms as one click; the next click comes later.
+constexpr uint64_t kAfterClickMs = 250;
+constexpr uint64_t kAfterKeyMs = 100;
+
+constexpr const char* kSceneNames[kSceneIdCount] = {
+    "garage",         "diner",          "gas_station", "cruise",       "driving",
+    "newspaper",      "king_of_county", "name_entry",  "car_debug",    "save_load",
+    "game_over_menu", "ending",         "intro",       "grudge_night", "sfx_debug",
+};
+
+struct Step {
+  std::string file;
+  int line = 0;
+  std::string verb;
+  std::string arg;
+};
+
+struct Script {
+  std::string path;
+  int game = 0;
+  bool dos = false;
+  std::vector<Step> steps;
+};
+
+std::string SceneName(int id) {
+  if (id >= 0 && id < kSceneIdCount) return kSceneNames[id];
+  return std::to_string(id);
+}
+
+int SceneIdByName(const std::string& name) {
+  for (int i = 0; i < kSceneIdCount; ++i) {
+    if (name == kSceneNames[i]) return i;
+  }
+  return -1;
+}
+
+bool ParseNumber(const std::string& text, long long lo, long long hi, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+// The scene's dialog when one is shown.
+Dialog* ShownDialog(Scene* scene) {
+  Dialog* d = scene ? scene->GetDialog() : nullptr;
+  return d && d->IsShown() ? d : nullptr;
+}
+
+class ScriptLoader {
+ public:
+  ScriptLoader(std::mt19937* rng) : rng_(rng) {}
+
+  // Reads the script with its includes; false with a message on a step it does not know.
+  bool Load(const fs::path& path, Script& script, std::string& error) {
+    script.path = path.string();
+    return Read(path, script, error, 0);
+  }
+
+ private:
+  bool Read(const fs::path& path, Script& script, std::string& error, int depth) {
+    if (depth > 8) {
+      error = path.string() + ": includes nested too deeply";
+      return false;
+    }
+    std::ifstream in(path);
+    if (!in) {
+      error = path.string() + ": cannot be read";
+      return false;
+    }
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+      const size_t hash = text.find('#');
+      if (hash != std::string::npos) text.resize(hash);
+      std::istringstream words(text);
+      Step step{path.string(), line, {}, {}};
+      if (!(words >> step.verb)) continue;
+      std::getline(words >> std::ws, step.arg);
+      while (!step.arg.empty() && (step.arg.back() == ' ' || step.arg.back() == '\r')) step.arg.pop_back();
+      const std::string where = path.string() + ":" + std::to_string(line) + ": ";
+      if (step.verb == "include" || step.verb == "maybe") {
+        if (step.verb == "maybe" && rng_ && (*rng_)() % 2 == 1) continue;
+        if (!Read(path.parent_path() / step.arg, script, error, depth + 1)) return false;
+        continue;
+      }
+      if (step.verb == "start") {
+        if (!script.steps.empty() || depth > 0 || !ParseStart(step.arg, script)) {
+          error = where + "start hm1|hm2 [amiga|dos] comes first, once";
+          return false;
+        }
+        continue;
+      }
+      if (!Valid(step)) {
+        error = where + "bad step: " + step.verb + " " + step.arg;
+        return false;
+      }
+      script.steps.push_back(step);
+    }
+    return true;
+  }
+
+  static bool ParseStart(const std::string& arg, Script& script) {
+    std::istringstream words(arg);
+    std::string game, version = "amiga";
+    words >> game >> version;
+    if ((game != "hm1" && game != "hm2") || (version != "amiga" && version != "dos")) return false;
+    script.game = game == "hm2" ? 1 : 0;
+    script.dos = version == "dos";
+    return true;
+  }
+
+  static bool Valid(const Step& s) {
+    long long n = 0;
+    if (s.verb == "click" || s.verb == "shot" || s.verb == "type") return !s.arg.empty();
+    if (s.verb == "key") return SDL_GetKeyFromName(s.arg.c_str()) != SDLK_UNKNOWN;
+    if (s.verb == "pad")
+      return SDL_GameControllerGetButtonFromString(s.arg.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+    if (s.verb == "wait") return ParseNumber(s.arg, 0, 3600000, n);
+    if (s.verb == "expect-scene" || s.verb == "go") return SceneIdByName(s.arg) >= 0;
+    if (s.verb == "expect-bankroll" || s.verb == "set-bankroll")
+      return ParseNumber(s.arg, -1000000000, 1000000000, n);
+    return false;
+  }
+
+  std::mt19937* rng_;
+};
+
+// Runs one script in the program; the main loop calls OnFrame at the start of every pass.
+class Player {
+ public:
+  Player(const Script& script, std::mt19937* rng) : script_(script), rng_(rng) {}
+
+  // The program's exit code; Passed() and Failure() tell how the script went.
+  int Run() {
+    now_ = 1000;
+    SetTickSourceForTest([this] { return now_; });
+    SetMainLoopAssumesFocus(true);
+    SetMainLoopFrameHook([this](int) { OnFrame(); });
+    std::vector<std::string> args = {"quernwick", "--scale", "1", script_.game == 1 ? "--hm2" : "--hm1"};
+    if (script_.dos) args.push_back("--dos");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int code = RunQuernwick(static_cast<int>(args.size()), argv.data());
+    SetMainLoopFrameHook(nullptr);
+    SetMainLoopAssumesFocus(false);
+    SetTickSourceForTest(nullptr);
+    pad_.reset();
+    // A last controller press that ended the program ended it before its release.
+    if (stepStarted_ && index_ + 1 == script_.steps.size() && script_.steps[index_].verb == "pad") ++index_;
+    if (failure_.empty() && index_ < script_.steps.size()) {
+      Fail(script_.steps[index_],
+           "the program ended before this step (exit code " + std::to_string(code) + ")");
+    }
+    return code;
+  }
+
+  bool Passed() const { return failure_.empty(); }
+  const std::string& Failure() const { return failure_; }
+
+ private:
+  enum class Outcome { Next, Again, Failed };
+
+  void OnFrame() {
+    now_ += kFrameMs;
+    if (finished_ || now_ < resumeAt_) return;
+    while (index_ < script_.steps.size()) {
+      const Step& step = script_.steps[index_];
+      if (!stepStarted_) {
+        stepStarted_ = true;
+        stepStart_ = now_;
+        phase_ = 0;
+      }
+      const Outcome outcome = RunStep(step);
+      if (outcome == Outcome::Again) return;
+      if (outcome == Outcome::Failed) break;
+      ++index_;
+      stepStarted_ = false;
+      if (resumeAt_ > now_) return;
+    }
+    // Every step done or one failed: the program is closed as a window would be.
+    finished_ = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+
+  Outcome RunStep(const Step& s) {
+    State& state = GetState();
+    if (s.verb == "click") return Click(s);
+    if (s.verb == "key") {
+      const SDL_Keycode key = SDL_GetKeyFromName(s.arg.c_str());
+      Push(KeyEvent(SDL_KEYDOWN, key));
+      Push(KeyEvent(SDL_KEYUP, key));
+      resumeAt_ = now_ + kAfterKeyMs;
+      return Outcome::Next;
+    }
+    if (s.verb == "type") {
+      for (char c : s.arg) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.timestamp = static_cast<Uint32>(now_);
+        e.text.text[0] = c;
+        Push(e);
+      }
+      resumeAt_ = now_ + kAfterKeyMs;
+      return Outcome::Next;
+    }
+    if (s.verb == "pad") return Pad(s);
+    if (s.verb == "wait") {
+      long long ms = 0;
+      ParseNumber(s.arg, 0, 3600000, ms);
+      if (rng_) ms += static_cast<long long>((*rng_)() % 251);
+      resumeAt_ = now_ + static_cast<uint64_t>(ms);
+      return Outcome::Next;
+    }
+    if (s.verb == "go") {
+      state.ForceScene(SceneIdByName(s.arg));
+      return Outcome::Next;
+    }
+    if (s.verb == "expect-scene") {
+      const int want = SceneIdByName(s.arg);
+      Scene* scene = state.GetCurrentScene();
+      if (state.GetSceneId() == want && scene && scene->GetFadeState() == FADE_SHOWN) return Outcome::Next;
+      if (now_ - stepStart_ < kSceneWaitMs) return Outcome::Again;
+      return Fail(s, "still not there after " + std::to_string(kSceneWaitMs / 1000) + " s");
+    }
+    long long n = 0;
+    ParseNumber(s.arg, -1000000000, 1000000000, n);
+    if (s.verb == "expect-bankroll") {
+      if (state.GetBankroll() == n) return Outcome::Next;
+      return Fail(s, "the bankroll is " + std::to_string(state.GetBankroll()));
+    }
+    if (s.verb == "set-bankroll") {
+      state.SetBankroll(static_cast<int>(n));
+      return Outcome::Next;
+    }
+    if (s.verb == "shot") return Shot(s);
+    return Fail(s, "unknown step");
+  }
+
+  Outcome Click(const Step& s) {
+    SDL_Point at{};
+    if (!FindPoint(s.arg, at)) {
+      if (now_ - stepStart_ < kZoneWaitMs) return Outcome::Again;
+      return Fail(s, "no such zone; zones here: " + ZoneList());
+    }
+    // The main loop maps a 4:3 picture's pointer back onto 320x200.
+    if (GetLogicalHeight() != 200) at.y = at.y * GetLogicalHeight() / 200;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.timestamp = static_cast<Uint32>(now_);
+    motion.motion.x = at.x;
+    motion.motion.y = at.y;
+    Push(motion);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.timestamp = static_cast<Uint32>(now_);
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = at.x;
+      e.button.y = at.y;
+      Push(e);
+    }
+    resumeAt_ = now_ + kAfterClickMs;
+    return Outcome::Next;
+  }
+
+  // "X,Y", or the centre of a zone of the shown dialog or else of the scene.
+  static bool FindPoint(const std::string& name, SDL_Point& at) {
+    int x = 0, y = 0;
+    char tail = 0;
+    if (std::sscanf(name.c_str(), "%d,%d%c", &x, &y, &tail) == 2) {
+      at = {x, y};
+      return true;
+    }
+    Scene* scene = GetState().GetCurrentScene();
+    if (!scene || scene->GetFadeState() != FADE_SHOWN) return false;
+    const Zone* zone = nullptr;
+    if (Dialog* d = ShownDialog(scene)) {
+      zone = d->GetZone(name);
+    } else {
+      zone = scene->FindZone(name);
+    }
+    if (!zone || !zone->IsEnabled()) return false;
+    const SDL_Rect& r = zone->GetRect();
+    at = {r.x + r.w / 2, r.y + r.h / 2};
+    return true;
+  }
+
+  // The enabled zone ids of the shown dialog or the scene, for a failure message.
+  static std::string ZoneList() {
+    Scene* scene = GetState().GetCurrentScene();
+    if (!scene) return "(no scene)";
+    Dialog* dialog = ShownDialog(scene);
+    std::string list = dialog ? "(in the dialog)" : "";
+    for (const Zone& z : dialog ? dialog->GetZones() : scene->GetZones()) {
+      if (z.IsEnabled() && !z.GetId().empty()) list += (list.empty() ? "" : " ") + z.GetId();
+    }
+    return list.empty() ? "(none)" : list;
+  }
+
+  Outcome Pad(const Step& s) {
+    if (!pad_) pad_ = std::make_unique<padtest::VirtualPad>("Autoplay Pad");
+    const auto button = SDL_GameControllerGetButtonFromString(s.arg.c_str());
+    if (phase_ == 0) {
+      // Plugged in while the game runs: the main loop opens it at its next hot-plug event.
+      if (!pad_->Plugged() || !SDL_NumJoysticks()) return Fail(s, "no virtual controller");
+      if (!Gamepad::IsOpen()) {
+        if (now_ - stepStart_ < kZoneWaitMs) return Outcome::Again;
+        return Fail(s, "the controller was not taken");
+      }
+      pad_->SetButton(button, true);
+      phase_ = 1;
+      resumeAt_ = now_ + 3 * kFrameMs;
+      return Outcome::Again;
+    }
+    if (now_ < resumeAt_) return Outcome::Again;
+    pad_->SetButton(button, false);
+    resumeAt_ = now_ + kAfterClickMs;
+    return Outcome::Next;
+  }
+
+  Outcome Shot(const Step& s) {
+    int w = 0, h = 0;
+    if (!gRenderer || SDL_GetRendererOutputSize(gRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+      return Fail(s, "no picture to take");
+    }
+    // Started at scale 1, the output is the picture itself.
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+    const int read = SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4);
+    if (read != 0) return Fail(s, std::string("the picture cannot be read: ") + SDL_GetError());
+    if (lodepng::encode(s.arg, rgba, static_cast<unsigned>(w), static_cast<unsigned>(h)) != 0) {
+      return Fail(s, "cannot write " + s.arg);
+    }
+    return Outcome::Next;
+  }
+
+  Outcome Fail(const Step& s, const std::string& why) {
+    if (failure_.empty()) {
+      failure_ = s.file + ":" + std::to_string(s.line) + ": " + s.verb + " " + s.arg + ": " + why +
+                 " (scene: " + SceneName(GetState().GetSceneId()) + ")";
+    }
+    return Outcome::Failed;
+  }
+
+  SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) const {
+    SDL_Event e{};
+    e.type = type;
+    e.key.timestamp = static_cast<Uint32>(now_);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    return e;
+  }
+
+  // Straight into the queue: SDL_PushEvent would stamp the real time on the event and send it
+  // through the renderer's window-to-picture mapping, and both belong to this tool here.
+  static void Push(SDL_Event e) { SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0); }
+
+  const Script& script_;
+  std::mt19937* rng_;
+  uint64_t now_ = 0;
+  uint64_t resumeAt_ = 0;
+  uint64_t stepStart_ = 0;
+  size_t index_ = 0;
+  bool stepStarted_ = false;
+  bool finished_ = false;
+  int phase_ = 0;
+  std::string failure_;
+  std::unique_ptr<padtest::VirtualPad> pad_;
+};
+
+// A fresh preference folder for one run, with the intro skipped.
+fs::path MakeHome(const fs::path& data) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "autoplay-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  const fs::path home = pattern;
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  setenv("HOLLOWMERE_DATA", data.c_str(), 1);
+  const fs::path config = ConfigFile::GetFilePath();
+  if (!config.empty()) std::ofstream(config) << "skip_intro=1\n";
+  return home;
+}
+
+// The process's resident memory, -1 when /proc does not tell.
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] SCRIPT...\n"
+               "steps: start hm1|hm2 [amiga|dos], click ZONE|X,Y, key K, type TEXT, pad BUTTON, wait MS,\n"
+               "       expect-scene ID, expect-bankroll N, set-bankroll N, go ID, shot FILE, include FILE, "
+               "maybe FILE\n"
+               "scene ids:");
+  for (const char* name : kSceneNames) std::fprintf(stderr, " %s", name);
+  std::fprintf(stderr, "\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path data;
+  std::vector<fs::path> scripts;
+  long long seed = -1, loopSeconds = 0;
+  bool keepHome = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (arg == "--keep-home") {
+      keepHome = true;
+    } else if (arg == "--data" && next) {
+      data = argv[++i];
+    } else if (arg == "--seed" && next && ParseNumber(next, 0, UINT32_MAX, seed)) {
+      ++i;
+    } else if (arg == "--loop-seconds" && next && ParseNumber(next, 1, 1000000, loopSeconds)) {
+      ++i;
+    } else if (!arg.empty() && arg[0] != '-') {
+      scripts.push_back(arg);
+    } else {
+      return Usage();
+    }
+  }
+  if (data.empty() || scripts.empty()) return Usage();
+  data = fs::absolute(data);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  // The headless window never has the keyboard focus; the virtual controller's presses count anyway.
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+
+  std::mt19937 rng(static_cast<uint32_t>(seed < 0 ? 0 : seed));
+  std::mt19937* draws = seed < 0 ? nullptr : &rng;
+  const auto begin = std::chrono::steady_clock::now();
+  for (int loop = 1;; ++loop) {
+    std::vector<fs::path> order = scripts;
+    if (draws) std::shuffle(order.begin(), order.end(), rng);
+    for (const fs::path& path : order) {
+      Script script;
+      std::string error;
+      if (!ScriptLoader(draws).Load(path, script, error)) {
+        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        return 2;
+      }
+      const fs::path home = MakeHome(data);
+      if (home.empty()) {
+        std::fprintf(stderr, "autoplay: no temporary folder\n");
+        return 2;
+      }
+      // The same script plays the same game: the engine is seeded as the run starts.
+      ReseedRandomEngineForTest(draws ? rng() : 1);
+      Player player(script, draws);
+      const int code = player.Run();
+      std::error_code ec;
+      if (!keepHome) fs::remove_all(home, ec);
+      if (!player.Passed()) {
+        std::fprintf(stderr, "autoplay: FAILED %s\n", player.Failure().c_str());
+        return 1;
+      }
+      if (code != 0) {
+        std::fprintf(stderr, "autoplay: FAILED %s: the program exited with %d\n", script.path.c_str(), code);
+        return 1;
+      }
+      std::printf("autoplay: passed %s\n", script.path.c_str());
+    }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (loopSeconds <= 0) break;
+    std::printf("autoplay: loop %d done, rss %ld kB\n", loop, ResidentKb());
+    std::fflush(stdout);
+    if (elapsed >= static_cast<double>(loopSeconds)) break;
+  }
+  return 0;
+}
