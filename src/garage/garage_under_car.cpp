@@ -16,6 +16,7 @@
 #include "data/formats/game_text.h"
 #include "garage/garage.h"
 #include "garage/list_panel.h"
+#include "gfx/animated_bitmap.h"
 #include "gfx/bitmap.h"
 #include "ui/bubble.h"
 #include "ui/list_dialog.h"
@@ -118,17 +119,33 @@ void Garage::UpdateUnderCarView(double dt) {
 void Garage::DrawUnderCarView(bool overCar) {
   if (Game() != 1) return;
   if (!creeperPicture) creeperPicture = GetUnderCarPicture(kCreeper);
-  if (!creeperPicture) return;
-  if (!overCar && underCarState == 0) {
+  // The jack stands beside the creeper while no tyre change runs: its second frame cell.
+  const auto drawRestingJack = [this] {
+    if (!jackAnimation || tireChangePhase != 0) return;
+    const SDL_Rect cell{32, 0, 32, 29};
+    const SDL_Rect at{SecondGameJackX(), 157, 32, 29};
+    jackAnimation->DrawRegion(cell, &at);
+  };
+  if (!overCar) {
+    drawRestingJack();
+    if (!creeperPicture || underCarState != 0) return;
     creeperPicture->SetPosition(80, 172);
-  } else if (overCar && underCarState != 0) {
-    const SDL_Point at = UnderCarCreeperPosition(underCarStep);
-    creeperPicture->SetPosition(at.x, at.y);
-  } else {
+    creeperPicture->SetVisible(true);
+    creeperPicture->Draw();
     return;
   }
+  if (!creeperPicture || underCarState == 0) return;
+  const SDL_Point at = UnderCarCreeperPosition(underCarStep);
+  creeperPicture->SetPosition(at.x, at.y);
   creeperPicture->SetVisible(true);
   creeperPicture->Draw();
+  // The jack stays in front of the creeper that slides under the car.
+  if (!jackAnimation) return;
+  if (tireChangePhase == 0) return drawRestingJack();
+  if (jackMaskRect.w > 0) {
+    const SDL_Rect mask{SecondGameJackX(), 157, jackMaskRect.w, jackMaskRect.h};
+    jackAnimation->DrawRegion(jackMaskRect, &mask);
+  }
 }
 
 DialogDrawable Garage::MakeUnderCarPartDrawable(const Car& car, const UnderCarSlot& slot) const {
