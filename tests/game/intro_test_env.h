@@ -18,6 +18,7 @@
 #include "data/formats/art_source.h"
 #include "support/pure/intro_data_writer.h"
 #include "support/recording_sound.h"
+#include "support/test_scene_context.h"
 
 class IntroSceneTest : public CoreTest {
  protected:
@@ -50,15 +51,8 @@ class IntroSceneTest : public CoreTest {
   }
 
   SceneContext Context(int sceneId) {
-    SceneContext context;
-    context.assets = assets_.get();
-    context.clock = [this] { return gameNow; };
-    context.random = &random_;
-    context.sound = &sound_;
-    context.artSource = [] { return ART_AMIGA; };
-    context.sceneId = [sceneId] { return sceneId; };
-    context.setScene = [this](int id) { switched_.push_back(id); };
-    return context;
+    return MakeTestSceneContext(assets_.get(), &gameNow, &random_, &sound_, ART_AMIGA, nullptr, sceneId,
+                                &switched_);
   }
 
   static SDL_Event Key(uint32_t type, SDL_Keycode key, bool repeat = false) {

@@ -19,6 +19,7 @@
 #include "garage/garage.h"
 #include "support/recording_sound.h"
 #include "support/synthetic_car.h"
+#include "support/test_scene_context.h"
 
 class GarageTest : public CoreTest {
  protected:
@@ -49,15 +50,8 @@ class GarageTest : public CoreTest {
       career_.AddOwnedCar(car_);
       career_.SetCurrentCar(car_);
     }
-    SceneContext context;
-    context.assets = assets_.get();
-    context.clock = [this] { return gameNow; };
-    context.random = &random_;
-    context.sound = &sound_;
-    context.artSource = [art] { return art; };
-    context.career = &career_;
-    context.sceneId = [] { return 0; };
-    context.setScene = [this](int id) { switched_.push_back(id); };
+    SceneContext context =
+        MakeTestSceneContext(assets_.get(), &gameNow, &random_, &sound_, art, &career_, 0, &switched_);
     context.startGrudgeNight = [this] { ++grudgeStarts_; };
     garage_ = std::make_unique<Garage>();
     garage_->Init(context, false);

@@ -25,6 +25,7 @@
 #include "support/pure/amiga_exe_builder.h"
 #include "support/recording_sound.h"
 #include "support/synthetic_car.h"
+#include "support/test_scene_context.h"
 #include "ui/dialog.h"
 
 class TownTest : public CoreTest {
@@ -73,16 +74,7 @@ class TownTest : public CoreTest {
       career_.AddOwnedCar(car_);
       career_.SetCurrentCar(car_);
     }
-    SceneContext context;
-    context.assets = assets_.get();
-    context.clock = [this] { return gameNow; };
-    context.random = &random_;
-    context.sound = &sound_;
-    context.artSource = [art] { return art; };
-    context.career = &career_;
-    context.sceneId = [] { return 1; };
-    context.setScene = [this](int id) { switched_.push_back(id); };
-    return context;
+    return MakeTestSceneContext(assets_.get(), &gameNow, &random_, &sound_, art, &career_, 1, &switched_);
   }
 
   // A roster-less opponent driving the synthetic model.
