@@ -341,7 +341,36 @@ int Diner::HandleEvent(SDL_Event& e) {
   if (challenge.IsBusy() && !sceneDialog && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)) {
     return 1;
   }
+  if (debugDraw && e.type == SDL_KEYDOWN && HandleDebugKey(e.key.keysym.sym)) return 1;
   return CarScene::HandleEvent(e);
+}
+
+bool Diner::HandleDebugKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_p:
+      debugFreeze = !debugFreeze;
+      return true;
+    case SDLK_r:
+      debugNudge = {0, 0};
+      break;
+    case SDLK_LEFT:
+      --debugNudge.x;
+      break;
+    case SDLK_RIGHT:
+      ++debugNudge.x;
+      break;
+    case SDLK_UP:
+      --debugNudge.y;
+      break;
+    case SDLK_DOWN:
+      ++debugNudge.y;
+      break;
+    default:
+      return false;
+  }
+  debugFreeze = true;
+  if (carBitmap) carBitmap->SetPosition(carX + debugNudge.x, carY + debugNudge.y);
+  return true;
 }
 
 std::vector<SDL_Rect> Diner::GetNavRects() {
@@ -513,6 +542,7 @@ void Diner::StartAnimateCar(const std::shared_ptr<Car>& car, const DriverProfile
 }
 
 void Diner::UpdateCarAnimation(double dt) {
+  if (debugFreeze) return;
   CarScene::UpdateCarAnimation(dt);
   if (mode == MODE_VISITOR && !moving && !exitingCar && carBitmap) {
     if (engineStartWait >= 0) {
@@ -704,7 +734,7 @@ void Diner::UpdateDebugOverlay() {
   CarScene::UpdateDebugOverlay();
   AddDebugRow("diner", waitingFirstArrival ? "waiting for the first opponent" : "open");
   AddDebugRow("car pos", std::to_string(carX) + ", " + std::to_string(carY));
-  AddDebugRow("paused", "no");
+  AddDebugRow("paused", debugFreeze ? "yes" : "no");
   if (!opponent || !opponent->car || !carBitmap) {
     AddDebugRow("opponent", "none on screen");
     return;
@@ -717,6 +747,7 @@ void Diner::UpdateDebugOverlay() {
   AddDebugRow("color", std::to_string(car.GetColor()));
   AddDebugRow("roof chopped", car.IsRoofChopped() ? "yes" : "no");
   AddDebugRow("bumpers stripped", (car.IsFrontBumperStripped() && car.IsRearBumperStripped()) ? "yes" : "no");
+  AddDebugRow("sprite offsets", std::to_string(debugNudge.x) + ", " + std::to_string(debugNudge.y));
   AddDebugRow("rear tire x", std::to_string(model.layout[0]));
   AddDebugRow("front tire x", std::to_string(model.layout[1]));
   AddDebugRow("tires y", std::to_string(model.layout[12]));

@@ -62,6 +62,9 @@ class Diner : public CarScene {
   // The frame's work (car, zones, figures, hood view, challenge) and drawing.
   void Render() override;
   int HandleEvent(SDL_Event& e) override;
+  // In the debug view: p stops and starts the scene, the arrows stop it and move the parked car's
+  // drawing a pixel to line its sprites up, r puts the drawing back. True for those keys.
+  bool HandleDebugKey(SDL_Keycode key);
   std::vector<SDL_Rect> GetNavRects() override;
   void UpdateDebugOverlay() override;
   std::vector<DebugPanel> GetDebugPanels() override;
@@ -88,6 +91,9 @@ class Diner : public CarScene {
   // The opponent's car is parked and settled.
   bool CanInteract() const;
   bool IsHoodViewOpen() const;
+  // Debug view only: the scene stands still, and the parked car's drawing is moved by this much.
+  bool IsDebugFrozen() const { return debugFreeze; }
+  SDL_Point GetDebugNudge() const { return debugNudge; }
   void CloseHoodView();
 
   const std::shared_ptr<Opponent>& GetOpponent() const { return opponent; }
@@ -151,6 +157,8 @@ class Diner : public CarScene {
   std::unique_ptr<Bitmap> ownedJailBars;
   bool engineSoundStarted = false;
   double idleSeconds = 0;
+  bool debugFreeze = false;
+  SDL_Point debugNudge{0, 0};
   double engineStartWait = -1;
   bool kingDrivesOff = false;
   OwnedListDialog callList;

@@ -24,11 +24,11 @@ class DinerTest : public TownTest {
     TownTest::TearDown();
   }
 
-  void Make(int game, ArtSource art, int fuel = 100) {
+  void Make(int game, ArtSource art, int fuel = 100, bool debug = false) {
     diner_.reset();
     const SceneContext context = MakeContext(game, art, fuel);
     diner_ = std::make_unique<Diner>();
-    diner_->Init(context, false);
+    diner_->Init(context, debug);
     diner_->OnSceneEnter();
   }
 
@@ -203,6 +203,40 @@ TEST_F(DinerTest, EveryVisitWaitsForTheFadeInAndTwoSeconds) {
   EXPECT_GT(gameNow - shown, 1999u);
   EXPECT_LE(gameNow - shown, 2040u);
   EXPECT_LT(diner_->GetCarX(), 0) << "it has only just set off";
+}
+
+// The debug view's keys: p stops the scene (the parked car no longer leaves), the arrows move the
+// car's drawing, r puts it back; without the debug view they do nothing here.
+TEST_F(DinerTest, TheDebugKeysFreezeTheSceneAndNudgeTheParkedCar) {
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    Make(0, ART_AMIGA, 100, debug);
+    Arrive(MakeOpponent("Ace"));
+    const auto press = [this](SDL_Keycode key) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = key;
+      diner_->HandleEvent(e);
+    };
+    press(SDLK_p);
+    EXPECT_EQ(diner_->IsDebugFrozen(), debug);
+    press(SDLK_RIGHT);
+    press(SDLK_RIGHT);
+    press(SDLK_UP);
+    EXPECT_EQ(diner_->GetDebugNudge().x, debug ? 2 : 0);
+    EXPECT_EQ(diner_->GetDebugNudge().y, debug ? -1 : 0);
+    const int parkedX = diner_->GetCarX();
+    for (int i = 0; i < 400; ++i) Frame();
+    if (debug) {
+      EXPECT_EQ(diner_->GetCarX(), parkedX) << "a frozen scene keeps its car";
+      press(SDLK_r);
+      EXPECT_EQ(diner_->GetDebugNudge().x, 0);
+      press(SDLK_p);
+      EXPECT_FALSE(diner_->IsDebugFrozen());
+    } else {
+      EXPECT_NE(diner_->GetCarX(), parkedX) << "the car leaves after its wait";
+    }
+  }
 }
 
 TEST_F(DinerTest, AChallengeOrAnOpenHoodHoldsTheCar) {
