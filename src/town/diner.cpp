@@ -748,10 +748,16 @@ void Diner::UpdateDebugOverlay() {
   AddDebugRow("roof chopped", car.IsRoofChopped() ? "yes" : "no");
   AddDebugRow("bumpers stripped", (car.IsFrontBumperStripped() && car.IsRearBumperStripped()) ? "yes" : "no");
   AddDebugRow("sprite offsets", std::to_string(debugNudge.x) + ", " + std::to_string(debugNudge.y));
+  const auto pair = [&model](int a, int b) {
+    return std::to_string(model.layout[a]) + ", " + std::to_string(model.layout[b]);
+  };
+  // The scoop is the hood picture on the engine.
+  AddDebugRow("air scoop", pair(5, 6));
   AddDebugRow("rear tire x", std::to_string(model.layout[0]));
   AddDebugRow("front tire x", std::to_string(model.layout[1]));
   AddDebugRow("tires y", std::to_string(model.layout[12]));
   AddDebugRow("chopped roof x", std::to_string(model.layout[4]));
+  AddDebugRow("front bumper", pair(8, 9));
   AddDebugRow("decal", std::to_string(car.GetDecal()));
 }
 
