@@ -4,6 +4,7 @@
 
 #include "audio/sound_service.h"
 #include "career/career.h"
+#include "core/game_clock.h"
 #include "data/asset_manager.h"
 #include "race/racing.h"
 #include "race/sim/race_course.h"
@@ -115,7 +116,9 @@ void Racing::SetupRace() {
   const int kind = aqueductRace ? static_cast<int>(hmrace::RaceKind::Aqueduct)
                    : grudge     ? static_cast<int>(hmrace::RaceKind::Grudge)
                                 : RaceKindFor(dragRace, game);
-  const uint32_t raceSeed = haveFixedRaceSeed_ ? fixedRaceSeed_ : SDL_GetTicks();
+  // The milliseconds since start-up, from the program's clock (a test or tool that drives the clock
+  // gets the same race for the same time).
+  const uint32_t raceSeed = haveFixedRaceSeed_ ? fixedRaceSeed_ : static_cast<uint32_t>(GetRealTicks());
   race.Init(trackPlanes, kind, player, rival, raceSeed, againstKing, hmrace::SnapshotRaceOptions());
   race.SetAqueductChannel(aqueductRace ? aqueductChannel : nullptr);
   if (kind == hmrace::RaceKind::Grudge) race.SetStartDelays(110, 110);

@@ -9,6 +9,7 @@
 #include "career/car.h"
 #include "career/career.h"
 #include "career/race_type.h"
+#include "core/game_clock.h"
 #include "core/scene_ids.h"
 #include "core/state.h"
 #include "data/asset_manager.h"
@@ -109,7 +110,7 @@ std::string GrudgeNight::ExeString(size_t offset) {
 void GrudgeNight::Start() {
   progress_ = GrudgeProgress();
   bubble_.reset();
-  hmrace::SeedRandom(random_, SDL_GetTicks() | 1u);
+  hmrace::SeedRandom(random_, static_cast<uint32_t>(GetRealTicks()) | 1u);
   opponentCar_ = nullptr;
   opponentFace_ = nullptr;
   slides_ = {};

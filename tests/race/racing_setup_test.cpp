@@ -1,4 +1,5 @@
 #include "career/car.h"
+#include "core/game_clock.h"
 #include "race/sim/opponent_pictures.h"
 #include "racing_fixture.h"
 
@@ -85,6 +86,23 @@ TEST_F(RacingSetupTest, TheOpponentComesFromTheCareerAndSurvivesANewCast) {
   career.GetRoster().NextOpponent();
   racing->SetupOpponentCar();
   EXPECT_EQ(racing->GetOpponentKind(), 1);
+}
+
+// The race's seed is the program clock's milliseconds: a tool or test that drives the clock gets the
+// same staging, cop and tire draws for the same time, and another time gives others.
+TEST_F(RacingSetupTest, TheRaceSeedComesFromTheProgramClock) {
+  uint64_t now = 5000;
+  SetTickSourceForTest([&now] { return now; });
+  Make(0);
+  racing->SetupRace();
+  const hmrace::RaceState first = racing->GetRaceState();
+  racing->SetupRace();
+  EXPECT_EQ(racing->GetRaceState().rng, first.rng);
+  EXPECT_EQ(racing->GetRaceState().startCountdown, first.startCountdown);
+  now = 123457;
+  racing->SetupRace();
+  EXPECT_NE(racing->GetRaceState().rng, first.rng);
+  SetTickSourceForTest(nullptr);
 }
 
 }  // namespace
