@@ -87,7 +87,8 @@ SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
   // Wheels, face, roof, hood, bumpers and sticker placed on the 96x40 body.
   c.placement = {14, 70, 40, 14, 30, 60, 10, 24, 84, 24, 46, 22};
   c.clickBoxes = {0, 20, 12, 12, 30, 0, 40, 12, 40, 28, 20, 10, 66, 12, 28, 14, 84, 20, 12, 12};
-  c.points = {8, 18, 30, 4, 56, 4};
+  // The gas cap behind the rear wheel, clear of the pump beside which the car parks.
+  c.points = {70, 18, 30, 4, 56, 4};
   c.adHeader = m.name;
   c.adLines = {"Synthetic car, runs fine.", "+New paint.", "$" + std::to_string(m.price)};
   return c;
