@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr unsigned kClockPerDay = 3600;
 constexpr unsigned kLastDay = 91;
 
 struct MonthGrid {

@@ -7,6 +7,8 @@
 // June 16 (day 0) to September 15 (day 91); later clocks stay on day 91. The clock is taken as
 // unsigned throughout.
 
+constexpr unsigned kClockPerDay = 3600;
+
 struct GameDate {
   const char* monthName = "June";  // "June", "July", "August" or "September"
   int32_t month = 6;               // 6..9

@@ -17,6 +17,7 @@
 #include "core/scene_ids.h"
 #include "core/state.h"
 #include "main/app.h"
+#include "support/challenge_acceptance.h"
 #include "support/program_run.h"
 #include "support/synthetic_game_data.h"
 #include "support/x_server.h"
@@ -26,13 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every value of the challenge tables 100: every opponent takes every bet.
-void WelcomeEveryBet() {
-  std::vector<uint8_t> data(kChallengeTablesEnd, 0);
-  for (size_t i = kChallengeTablesOffset; i + 1 < kChallengeTablesEnd; i += 2) data[i + 1] = 100;
-  LoadChallengeTables(data);
-}
 
 void Press(Scene* scene, const SDL_Rect& r) {
   for (bool down : {true, false}) {
@@ -73,7 +67,7 @@ void Press(Scene* scene, const SDL_Rect& r) {
       return;
     }
     if (stage == 0 && frame >= 3) {
-      WelcomeEveryBet();
+      SetChallengeAcceptance(100);
       state.ForceScene(SCENE_DINER);
       stage = 1;
       return;

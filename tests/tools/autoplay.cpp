@@ -13,37 +13,61 @@
 //   click ZONE           presses and releases the left button on a zone: the id of a zone of the shown
 //                        dialog or, without one, of the scene (garage: "menu", "newspaper", ...; the
 //                        game menu: "save_game", "old_game", "new_game", "options", "quit",
-//                        "forget_it"; the save screen: "save_load_action", "save_load_forget"), or
-//                        X,Y in the 320x200 picture. A zone not there yet is waited for up to 2 s.
+//                        "forget_it"; the save screen: "save_load_action", "save_load_forget"), the
+//                        label of a button of the shown dialog in any case ("drag race", "$50"), or X,Y in
+//                        the 320x200 picture. A zone not there yet is waited for up to 2 s.
 //   key K                presses and releases a key, by SDL's key name (Return, Escape, Backspace,
 //                        Up, F5, a, ...), as events: the key state SDL keeps does not change
 //   type TEXT            the rest of the line as typed text
 //   pad BUTTON           presses and releases a button of a virtual game controller plugged in at the
 //                        first pad step, by SDL's button name (a, b, x, y, back, start, dpup,
 //                        dpdown, dpleft, dpright, leftshoulder, rightshoulder)
+//   hold BUTTON          holds a button of the virtual controller down until its release step, or
+//                        pushes an axis all the way: lefttrigger, righttrigger (the race's brake and
+//                        throttle), leftx-, leftx+ (the stick left or right), lefty-, lefty+
+//   release BUTTON       lets a held button or axis go
 //   wait MS              lets MS milliseconds of game time pass
 //   expect-scene ID      waits up to 10 s for the scene to be shown and its fade-in done; ID is one of
 //                        garage, diner, gas_station, cruise, driving, newspaper, king_of_county
 //                        (the hall of fame), name_entry, car_debug, save_load, game_over_menu,
 //                        ending, intro, grudge_night, sfx_debug
+//   expect-zone ZONE     waits up to 60 s for a zone (as click finds them) to be there and enabled:
+//                        the diner's "challenge_opponent" is there only while a visitor stands
 //   expect-bankroll N    the career's money is N dollars now
+//   expect-spares N      the career holds N spare parts (engines, manifolds, carburettors,
+//                        transmissions and sets of tyres together)
 //   set-bankroll N       gives the career N dollars (reaches what no scene can spend or pay yet)
+//   set-fuel N           puts N tenths of a gallon in the current car's tank (an empty tank without
+//                        driving it dry)
+//   set-day N            moves the career's clock to day N (0 the first) at the same time of day: the
+//                        ladder night is every seventh day from day 3
 //   go ID                enters a scene directly, without the drive there (for the town's scenes,
 //                        which the player reaches by cruising through town)
 //   shot FILE            writes the last shown picture as a PNG
 //   include FILE         the steps of another script (FILE relative to this one)
 //   maybe FILE           as include, but with --seed only on an even draw of the seed's generator
+//   drive POLICY         drives the race under way to its end with one of race-sim's scripted players
+//                        (idle, full-throttle, jump-start, throttle-steer-left, drive, brake-late):
+//                        their throttle, brake, steering and shifts go in where the keyboard's and
+//                        controller's would; waits up to 10 s for the race and 5 min for its end and
+//                        result screen
+//   expect-race won|lost the result of the last race
+//   accept-every-bet     every opponent takes every race and bet from now on (the challenge tables
+//                        made generous), so a race does not hang on the opponent's draw
 // After the last step the program is closed as a window would be, unless a step already ended it.
 //
 // --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds
 // of real time have passed, printing "autoplay: loop N done, rss K kB" (its resident memory) after
 // each round, when no game is running. With --seed, `wait` steps last up to 250 ms longer, drawn
-// from the seed, and the game's random engine is seeded from it (else with 1).
+// from the seed, and the game's random engine is seeded from it (else with 1). The draw of the
+// opponents' cars is seeded with 1 in every run: a scripted race meets the same field whatever the
+// seed, and its expected result holds.
 #include <SDL.h>
 #include <lodepng.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +79,8 @@
 #include <string>
 #include <vector>
 
+#include "career/calendar.h"
+#include "career/racer_pool.h"
 #include "core/game_clock.h"
 #include "core/gamepad.h"
 #include "core/random_engine.h"
@@ -63,10 +89,18 @@
 #include "core/state.h"
 #include "core/window.h"
 #include "data/config_file.h"
+#include "garage/garage.h"
 #include "gfx/sdl_globals.h"
 #include "main/app.h"
+#include "race/racing.h"
+#include "race/view/driving.h"
+#include "support/challenge_acceptance.h"
+#include "support/pure/race_script.h"
 #include "support/virtual_pad.h"
+#include "town/diner.h"
+#include "ui/button.h"
 #include "ui/dialog.h"
+#include "ui/list_dialog.h"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +109,8 @@ namespace {
 constexpr uint64_t kFrameMs = 16;
 constexpr uint64_t kSceneWaitMs = 10000;
 constexpr uint64_t kZoneWaitMs = 2000;
+constexpr uint64_t kZoneLongWaitMs = 60000;
+constexpr uint64_t kRaceWaitMs = 300000;
 // Scenes take a press and a release within 200 ms as one click; the next click comes later.
 constexpr uint64_t kAfterClickMs = 250;
 constexpr uint64_t kAfterKeyMs = 100;
@@ -120,10 +156,57 @@ bool ParseNumber(const std::string& text, long long lo, long long hi, long long&
   return true;
 }
 
-// The scene's dialog when one is shown.
+// The dialog shown on top: in the garage a spare-part list over the engine bay, at the diner the
+// challenge's menus and replies, else the scene's dialog when one is shown.
 Dialog* ShownDialog(Scene* scene) {
+  if (auto* garage = dynamic_cast<Garage*>(scene)) {
+    for (Dialog* picker :
+         {static_cast<Dialog*>(garage->GetEnginePicker()), static_cast<Dialog*>(garage->GetManifoldPicker()),
+          static_cast<Dialog*>(garage->GetCarburetorPicker()),
+          static_cast<Dialog*>(garage->GetTransmissionPicker())}) {
+      if (picker && picker->IsShown()) return picker;
+    }
+  }
   Dialog* d = scene ? scene->GetDialog() : nullptr;
-  return d && d->IsShown() ? d : nullptr;
+  if (d && d->IsShown()) return d;
+  if (auto* diner = dynamic_cast<Diner*>(scene)) return diner->GetChallenge().GetShownDialog();
+  return nullptr;
+}
+
+// Button labels match whatever their case: the menus of the versions differ in it ("Drag Race",
+// "Drag race").
+bool SameLabel(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// A pad step's button or axis: "leftx-" is the stick all the way left.
+struct PadControl {
+  SDL_GameControllerButton button = SDL_CONTROLLER_BUTTON_INVALID;
+  SDL_GameControllerAxis axis = SDL_CONTROLLER_AXIS_INVALID;
+  Sint16 push = 0;
+};
+
+PadControl ParsePadControl(const std::string& name, bool axes) {
+  PadControl c;
+  c.button = SDL_GameControllerGetButtonFromString(name.c_str());
+  if (c.button != SDL_CONTROLLER_BUTTON_INVALID || !axes) return c;
+  std::string axis = name;
+  c.push = SDL_JOYSTICK_AXIS_MAX;
+  if (!axis.empty() && (axis.back() == '-' || axis.back() == '+')) {
+    if (axis.back() == '-') c.push = SDL_JOYSTICK_AXIS_MIN;
+    axis.pop_back();
+    if (axis.find("trigger") != std::string::npos) return c;
+  } else if (axis.find("trigger") == std::string::npos) {
+    return c;
+  }
+  c.axis = SDL_GameControllerGetAxisFromString(axis.c_str());
+  return c;
+}
+
+bool ValidPadControl(const PadControl& c) {
+  return c.button != SDL_CONTROLLER_BUTTON_INVALID || c.axis != SDL_CONTROLLER_AXIS_INVALID;
 }
 
 class ScriptLoader {
@@ -190,12 +273,20 @@ class ScriptLoader {
 
   static bool Valid(const Step& s) {
     long long n = 0;
-    if (s.verb == "click" || s.verb == "shot" || s.verb == "type") return !s.arg.empty();
+    RacePolicy policy{};
+    if (s.verb == "click" || s.verb == "shot" || s.verb == "type" || s.verb == "expect-zone")
+      return !s.arg.empty();
     if (s.verb == "key") return SDL_GetKeyFromName(s.arg.c_str()) != SDLK_UNKNOWN;
-    if (s.verb == "pad")
-      return SDL_GameControllerGetButtonFromString(s.arg.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+    if (s.verb == "pad") return ValidPadControl(ParsePadControl(s.arg, false));
+    if (s.verb == "hold" || s.verb == "release") return ValidPadControl(ParsePadControl(s.arg, true));
+    if (s.verb == "accept-every-bet") return s.arg.empty();
+    if (s.verb == "drive") return ParseRacePolicy(s.arg, policy);
+    if (s.verb == "expect-race") return s.arg == "won" || s.arg == "lost";
     if (s.verb == "wait") return ParseNumber(s.arg, 0, 3600000, n);
     if (s.verb == "expect-scene" || s.verb == "go") return SceneIdByName(s.arg) >= 0;
+    if (s.verb == "set-day") return ParseNumber(s.arg, 0, 1000, n);
+    if (s.verb == "set-fuel") return ParseNumber(s.arg, 0, 1000, n);
+    if (s.verb == "expect-spares") return ParseNumber(s.arg, 0, 1000000, n);
     if (s.verb == "expect-bankroll" || s.verb == "set-bankroll")
       return ParseNumber(s.arg, -1000000000, 1000000000, n);
     return false;
@@ -285,7 +376,27 @@ class Player {
       resumeAt_ = now_ + kAfterKeyMs;
       return Outcome::Next;
     }
-    if (s.verb == "pad") return Pad(s);
+    if (s.verb == "pad" || s.verb == "hold" || s.verb == "release") return Pad(s);
+    if (s.verb == "accept-every-bet") {
+      SetChallengeAcceptance(100);
+      return Outcome::Next;
+    }
+    if (s.verb == "drive") return Drive(s);
+    if (s.verb == "expect-zone") {
+      SDL_Point at{};
+      if (FindPoint(s.arg, at)) return Outcome::Next;
+      if (now_ - stepStart_ < kZoneLongWaitMs) return Outcome::Again;
+      return Fail(
+          s, "not there after " + std::to_string(kZoneLongWaitMs / 1000) + " s; zones here: " + ZoneList());
+    }
+    if (s.verb == "expect-race") {
+      auto* driving =
+          state.GetSceneId() == SCENE_DRIVING ? dynamic_cast<Driving*>(state.GetCurrentScene()) : nullptr;
+      if (!driving || !driving->IsResultShown()) return Fail(s, "no race result shown");
+      if (driving->PlayerWon() == (s.arg == "won")) return Outcome::Next;
+      return Fail(
+          s, std::string("the race was ") + (driving->PlayerWon() ? "won" : "lost") + RaceSummary(*driving));
+    }
     if (s.verb == "wait") {
       long long ms = 0;
       ParseNumber(s.arg, 0, 3600000, ms);
@@ -309,6 +420,26 @@ class Player {
     if (s.verb == "expect-bankroll") {
       if (state.GetBankroll() == n) return Outcome::Next;
       return Fail(s, "the bankroll is " + std::to_string(state.GetBankroll()));
+    }
+    if (s.verb == "expect-spares") {
+      Career& c = state.GetCareer();
+      const size_t spares = c.GetSpareEngines().size() + c.GetSpareManifolds().size() +
+                            c.GetSpareCarburetors().size() + c.GetSpareTransmissions().size() +
+                            c.GetSpareTires().size();
+      if (static_cast<long long>(spares) == n) return Outcome::Next;
+      return Fail(s, "the career holds " + std::to_string(spares) + " spare parts");
+    }
+    if (s.verb == "set-fuel") {
+      Car* car = state.GetCareer().GetCurrentCar();
+      if (!car) return Fail(s, "no car");
+      car->SetFuelTenths(static_cast<int>(n));
+      return Outcome::Next;
+    }
+    if (s.verb == "set-day") {
+      Career& career = state.GetCareer();
+      const int time = static_cast<int>(career.GetElapsedTicks() % kClockPerDay);
+      career.SetElapsedTicks(static_cast<int>(n * kClockPerDay) + time);
+      return Outcome::Next;
     }
     if (s.verb == "set-bankroll") {
       state.SetBankroll(static_cast<int>(n));
@@ -360,6 +491,15 @@ class Player {
     const Zone* zone = nullptr;
     if (Dialog* d = ShownDialog(scene)) {
       zone = d->GetZone(name);
+      if (!zone) {
+        for (const Button* b : d->GetButtons()) {
+          const SDL_Rect& r = b->GetRect();
+          if (b->IsVisible() && SameLabel(b->GetLabel(), name) && r.w > 0 && r.h > 0) {
+            at = {r.x + r.w / 2, r.y + r.h / 2};
+            return true;
+          }
+        }
+      }
     } else {
       zone = scene->FindZone(name);
     }
@@ -381,9 +521,59 @@ class Player {
     return list.empty() ? "(none)" : list;
   }
 
+  // The end of the last race, for a failure message: both cars' end flags and the result's text.
+  static std::string RaceSummary(Driving& driving) {
+    char flags[64] = "";
+    if (Racing* racing = driving.GetRacing()) {
+      hmrace::RaceState& race = racing->GetRaceState();
+      std::snprintf(flags, sizeof flags, "; end flags 0x%04x, the opponent's 0x%04x",
+                    race.PlayerCar().endFlags, race.OpponentCar().endFlags);
+    }
+    std::string text = driving.GetResultMessage().text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return flags + std::string("; \"") + text + "\"";
+  }
+
+  // Puts the scripted player at the wheel, then waits for the race's result screen.
+  Outcome Drive(const Step& s) {
+    State& state = GetState();
+    Scene* scene = state.GetCurrentScene();
+    auto* driving = state.GetSceneId() == SCENE_DRIVING ? dynamic_cast<Driving*>(scene) : nullptr;
+    Racing* racing = driving ? driving->GetRacing() : nullptr;
+    if (phase_ == 0) {
+      if (!racing || driving->IsCruising() || scene->GetFadeState() != FADE_SHOWN) {
+        if (now_ - stepStart_ < kSceneWaitMs) return Outcome::Again;
+        return Fail(s, "no race under way");
+      }
+      RacePolicy policy{};
+      ParseRacePolicy(s.arg, policy);
+      racing->SetInputProvider([racing, policy] {
+        const uint16_t flags = PolicyInput(policy, racing->GetRaceState());
+        RaceInput in;
+        in.up = flags & hmrace::InputFlag::Accelerate;
+        in.down = flags & hmrace::InputFlag::Brake;
+        in.left = flags & hmrace::InputFlag::SteerLeft;
+        in.right = flags & hmrace::InputFlag::SteerRight;
+        in.padShiftPressed = flags & hmrace::InputFlag::Shift;
+        return in;
+      });
+      phase_ = 1;
+      return Outcome::Again;
+    }
+    if (!racing) return Fail(s, "the race ended without its result screen");
+    if (driving->IsResultShown()) {
+      racing->SetInputProvider(nullptr);
+      return Outcome::Next;
+    }
+    if (now_ - stepStart_ < kRaceWaitMs) return Outcome::Again;
+    racing->SetInputProvider(nullptr);
+    return Fail(s, "the race did not end in " + std::to_string(kRaceWaitMs / 1000) + " s");
+  }
+
+  // pad presses a button and lets it go three frames later; hold and release only press or let go.
   Outcome Pad(const Step& s) {
     if (!pad_) pad_ = std::make_unique<padtest::VirtualPad>("Autoplay Pad");
-    const auto button = SDL_GameControllerGetButtonFromString(s.arg.c_str());
+    const PadControl control = ParsePadControl(s.arg, true);
     if (phase_ == 0) {
       // Plugged in while the game runs: the main loop opens it at its next hot-plug event.
       if (!pad_->Plugged() || !SDL_NumJoysticks()) return Fail(s, "no virtual controller");
@@ -391,13 +581,22 @@ class Player {
         if (now_ - stepStart_ < kZoneWaitMs) return Outcome::Again;
         return Fail(s, "the controller was not taken");
       }
-      pad_->SetButton(button, true);
+      const bool down = s.verb != "release";
+      if (control.axis != SDL_CONTROLLER_AXIS_INVALID) {
+        pad_->SetAxis(control.axis, down ? control.push : 0);
+      } else {
+        pad_->SetButton(control.button, down);
+      }
+      if (s.verb != "pad") {
+        resumeAt_ = now_ + kFrameMs;
+        return Outcome::Next;
+      }
       phase_ = 1;
       resumeAt_ = now_ + 3 * kFrameMs;
       return Outcome::Again;
     }
     if (now_ < resumeAt_) return Outcome::Again;
-    pad_->SetButton(button, false);
+    pad_->SetButton(control.button, false);
     resumeAt_ = now_ + kAfterClickMs;
     return Outcome::Next;
   }
@@ -480,8 +679,12 @@ long ResidentKb() {
 int Usage() {
   std::fprintf(stderr,
                "usage: autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] SCRIPT...\n"
-               "steps: start hm1|hm2 [amiga|dos], click ZONE|X,Y, key K, type TEXT, pad BUTTON, wait MS,\n"
-               "       expect-scene ID, expect-bankroll N, set-bankroll N, go ID, shot FILE, include FILE, "
+               "steps: start hm1|hm2 [amiga|dos], click ZONE|LABEL|X,Y, key K, type TEXT, pad BUTTON,\n"
+               "       hold BUTTON|AXIS, release BUTTON|AXIS, drive POLICY, expect-race won|lost,\n"
+               "       accept-every-bet, wait MS,\n"
+               "       expect-scene ID, expect-zone ZONE, expect-bankroll N, expect-spares N, set-bankroll "
+               "N, set-day N, go ID, shot "
+               "FILE, include FILE, "
                "maybe FILE\n"
                "scene ids:");
   for (const char* name : kSceneNames) std::fprintf(stderr, " %s", name);
@@ -541,12 +744,14 @@ int main(int argc, char** argv) {
       }
       // The same script plays the same game: the engine is seeded as the run starts.
       ReseedRandomEngineForTest(draws ? rng() : 1);
+      RacerPool::SetSeedForTest(1);
       Player player(script, draws);
       const int code = player.Run();
       std::error_code ec;
       if (!keepHome) fs::remove_all(home, ec);
       if (!player.Passed()) {
-        std::fprintf(stderr, "autoplay: FAILED %s\n", player.Failure().c_str());
+        std::fprintf(stderr, "autoplay: FAILED %s (playing %s)\n", player.Failure().c_str(),
+                     script.path.c_str());
         return 1;
       }
       if (code != 0) {

@@ -22,6 +22,7 @@
 #include "data/asset_manager.h"
 #include "data/formats/art_source.h"
 #include "data/formats/game_text.h"
+#include "support/challenge_acceptance.h"
 #include "support/pure/amiga_exe_builder.h"
 #include "support/recording_sound.h"
 #include "support/synthetic_car.h"
@@ -50,14 +51,7 @@ class TownTest : public CoreTest {
 
   // Every value of the three challenge tables: 100 makes every bet welcome; with 0 only a roll of 0
   // is taken.
-  static void SetAcceptance(uint16_t value) {
-    std::vector<uint8_t> data(kChallengeTablesEnd, 0);
-    for (size_t i = kChallengeTablesOffset; i + 1 < kChallengeTablesEnd; i += 2) {
-      data[i] = static_cast<uint8_t>(value >> 8);
-      data[i + 1] = static_cast<uint8_t>(value & 0xFF);
-    }
-    LoadChallengeTables(data);
-  }
+  static void SetAcceptance(uint16_t value) { SetChallengeAcceptance(value); }
 
   // The asset manager and the context for the game and pictures (the DOS version with DOS pictures);
   // with a car the player owns the synthetic car with fuel tenths of gas.
