@@ -49,8 +49,9 @@
 //   drive POLICY         drives the race under way to its end with one of race-sim's scripted players
 //                        (idle, full-throttle, jump-start, throttle-steer-left, drive, brake-late):
 //                        their throttle, brake, steering and shifts go in where the keyboard's and
-//                        controller's would; waits up to 10 s for the race and 5 min for its end and
-//                        result screen
+//                        controller's would; `drive controller` leaves the race to the virtual
+//                        controller as the hold, release and pad steps set it. Waits up to 10 s for
+//                        the race and 5 min for its end and result screen
 //   expect-race won|lost the result of the last race
 //   accept-every-bet     every opponent takes every race and bet from now on (the challenge tables
 //                        made generous), so a race does not hang on the opponent's draw
@@ -280,7 +281,7 @@ class ScriptLoader {
     if (s.verb == "pad") return ValidPadControl(ParsePadControl(s.arg, false));
     if (s.verb == "hold" || s.verb == "release") return ValidPadControl(ParsePadControl(s.arg, true));
     if (s.verb == "accept-every-bet") return s.arg.empty();
-    if (s.verb == "drive") return ParseRacePolicy(s.arg, policy);
+    if (s.verb == "drive") return s.arg == "controller" || ParseRacePolicy(s.arg, policy);
     if (s.verb == "expect-race") return s.arg == "won" || s.arg == "lost";
     if (s.verb == "wait") return ParseNumber(s.arg, 0, 3600000, n);
     if (s.verb == "expect-scene" || s.verb == "go") return SceneIdByName(s.arg) >= 0;
@@ -545,6 +546,8 @@ class Player {
         if (now_ - stepStart_ < kSceneWaitMs) return Outcome::Again;
         return Fail(s, "no race under way");
       }
+      phase_ = 1;
+      if (s.arg == "controller") return Outcome::Again;
       RacePolicy policy{};
       ParseRacePolicy(s.arg, policy);
       racing->SetInputProvider([racing, policy] {
@@ -557,7 +560,6 @@ class Player {
         in.padShiftPressed = flags & hmrace::InputFlag::Shift;
         return in;
       });
-      phase_ = 1;
       return Outcome::Again;
     }
     if (!racing) return Fail(s, "the race ended without its result screen");
