@@ -115,7 +115,9 @@ void Racing::SetupRace() {
   const int kind = aqueductRace ? static_cast<int>(hmrace::RaceKind::Aqueduct)
                    : grudge     ? static_cast<int>(hmrace::RaceKind::Grudge)
                                 : RaceKindFor(dragRace, game);
-  const uint32_t raceSeed = haveFixedRaceSeed_ ? fixedRaceSeed_ : SDL_GetTicks();
+  // The game clock, not the wall's: a game driven on its own clock (a replay, a scripted run) gets
+  // the same race again.
+  const uint32_t raceSeed = haveFixedRaceSeed_ ? fixedRaceSeed_ : static_cast<uint32_t>(context_.Now());
   race.Init(trackPlanes, kind, player, rival, raceSeed, againstKing, hmrace::SnapshotRaceOptions());
   race.SetAqueductChannel(aqueductRace ? aqueductChannel : nullptr);
   if (kind == hmrace::RaceKind::Grudge) race.SetStartDelays(110, 110);

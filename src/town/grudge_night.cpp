@@ -109,7 +109,9 @@ std::string GrudgeNight::ExeString(size_t offset) {
 void GrudgeNight::Start() {
   progress_ = GrudgeProgress();
   bubble_.reset();
-  hmrace::SeedRandom(random_, SDL_GetTicks() | 1u);
+  // From the game clock, not the wall's: a game driven on its own clock (a replay, a scripted run)
+  // draws the same ladder again.
+  hmrace::SeedRandom(random_, static_cast<uint32_t>(GetContext().Now()) | 1u);
   opponentCar_ = nullptr;
   opponentFace_ = nullptr;
   slides_ = {};

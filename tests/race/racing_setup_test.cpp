@@ -27,6 +27,25 @@ TEST_F(RacingSetupTest, CruiseSignsAndTheDestinationMarker) {
   EXPECT_EQ(racing->GetDestinationSide(), 0);
 }
 
+// The race's draws start from the game clock: the same moment of the game gives the same race,
+// however long the program has run.
+TEST_F(RacingSetupTest, TheRaceSeedComesFromTheGameClock) {
+  uint64_t now = 5000;
+  assets.SetUpForTest(0, false, nullptr);
+  SceneContext context;
+  context.assets = &assets;
+  context.clock = [&now] { return now; };
+  racing = std::make_unique<Racing>(context);
+  racing->SetupRace();
+  const uint32_t seeded = racing->GetRaceState().rng;
+  SDL_Delay(3);
+  racing->SetupRace();
+  EXPECT_EQ(racing->GetRaceState().rng, seeded);
+  now = 9000;
+  racing->SetupRace();
+  EXPECT_NE(racing->GetRaceState().rng, seeded);
+}
+
 TEST_F(RacingSetupTest, ResultProgressAndMargin) {
   Make(0);
   Place(hmrace::RaceKind::Road, 200);

@@ -105,6 +105,28 @@ TEST_F(GrudgeNightTest, ANightFromTheBreakoutRunToThePrize) {
   EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
 }
 
+// The night's draws start from the game clock: a night begun at the same moment of the game runs
+// its ladder alike, however long the program has run.
+TEST_F(GrudgeNightTest, TheLadderDrawsFollowTheGameClock) {
+  Start(1);
+  state.GetAssetManager().GetExeData(1) = NightExe("STAGE %d");
+  GrudgeNight* night = state.GetGrudgeNight();
+  const auto ladder = [&] {
+    state.SetBankroll(100);
+    night->Start();
+    night->OnRunFinished(true, false, 153, 0, false);
+    for (int run = 0; run < 4; ++run) night->OnRunFinished(true, false, 160, 0, false);
+    std::string levels;
+    for (const hmrace::GrudgeFieldEntry& e : night->GetField()) levels += std::to_string(e.level) + " ";
+    return levels;
+  };
+  const std::string first = ladder();
+  for (int night = 0; night < 3; ++night) {
+    SDL_Delay(3);
+    EXPECT_EQ(ladder(), first) << night;
+  }
+}
+
 TEST_F(GrudgeNightTest, OutOfTheNightTexts) {
   struct Case {
     bool fouled;
