@@ -1,0 +1,108 @@
+// A race's keys recorded frame by frame on the game clock while a scripted player drives through the
+// driving scene, written, read back and replayed on a fresh career, end alike: the race's end flags,
+// fine, stresses and finish tick, and what the scene's settlement left on the career and the car.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/core_test_env.h"
+#include "support/scene_race.h"
+#include "support/synthetic_game_data.h"
+
+namespace {
+
+struct SceneCase {
+  int game;
+  bool dos;
+  ScriptedKind kind;
+  RacePolicy policy;
+  uint32_t courseSeed;
+  uint32_t raceSeed;
+  int grudgeBreakout = 0;
+};
+
+std::filesystem::path DataDir(int game, bool dos) {
+  return dos ? CachedSyntheticDosGameDir(game, false) : CachedSyntheticGameDir(game, false);
+}
+
+RaceRecording Header(const SceneCase& c) {
+  RaceRecording h = RecordingHeader(c.game, c.kind, c.courseSeed, c.raceSeed);
+  h.scene = true;
+  h.sceneSetup.dos = c.dos;
+  h.sceneSetup.careerSeed = c.raceSeed + 100;
+  h.sceneSetup.bankroll = 400;
+  h.sceneSetup.bet = 50;
+  h.sceneSetup.grudgeBreakout = c.grudgeBreakout;
+  return h;
+}
+
+std::string Name(const SceneCase& c) {
+  return std::to_string(c.game) + (c.dos ? " dos " : " amiga ") + ScriptedKindName(c.kind);
+}
+
+class SceneReplayTest : public CoreTest {};
+
+// All races are recorded first and replayed afterwards in the other order, so that anything one race
+// leaves behind for the next shows as a difference.
+TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
+  const SceneCase cases[] = {
+      {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 11},
+      {0, false, ScriptedKind::Drag, RacePolicy::JumpStart, 3, 12},
+      {0, false, ScriptedKind::Road, RacePolicy::Drive, 5, 21},
+      {0, true, ScriptedKind::Drag, RacePolicy::FullThrottle, 4, 13},
+      {0, true, ScriptedKind::Road, RacePolicy::ThrottleSteerLeft, 5, 22},
+      {1, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 4, 41},
+      {1, false, ScriptedKind::Road, RacePolicy::BrakeLate, 6, 51},
+      {1, false, ScriptedKind::Grudge, RacePolicy::FullThrottle, 8, 61},
+      {1, false, ScriptedKind::Grudge, RacePolicy::FullThrottle, 8, 62, 150},
+      {1, false, ScriptedKind::Grudge, RacePolicy::JumpStart, 8, 63, 150},
+      {1, false, ScriptedKind::Aqueduct, RacePolicy::Drive, 9, 71},
+      {1, true, ScriptedKind::Road, RacePolicy::Drive, 6, 52},
+      {1, true, ScriptedKind::Aqueduct, RacePolicy::Drive, 9, 72},
+  };
+  std::vector<RaceRecording> recorded;
+  bool won = false, lost = false;
+  for (const SceneCase& c : cases) {
+    recorded.push_back(RecordSceneRace(Header(c), c.policy, c.raceSeed * 7, DataDir(c.game, c.dos), 25, 45));
+    const RaceRecording& r = recorded.back();
+    EXPECT_GT(r.end.finishTick, 0) << Name(c) << ": the race did not end";
+    EXPECT_TRUE(r.settled.races > 0 || r.settled.bankroll != 400 || r.settled.engineWear > 0)
+        << Name(c) << ": nothing was settled: " << r.settled.Line();
+    (r.end.won ? won : lost) = true;
+  }
+  EXPECT_TRUE(won && lost) << "the cases should hold won and lost races";
+  for (size_t i = recorded.size(); i-- > 0;) {
+    const SceneCase& c = cases[i];
+    RaceRecording read;
+    std::string error;
+    ASSERT_TRUE(ParseRaceRecording(WriteRaceRecording(recorded[i]), read, error)) << Name(c) << ": " << error;
+    ASSERT_TRUE(read.scene);
+    EXPECT_EQ(read.frames.size(), recorded[i].frames.size()) << Name(c);
+    RaceEndRecord end;
+    SettledRecord settled;
+    ReplaySceneRace(read, DataDir(c.game, c.dos), end, settled);
+    EXPECT_EQ(end.Line(), recorded[i].end.Line()) << Name(c);
+    EXPECT_EQ(settled.Line(), recorded[i].settled.Line()) << Name(c);
+  }
+}
+
+// The frames matter: the same race with one press of space taken out is another race, and the
+// replay says so.
+TEST_F(SceneReplayTest, AReplayFollowsTheRecordedKeys) {
+  const SceneCase c{0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 11};
+  const RaceRecording recorded = RecordSceneRace(Header(c), c.policy, 5, DataDir(c.game, c.dos), 25, 45);
+  ASSERT_GT(recorded.end.finishTick, 0);
+  RaceRecording changed = recorded;
+  const auto shift = std::find_if(changed.frames.begin(), changed.frames.end(),
+                                  [](const RecordedFrame& f) { return (f.flags & 0x10) != 0; });
+  ASSERT_NE(shift, changed.frames.end());
+  shift->flags &= ~0x10;
+  RaceEndRecord end;
+  SettledRecord settled;
+  ReplaySceneRace(changed, DataDir(c.game, c.dos), end, settled);
+  EXPECT_NE(end.Line() + settled.Line(), recorded.end.Line() + recorded.settled.Line());
+}
+
+}  // namespace
