@@ -170,7 +170,10 @@ void GrudgeNight::StartRun() {
   if (!career) return;
   if (progress_.stage >= 0) {
     if (std::shared_ptr<Opponent> partner = PartnerOpponent(GrudgeFindPartner(field_.data(), 10))) {
+      // The run is raced against the partner's car: he is the opponent now, not the diner's last one,
+      // and is not left waiting to walk into the diner next.
       career->SetPendingOpponent(partner);
+      career->NextOpponent();
     }
   }
   career->SetPendingRace(RACE_GRUDGE_NIGHT, 0, false);

@@ -81,8 +81,15 @@ TEST_F(GrudgeNightTest, ANightFromTheBreakoutRunToThePrize) {
   for (int run = 0; run < 4; ++run) {
     state.ForceScene(SCENE_GRUDGE_NIGHT);
     Settle(night, 160);
+    const int partnerIndex = GrudgeFindPartner(night->GetField().data(), 10);
+    ASSERT_GE(partnerIndex, 0) << run;
+    const std::shared_ptr<Opponent> partner =
+        state.GetRoster().GetOpponent(night->GetField()[partnerIndex].id);
     Press(night);
     EXPECT_EQ(state.GetSceneId(), SCENE_DRIVING) << run;
+    // The race takes its rival's car from the current opponent.
+    EXPECT_EQ(state.GetCareer().GetCurrentOpponent(), partner) << run;
+    EXPECT_FALSE(state.GetRoster().HasPendingOpponent()) << run;
     night->OnRunFinished(true, false, 200, 0, false);
     if (run == 0) {
       EXPECT_EQ(night->RoundResultText(), "Run 1 won in 20.0.\nNext one");
