@@ -96,7 +96,7 @@ TEST(RaceReplayTest, SceneRecordingsReadBackWhole) {
   r.game = 1;
   r.kind = ScriptedKind::Grudge;
   r.scene = true;
-  r.sceneSetup = {true, 77, 400, 50, true, false, 150};
+  r.sceneSetup = {true, 77, 400, 50, true, 4, true, false, 150};
   r.frames = {{25, 0x11, 100}, {30, 0x01, 100}, {30, 0x01, 100}};
   r.end.won = true;
   r.end.finishTick = 3;
@@ -112,16 +112,20 @@ TEST(RaceReplayTest, SceneRecordingsReadBackWhole) {
   EXPECT_TRUE(read.scene);
   EXPECT_EQ(read.sceneSetup.careerSeed, 77u);
   EXPECT_EQ(read.sceneSetup.grudgeBreakout, 150);
+  EXPECT_EQ(read.sceneSetup.opponent, 4);
+  EXPECT_TRUE(read.sceneSetup.pinkSlip);
   EXPECT_TRUE(read.settled == r.settled);
 
   const std::string head = "quernwick-race 2\nrace game 1 kind drag course-seed 1 race-seed 2 speed 12\n";
   const std::string scene =
-      "scene dos 0 career-seed 3 bankroll 400 bet 50 uncap 0 fix-bugs 0 grudge-breakout 0\n";
+      "scene dos 0 career-seed 3 bankroll 400 bet 50 pink-slip 0 opponent -1 uncap 0 fix-bugs 0 "
+      "grudge-breakout 0\n";
   const std::string end =
       "end result=won endFlags=0x0000 opponentFlags=0x0000 finishTick=5 fine=0 engineStress=0 "
       "transmissionStress=0 tireBlown=0\n";
   const std::string settled =
-      "settled bankroll=450 jailed=0 carKept=1 engineWear=1 gearboxWear=2 tireWear=3 fuel=155 tuneOffset=0 "
+      "settled bankroll=450 jailed=0 carKept=1 cars=3 engineWear=1 gearboxWear=2 tireWear=3 fuel=155 "
+      "tuneOffset=0 "
       "dragRep=1 roadRep=0 races=1 grudge=none\n";
   const std::string frames = "frames 16 11 100 1\n";
   ASSERT_TRUE(ParseRaceRecording(head + scene + frames + end + settled, read, error)) << error;
@@ -135,11 +139,20 @@ TEST(RaceReplayTest, SceneRecordingsReadBackWhole) {
       head + scene + frames + end + settled + settled,         // two settled lines
       v1.substr(0, v1.find("frames")) + scene + frames + end,  // a scene line in version 1
       v1 + settled,                                            // a settled line in version 1
-      head + "scene dos 2 career-seed 3 bankroll 400 bet 50 uncap 0 fix-bugs 0 grudge-breakout 0\n" + frames +
-          end + settled,
-      head + "scene dos 0 career-seed 3 bankroll 400 bet -5 uncap 0 fix-bugs 0 grudge-breakout 0\n" + frames +
-          end + settled,
-      head + "scene dos 0 career-seed 3 bankroll 400 bet 50 uncap 0 fix-bugs 0\n" + frames + end + settled,
+      head +
+          "scene dos 2 career-seed 3 bankroll 400 bet 50 pink-slip 0 opponent -1 uncap 0 fix-bugs 0 "
+          "grudge-breakout 0\n" +
+          frames + end + settled,
+      head +
+          "scene dos 0 career-seed 3 bankroll 400 bet 50 pink-slip 0 opponent 100 uncap 0 fix-bugs 0 "
+          "grudge-breakout 0\n" +
+          frames + end + settled,
+      head + "scene dos 0 career-seed 3 bankroll 400 bet 50 pink-slip 0 opponent -1 uncap 0 fix-bugs 0\n" +
+          frames + end + settled,  // no grudge breakout
+      head +
+          "scene dos 0 career-seed 3 bankroll 400 bet -5 pink-slip 0 opponent -1 uncap 0 fix-bugs 0 "
+          "grudge-breakout 0\n" +
+          frames + end + settled,
       head + scene + frames + end + settled.substr(0, settled.find(" grudge")) + "\n",
       head + scene + frames + end + settled.substr(0, settled.find("none")) + "n;ne\n",
   };

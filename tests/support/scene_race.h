@@ -48,8 +48,8 @@ inline RaceInput SceneRaceKeys(uint16_t flags) {
 class SceneRace {
  public:
   // A fresh career on the game files in dataDir, made from the recording's career seed, with the
-  // recording's money, its race pending (a grudge race as a run of a new Vodada Divad night) and the
-  // driving scene entered.
+  // recording's money, its race pending against the recording's challenger (a grudge race as a run of a new
+  // Vodada Divad night) and the driving scene entered.
   SceneRace(const RaceRecording& header, const std::filesystem::path& dataDir) : header_(header) {
     const SceneRaceSetup& setup = header.sceneSetup;
     SetTickSourceForTest([this] { return now_; });
@@ -75,12 +75,12 @@ class SceneRace {
         night_->OnRunFinished(true, false, setup.grudgeBreakout, 0, false);
         const auto& field = night_->GetField();
         const int partner = GrudgeFindPartner(field.data(), 10);
-        if (partner >= 0 && field[partner].id >= 0)
-          career.SetPendingOpponent(career.GetRoster().GetOpponent(field[partner].id));
+        if (partner >= 0 && field[partner].id >= 0) Challenge(career, field[partner].id);
       }
       career.SetPendingRace(type, 0, false);
     } else {
-      career.SetPendingRace(type, setup.bet, false);
+      if (setup.opponent >= 0) Challenge(career, setup.opponent);
+      career.SetPendingRace(type, setup.bet, setup.pinkSlip);
     }
     car_ = career.GetCurrentCarRef();
 
@@ -147,6 +147,7 @@ class SceneRace {
     s.jailed = career.IsJailed();
     const auto& owned = career.GetOwnedCars();
     s.carKept = car_ && std::find(owned.begin(), owned.end(), car_) != owned.end();
+    s.cars = static_cast<int>(owned.size());
     if (s.carKept) {
       s.engineWear = car_->GetEngine().wear;
       s.gearboxWear = car_->GetGearbox().wear;
@@ -172,6 +173,12 @@ class SceneRace {
   Driving& driving() { return *driving_; }
 
  private:
+  // The roster's opponent of that index becomes the one raced, as when he walks into the diner.
+  static void Challenge(Career& career, int opponent) {
+    career.SetPendingOpponent(career.GetRoster().GetOpponent(opponent));
+    career.NextOpponent();
+  }
+
   // Plays nothing: the race's sounds change nothing of its end.
   class SilentSound : public SoundService {
    public:

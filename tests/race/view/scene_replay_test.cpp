@@ -20,6 +20,8 @@ struct SceneCase {
   RacePolicy policy;
   uint32_t courseSeed;
   uint32_t raceSeed;
+  int opponent = -1;  // an index of the roster, -1 none
+  bool pinkSlip = false;
   int grudgeBreakout = 0;
 };
 
@@ -34,6 +36,8 @@ RaceRecording Header(const SceneCase& c) {
   h.sceneSetup.careerSeed = c.raceSeed + 100;
   h.sceneSetup.bankroll = 400;
   h.sceneSetup.bet = 50;
+  h.sceneSetup.opponent = c.opponent;
+  h.sceneSetup.pinkSlip = c.pinkSlip;
   h.sceneSetup.grudgeBreakout = c.grudgeBreakout;
   return h;
 }
@@ -51,13 +55,17 @@ TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
       {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 11},
       {0, false, ScriptedKind::Drag, RacePolicy::JumpStart, 3, 12},
       {0, false, ScriptedKind::Road, RacePolicy::Drive, 5, 21},
+      {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 14, 0},
+      {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 15, 1, true},
+      {0, false, ScriptedKind::Drag, RacePolicy::Idle, 3, 16, 2, true},
+      {1, false, ScriptedKind::Road, RacePolicy::Drive, 6, 53, 0, true},
       {0, true, ScriptedKind::Drag, RacePolicy::FullThrottle, 4, 13},
       {0, true, ScriptedKind::Road, RacePolicy::ThrottleSteerLeft, 5, 22},
       {1, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 4, 41},
       {1, false, ScriptedKind::Road, RacePolicy::BrakeLate, 6, 51},
       {1, false, ScriptedKind::Grudge, RacePolicy::FullThrottle, 8, 61},
-      {1, false, ScriptedKind::Grudge, RacePolicy::FullThrottle, 8, 62, 150},
-      {1, false, ScriptedKind::Grudge, RacePolicy::JumpStart, 8, 63, 150},
+      {1, false, ScriptedKind::Grudge, RacePolicy::FullThrottle, 8, 62, -1, false, 150},
+      {1, false, ScriptedKind::Grudge, RacePolicy::JumpStart, 8, 63, -1, false, 150},
       {1, false, ScriptedKind::Aqueduct, RacePolicy::Drive, 9, 71},
       {1, true, ScriptedKind::Road, RacePolicy::Drive, 6, 52},
       {1, true, ScriptedKind::Aqueduct, RacePolicy::Drive, 9, 72},

@@ -56,9 +56,10 @@ bool ParseEnd(std::istringstream& words, RaceEndRecord& end) {
 }
 
 bool ParseSettled(std::istringstream& words, SettledRecord& s) {
-  long long bankroll, jailed, kept, engine, gearbox, tires, fuel, tune, drag, road, races;
+  long long bankroll, jailed, kept, cars, engine, gearbox, tires, fuel, tune, drag, road, races;
   if (!ReadField(words, "bankroll", INT32_MIN, INT32_MAX, 10, bankroll) ||
       !ReadField(words, "jailed", 0, 1, 10, jailed) || !ReadField(words, "carKept", 0, 1, 10, kept) ||
+      !ReadField(words, "cars", 0, INT32_MAX, 10, cars) ||
       !ReadField(words, "engineWear", INT32_MIN, INT32_MAX, 10, engine) ||
       !ReadField(words, "gearboxWear", INT32_MIN, INT32_MAX, 10, gearbox) ||
       !ReadField(words, "tireWear", INT32_MIN, INT32_MAX, 10, tires) ||
@@ -78,6 +79,7 @@ bool ParseSettled(std::istringstream& words, SettledRecord& s) {
   s.bankroll = static_cast<int>(bankroll);
   s.jailed = jailed == 1;
   s.carKept = kept == 1;
+  s.cars = static_cast<int>(cars);
   s.engineWear = static_cast<int>(engine);
   s.gearboxWear = static_cast<int>(gearbox);
   s.tireWear = static_cast<int>(tires);
@@ -90,24 +92,38 @@ bool ParseSettled(std::istringstream& words, SettledRecord& s) {
   return !(words >> extra);
 }
 
-// "scene dos D career-seed N bankroll N bet N uncap U fix-bugs F grudge-breakout N" after its verb.
+// "scene dos D career-seed N bankroll N bet N pink-slip P opponent N uncap U fix-bugs F
+// grudge-breakout N" after its verb.
 bool ParseScene(std::istringstream& words, SceneRaceSetup& s) {
-  const char* keys[] = {"dos", "career-seed", "bankroll", "bet", "uncap", "fix-bugs", "grudge-breakout"};
-  const long long lo[] = {0, 0, INT32_MIN, 0, 0, 0, 0};
-  const long long hi[] = {1, UINT32_MAX, INT32_MAX, INT32_MAX, 1, 1, 9999};
-  long long values[7];
-  for (int i = 0; i < 7; ++i) {
+  struct Key {
+    const char* name;
+    long long lo, hi;
+  };
+  const Key keys[] = {{"dos", 0, 1},
+                      {"career-seed", 0, UINT32_MAX},
+                      {"bankroll", INT32_MIN, INT32_MAX},
+                      {"bet", 0, INT32_MAX},
+                      {"pink-slip", 0, 1},
+                      {"opponent", -1, 99},
+                      {"uncap", 0, 1},
+                      {"fix-bugs", 0, 1},
+                      {"grudge-breakout", 0, 9999}};
+  long long v[9];
+  for (int i = 0; i < 9; ++i) {
     std::string key, value;
-    if (!(words >> key >> value) || key != keys[i] || !ReadNumber(value, lo[i], hi[i], 10, values[i]))
+    if (!(words >> key >> value) || key != keys[i].name ||
+        !ReadNumber(value, keys[i].lo, keys[i].hi, 10, v[i]))
       return false;
   }
-  s.dos = values[0] == 1;
-  s.careerSeed = static_cast<uint32_t>(values[1]);
-  s.bankroll = static_cast<int>(values[2]);
-  s.bet = static_cast<int>(values[3]);
-  s.uncapTopSpeed = values[4] == 1;
-  s.fixBugs = values[5] == 1;
-  s.grudgeBreakout = static_cast<int>(values[6]);
+  s.dos = v[0] == 1;
+  s.careerSeed = static_cast<uint32_t>(v[1]);
+  s.bankroll = static_cast<int>(v[2]);
+  s.bet = static_cast<int>(v[3]);
+  s.pinkSlip = v[4] == 1;
+  s.opponent = static_cast<int>(v[5]);
+  s.uncapTopSpeed = v[6] == 1;
+  s.fixBugs = v[7] == 1;
+  s.grudgeBreakout = static_cast<int>(v[8]);
   std::string extra;
   return !(words >> extra);
 }
@@ -117,10 +133,10 @@ bool ParseScene(std::istringstream& words, SceneRaceSetup& s) {
 std::string SettledRecord::Line() const {
   char buf[260];
   std::snprintf(buf, sizeof buf,
-                "bankroll=%d jailed=%d carKept=%d engineWear=%d gearboxWear=%d tireWear=%d fuel=%d "
+                "bankroll=%d jailed=%d carKept=%d cars=%d engineWear=%d gearboxWear=%d tireWear=%d fuel=%d "
                 "tuneOffset=%d dragRep=%d roadRep=%d races=%d grudge=%s",
-                bankroll, jailed ? 1 : 0, carKept ? 1 : 0, engineWear, gearboxWear, tireWear, fuelTenths,
-                tuneOffset, dragRep, roadRep, races, grudge.c_str());
+                bankroll, jailed ? 1 : 0, carKept ? 1 : 0, cars, engineWear, gearboxWear, tireWear,
+                fuelTenths, tuneOffset, dragRep, roadRep, races, grudge.c_str());
   return buf;
 }
 
@@ -159,9 +175,9 @@ std::string WriteRaceRecording(const RaceRecording& r) {
     const SceneRaceSetup& s = r.sceneSetup;
     std::snprintf(buf, sizeof buf,
                   "scene dos %d career-seed %" PRIu32
-                  " bankroll %d bet %d uncap %d fix-bugs %d grudge-breakout %d\n",
-                  s.dos ? 1 : 0, s.careerSeed, s.bankroll, s.bet, s.uncapTopSpeed ? 1 : 0, s.fixBugs ? 1 : 0,
-                  s.grudgeBreakout);
+                  " bankroll %d bet %d pink-slip %d opponent %d uncap %d fix-bugs %d grudge-breakout %d\n",
+                  s.dos ? 1 : 0, s.careerSeed, s.bankroll, s.bet, s.pinkSlip ? 1 : 0, s.opponent,
+                  s.uncapTopSpeed ? 1 : 0, s.fixBugs ? 1 : 0, s.grudgeBreakout);
     out += buf;
   }
   for (size_t i = 0; i < r.frames.size();) {

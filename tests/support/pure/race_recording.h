@@ -16,8 +16,9 @@
 //
 // A race run through the driving scene on a career is version 2: "quernwick-race 2", a scene line
 // after the race line, and a settled line after the end line:
-//   scene dos 0|1 career-seed N bankroll N bet N uncap 0|1 fix-bugs 0|1 grudge-breakout N
-//   settled bankroll=N jailed=0|1 carKept=0|1 engineWear=N gearboxWear=N tireWear=N fuel=N
+//   scene dos 0|1 career-seed N bankroll N bet N pink-slip 0|1 opponent N uncap 0|1 fix-bugs 0|1
+//       grudge-breakout N   (one line)
+//   settled bankroll=N jailed=0|1 carKept=0|1 cars=N engineWear=N gearboxWear=N tireWear=N fuel=N
 //       tuneOffset=N dragRep=N roadRep=N races=N grudge=none|STAGE/STATUS/PLACE/LEVELS   (one line)
 // Its frames hold the keys down in each frame (up 01, down 02, left 04, right 08, space 10); a shift
 // is a press of space. Version 1 files read as before.
@@ -50,13 +51,17 @@ struct RaceEndRecord {
 
 // The career a scene race starts from: the game's version, the seed of the program's random engine
 // and of the racer pool when the career is made, the money and the bet, and the race options
-// besides the speed. A grudge race is a new Vodada Divad night's breakout run, or with a breakout
-// time (tenths of a second) its first ladder run against the partner that breakout gives.
+// besides the speed; the challenger is the roster's opponent of that index (-1: none, the race's
+// stand-in rival), raced for the bet or the pink slips. A grudge race is a new Vodada Divad night's breakout
+// run, or with a breakout time (tenths of a second) its first ladder run against the partner that breakout
+// gives.
 struct SceneRaceSetup {
   bool dos = false;
   uint32_t careerSeed = 1;
   int bankroll = 1000;
   int bet = 0;
+  bool pinkSlip = false;
+  int opponent = -1;
   bool uncapTopSpeed = false;
   bool fixBugs = false;
   int grudgeBreakout = 0;
@@ -70,6 +75,7 @@ struct SettledRecord {
   int bankroll = 0;
   bool jailed = false;
   bool carKept = false;
+  int cars = 0;  // owned
   int engineWear = 0;
   int gearboxWear = 0;
   int tireWear = 0;
