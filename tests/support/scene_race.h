@@ -50,7 +50,7 @@ class SceneRace {
   // A fresh career on the game files in dataDir, made from the recording's career seed, with the
   // recording's money, its race pending against the recording's challenger (a grudge race as a run of a new
   // Vodada Divad night) and the driving scene entered.
-  SceneRace(const RaceRecording& header, const std::filesystem::path& dataDir) : header_(header) {
+  SceneRace(const RaceRecording& header, const std::filesystem::path& dataDir) {
     const SceneRaceSetup& setup = header.sceneSetup;
     SetTickSourceForTest([this] { return now_; });
     ReseedRandomEngineForTest(setup.careerSeed);
@@ -87,7 +87,8 @@ class SceneRace {
     SceneContext context = state.MakeSceneContext();
     context.clock = [this] { return now_; };
     context.sound = &sound_;
-    context.setScene = [this](int id) { nextScene_ = id; };
+    // The result screens' way out is a key after them, which a recording does not press.
+    context.setScene = [](int) {};
     DrivingServices services;
     services.takePendingDestination = [](int*) { return false; };
     services.forceScene = [](int) {};
@@ -185,7 +186,6 @@ class SceneRace {
     void PlaySound(int, int, float) override {}
   };
 
-  RaceRecording header_;
   SilentSound sound_;
   std::unique_ptr<Driving> driving_;
   Racing* racing_ = nullptr;
@@ -194,7 +194,6 @@ class SceneRace {
   RaceInput keys_;
   uint64_t now_ = 1000;
   uint64_t frameMs_ = 0;
-  int nextScene_ = -1;
 };
 
 // Drives a race through the driving scene with a scripted player over frames of shortestMs to

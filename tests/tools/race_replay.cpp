@@ -2,9 +2,8 @@
 //   race-replay record --game 0|1 --kind drag|road|grudge|aqueduct --course-seed N --race-seed N
 //                      --policy P [--speed 6..15] [--frame-seed N] FILE
 //   race-replay record --scene --data DIR [--dos] [--career-seed N] [--bankroll N] [--bet N]
-//                      [--pink-slip] [--opponent N] [--grudge-breakout N] --game 0|1 --kind K --course-seed N
-//                      --race-seed N
-//                      --policy P [--speed 6..15] [--frame-seed N] FILE
+//                      [--pink-slip] [--opponent N] [--grudge-breakout N] --game 0|1 --kind K
+//                      --course-seed N --race-seed N --policy P [--speed 6..15] [--frame-seed N] FILE
 //   race-replay play [--data DIR] FILE
 // record drives the race object with one of race-sim's scripted players (idle, full-throttle,
 // jump-start, throttle-steer-left, drive, brake-late) over frames of 12 to 20 ms drawn from the frame
@@ -12,24 +11,25 @@
 // fresh race, prints the end line it reached and exits 1 when that differs from the recorded one.
 //
 // With --scene the race runs through the game's own driving scene on a career started on the game
-// files in DIR (the Amiga version, or the DOS one with --dos): the career is made with the program's
-// random engine and the racer pool seeded from the career seed (default 1), given the bankroll
-// (default 1000) and the race pending with the bet (default 0) or for the pink slips, against the
-// roster's opponent of that index (default none: the race's stand-in rival); a grudge race is a new Vodada
-// Divad night's breakout run, or with --grudge-breakout N (tenths of a second) the ladder's first run after
-// that breakout. The player's keys are recorded; the scene settles the race on the career and shows the
-// result, and the recording ends with what the settlement left. Playing it back needs the same game files
-// (--data); it prints the end and settled lines and exits 1 when either differs.
+// files in DIR (the Amiga version, or the DOS one with --dos). The career is made with the program's
+// random engine and the racer pool seeded from the career seed (default 1) and given the bankroll
+// (default 1000); the race is pending for the bet (default 0) or for the pink slips, against the
+// roster's opponent of that index (default none: the race's stand-in rival). A grudge race is a new
+// Vodada Divad night's breakout run, or with --grudge-breakout N (tenths of a second) the ladder's
+// first run after that breakout. The player's keys are recorded; the scene settles the race on the
+// career and shows the result, and the recording ends with what the settlement left. Playing it
+// back needs the same game files (--data); it prints the end and settled lines and exits 1 when
+// either differs.
 //
 // The recording is text:
 //   quernwick-race 1               (2 for a race through the driving scene)
 //   race game G kind K course-seed N race-seed N speed S
 //   scene dos 0|1 career-seed N bankroll N bet N pink-slip 0|1 opponent N uncap 0|1 fix-bugs 0|1
 //       grudge-breakout N
-//                                  (version 2 only: the career, the challenger as an index of the
-//                                  roster's opponents, -1 for none, and the race options; uncap and
-//                                  fix-bugs are the settings of the top speed cap and the second
-//                                  game's fixes, off when recorded by this tool)
+//                                  (version 2 only, one line: the career, the challenger as an
+//                                  index of the roster's opponents or -1, and the race options;
+//                                  uncap and fix-bugs are the settings of the top speed cap and the
+//                                  second game's fixes, off when recorded by this tool)
 //   frames DT FLAGS STEER COUNT    per run of equal frames: ms of game clock (0..1000), input flags
 //                                  in hex (accelerate 01, brake 02, left 04, right 08, shift 10),
 //                                  steering strength in percent, how many frames in a row; in
@@ -39,10 +39,11 @@
 //       transmissionStress=N tireBlown=0|1
 //   settled bankroll=N jailed=0|1 carKept=0|1 cars=N engineWear=N gearboxWear=N tireWear=N fuel=N
 //       tuneOffset=N dragRep=N roadRep=N races=N grudge=none|STAGE/STATUS/PLACE/LEVELS
-//                                  (version 2 only: the career's money, jail, cars owned and
-//                                  reputation, the raced car's wear in raw units of 10000, fuel in tenths and
-//                                  tune offset, all 0 when the car was lost, and the Vodada Divad night: the
-//                                  player's stage, status and place and the field's marks, x for out)
+//                                  (version 2 only, one line: the career's money, jail, cars owned
+//                                  and reputation; the raced car's wear in raw units of 10000, fuel
+//                                  in tenths and tune offset, all 0 when the car was lost; the
+//                                  Vodada Divad night: the player's stage, status and place and the
+//                                  field's marks, x for out)
 // A frame runs at most one tick, when the accumulated time (capped at two ticks) reaches a tick of
 // 1 / speed seconds; a shift asked for in a frame without a tick waits for the next tick.
 #include <SDL.h>
