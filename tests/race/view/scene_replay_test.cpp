@@ -23,6 +23,7 @@ struct SceneCase {
   int opponent = -1;  // an index of the roster, -1 none
   bool pinkSlip = false;
   int grudgeBreakout = 0;
+  int bankroll = 400;
 };
 
 std::filesystem::path DataDir(int game, bool dos) {
@@ -34,7 +35,7 @@ RaceRecording Header(const SceneCase& c) {
   h.scene = true;
   h.sceneSetup.dos = c.dos;
   h.sceneSetup.careerSeed = c.raceSeed + 100;
-  h.sceneSetup.bankroll = 400;
+  h.sceneSetup.bankroll = c.bankroll;
   h.sceneSetup.bet = 50;
   h.sceneSetup.opponent = c.opponent;
   h.sceneSetup.pinkSlip = c.pinkSlip;
@@ -55,6 +56,9 @@ TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
       {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 11},
       {0, false, ScriptedKind::Drag, RacePolicy::JumpStart, 3, 12},
       {0, false, ScriptedKind::Road, RacePolicy::Drive, 5, 21},
+      // Busted: a fine of $75 the bankroll cannot pay, then one of $50 that it can.
+      {0, false, ScriptedKind::Road, RacePolicy::Drive, 6, 18, -1, false, 0, 60},
+      {0, false, ScriptedKind::Road, RacePolicy::BrakeLate, 1, 23, -1, false, 0, 60},
       {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 14, 0},
       {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 15, 1, true},
       {0, false, ScriptedKind::Drag, RacePolicy::Idle, 3, 16, 2, true},
@@ -71,16 +75,22 @@ TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
       {1, true, ScriptedKind::Aqueduct, RacePolicy::Drive, 9, 72},
   };
   std::vector<RaceRecording> recorded;
-  bool won = false, lost = false;
+  // What the settlements should cover between them, whatever the game data makes of each race.
+  bool won = false, lost = false, jailed = false, finePaid = false, carWon = false, carLost = false;
   for (const SceneCase& c : cases) {
     recorded.push_back(RecordSceneRace(Header(c), c.policy, c.raceSeed * 7, DataDir(c.game, c.dos), 25, 45));
     const RaceRecording& r = recorded.back();
     EXPECT_GT(r.end.finishTick, 0) << Name(c) << ": the race did not end";
-    EXPECT_TRUE(r.settled.races > 0 || r.settled.bankroll != 400 || r.settled.engineWear > 0)
+    EXPECT_TRUE(r.settled.races > 0 || r.settled.bankroll != c.bankroll || r.settled.engineWear > 0)
         << Name(c) << ": nothing was settled: " << r.settled.Line();
     (r.end.won ? won : lost) = true;
+    jailed = jailed || r.settled.jailed;
+    finePaid = finePaid || (r.end.copFine > 0 && r.settled.bankroll == c.bankroll - r.end.copFine);
+    carWon = carWon || (c.pinkSlip && r.settled.carKept && r.end.won);
+    carLost = carLost || (c.pinkSlip && !r.settled.carKept);
   }
-  EXPECT_TRUE(won && lost) << "the cases should hold won and lost races";
+  EXPECT_TRUE(won && lost && jailed && finePaid && carWon && carLost)
+      << won << lost << jailed << finePaid << carWon << carLost;
   for (size_t i = recorded.size(); i-- > 0;) {
     const SceneCase& c = cases[i];
     RaceRecording read;
