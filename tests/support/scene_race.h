@@ -174,9 +174,12 @@ class SceneRace {
   Driving& driving() { return *driving_; }
 
  private:
-  // The roster's opponent of that index becomes the one raced, as when he walks into the diner.
+  // The roster's opponent of that index becomes the one raced, as when he walks into the diner; an
+  // index the roster does not have leaves the race's stand-in rival.
   static void Challenge(Career& career, int opponent) {
-    career.SetPendingOpponent(career.GetRoster().GetOpponent(opponent));
+    std::shared_ptr<Opponent> challenger = career.GetRoster().GetOpponent(opponent);
+    if (!challenger) return;
+    career.SetPendingOpponent(challenger);
     career.NextOpponent();
   }
 
