@@ -57,7 +57,12 @@ class SceneRace {
     RacerPool::SetSeedForTest(setup.careerSeed);
     State& state = GetState();
     state.Shutdown();
-    state.Init(false, dataDir, true, header.game, setup.dos);
+    try {
+      state.Init(false, dataDir, true, header.game, setup.dos);
+    } catch (...) {
+      Restore();
+      throw;
+    }
     // The settings of the data folder's config stand aside for the recording's.
     hmrace::SetRaceSpeed(header.raceSpeed);
     hmrace::SetUncapTopSpeed(setup.uncapTopSpeed);
@@ -106,8 +111,7 @@ class SceneRace {
     driving_->OnSceneLeave();
     driving_.reset();
     GetState().Shutdown();
-    SetTickSourceForTest(nullptr);
-    RacerPool::SetSeedForTest(std::nullopt);
+    Restore();
   }
   SceneRace(const SceneRace&) = delete;
   SceneRace& operator=(const SceneRace&) = delete;
@@ -174,6 +178,11 @@ class SceneRace {
   Driving& driving() { return *driving_; }
 
  private:
+  // The program's clock and the racer pool's seed as they were.
+  static void Restore() {
+    SetTickSourceForTest(nullptr);
+    RacerPool::SetSeedForTest(std::nullopt);
+  }
   // The roster's opponent of that index becomes the one raced, as when he walks into the diner; an
   // index the roster does not have leaves the race's stand-in rival.
   static void Challenge(Career& career, int opponent) {
