@@ -44,7 +44,8 @@ RaceRecording Header(const SceneCase& c) {
 }
 
 std::string Name(const SceneCase& c) {
-  return std::to_string(c.game) + (c.dos ? " dos " : " amiga ") + ScriptedKindName(c.kind);
+  return std::to_string(c.game) + (c.dos ? " dos " : " amiga ") + ScriptedKindName(c.kind) + " " +
+         std::to_string(c.courseSeed) + "/" + std::to_string(c.raceSeed);
 }
 
 class SceneReplayTest : public CoreTest {};
@@ -90,7 +91,8 @@ TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
     carLost = carLost || (c.pinkSlip && !r.settled.carKept);
   }
   EXPECT_TRUE(won && lost && jailed && finePaid && carWon && carLost)
-      << won << lost << jailed << finePaid << carWon << carLost;
+      << "won " << won << ", lost " << lost << ", jailed " << jailed << ", fine paid " << finePaid
+      << ", pink slip won " << carWon << ", pink slip lost " << carLost;
   for (size_t i = recorded.size(); i-- > 0;) {
     const SceneCase& c = cases[i];
     RaceRecording read;
