@@ -126,7 +126,7 @@ TEST(RaceReplayTest, SceneRecordingsReadBackWhole) {
   const std::string settled =
       "settled bankroll=450 jailed=0 carKept=1 cars=3 engineWear=1 gearboxWear=2 tireWear=3 fuel=155 "
       "tuneOffset=0 "
-      "dragRep=1 roadRep=0 races=1 grudge=none\n";
+      "dragRep=1 roadRep=0 aqueductRep=0 races=1 grudge=none\n";
   const std::string frames = "frames 16 11 100 1\n";
   ASSERT_TRUE(ParseRaceRecording(head + scene + frames + end + settled, read, error)) << error;
   std::string v1 = head + frames + end;

@@ -163,6 +163,7 @@ class SceneRace {
     const Reputation& rep = career.GetReputation();
     s.dragRep = rep.drag_rep;
     s.roadRep = rep.road_rep;
+    s.aqueductRep = rep.aqueduct_rep;
     s.races = rep.races_completed;
     if (night_) {
       const GrudgeProgress& p = night_->GetProgress();

@@ -38,7 +38,7 @@
 //   end result=won|lost endFlags=0x.... opponentFlags=0x.... finishTick=N fine=N engineStress=N
 //       transmissionStress=N tireBlown=0|1
 //   settled bankroll=N jailed=0|1 carKept=0|1 cars=N engineWear=N gearboxWear=N tireWear=N fuel=N
-//       tuneOffset=N dragRep=N roadRep=N races=N grudge=none|STAGE/STATUS/PLACE/LEVELS
+//       tuneOffset=N dragRep=N roadRep=N aqueductRep=N races=N grudge=none|STAGE/STATUS/PLACE/LEVELS
 //                                  (version 2 only, one line: the career's money, jail, cars owned
 //                                  and reputation; the raced car's wear in raw units of 10000, fuel
 //                                  in tenths and tune offset, all 0 when the car was lost; the

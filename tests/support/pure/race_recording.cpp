@@ -56,7 +56,7 @@ bool ParseEnd(std::istringstream& words, RaceEndRecord& end) {
 }
 
 bool ParseSettled(std::istringstream& words, SettledRecord& s) {
-  long long bankroll, jailed, kept, cars, engine, gearbox, tires, fuel, tune, drag, road, races;
+  long long bankroll, jailed, kept, cars, engine, gearbox, tires, fuel, tune, drag, road, aqueduct, races;
   if (!ReadField(words, "bankroll", INT32_MIN, INT32_MAX, 10, bankroll) ||
       !ReadField(words, "jailed", 0, 1, 10, jailed) || !ReadField(words, "carKept", 0, 1, 10, kept) ||
       !ReadField(words, "cars", 0, INT32_MAX, 10, cars) ||
@@ -67,6 +67,7 @@ bool ParseSettled(std::istringstream& words, SettledRecord& s) {
       !ReadField(words, "tuneOffset", INT32_MIN, INT32_MAX, 10, tune) ||
       !ReadField(words, "dragRep", INT32_MIN, INT32_MAX, 10, drag) ||
       !ReadField(words, "roadRep", INT32_MIN, INT32_MAX, 10, road) ||
+      !ReadField(words, "aqueductRep", INT32_MIN, INT32_MAX, 10, aqueduct) ||
       !ReadField(words, "races", INT32_MIN, INT32_MAX, 10, races)) {
     return false;
   }
@@ -87,6 +88,7 @@ bool ParseSettled(std::istringstream& words, SettledRecord& s) {
   s.tuneOffset = static_cast<int>(tune);
   s.dragRep = static_cast<int>(drag);
   s.roadRep = static_cast<int>(road);
+  s.aqueductRep = static_cast<int>(aqueduct);
   s.races = static_cast<int>(races);
   std::string extra;
   return !(words >> extra);
@@ -134,9 +136,9 @@ std::string SettledRecord::Line() const {
   char buf[260];
   std::snprintf(buf, sizeof buf,
                 "bankroll=%d jailed=%d carKept=%d cars=%d engineWear=%d gearboxWear=%d tireWear=%d fuel=%d "
-                "tuneOffset=%d dragRep=%d roadRep=%d races=%d grudge=%s",
+                "tuneOffset=%d dragRep=%d roadRep=%d aqueductRep=%d races=%d grudge=%s",
                 bankroll, jailed ? 1 : 0, carKept ? 1 : 0, cars, engineWear, gearboxWear, tireWear,
-                fuelTenths, tuneOffset, dragRep, roadRep, races, grudge.c_str());
+                fuelTenths, tuneOffset, dragRep, roadRep, aqueductRep, races, grudge.c_str());
   return buf;
 }
 

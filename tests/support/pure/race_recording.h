@@ -19,7 +19,8 @@
 //   scene dos 0|1 career-seed N bankroll N bet N pink-slip 0|1 opponent N uncap 0|1 fix-bugs 0|1
 //       grudge-breakout N   (one line)
 //   settled bankroll=N jailed=0|1 carKept=0|1 cars=N engineWear=N gearboxWear=N tireWear=N fuel=N
-//       tuneOffset=N dragRep=N roadRep=N races=N grudge=none|STAGE/STATUS/PLACE/LEVELS   (one line)
+//       tuneOffset=N dragRep=N roadRep=N aqueductRep=N races=N grudge=none|STAGE/STATUS/PLACE/LEVELS
+//       (one line)
 // Its frames hold the keys down in each frame (up 01, down 02, left 04, right 08, space 10); a shift
 // is a press of space. Version 1 files read as before.
 #include <cstdint>
@@ -83,6 +84,7 @@ struct SettledRecord {
   int tuneOffset = 0;
   int dragRep = 0;
   int roadRep = 0;
+  int aqueductRep = 0;
   int races = 0;
   std::string grudge = "none";
 
