@@ -57,6 +57,7 @@ TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
       {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 11},
       {0, false, ScriptedKind::Drag, RacePolicy::JumpStart, 3, 12},
       {0, false, ScriptedKind::Road, RacePolicy::Drive, 5, 21},
+      {0, false, ScriptedKind::Road, RacePolicy::FullThrottle, 1, 31},  // held at the red line
       // Busted: a fine of $75 the bankroll cannot pay, then one of $50 that it can.
       {0, false, ScriptedKind::Road, RacePolicy::Drive, 6, 18, -1, false, 0, 60},
       {0, false, ScriptedKind::Road, RacePolicy::BrakeLate, 1, 23, -1, false, 0, 60},
@@ -77,7 +78,8 @@ TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
   };
   std::vector<RaceRecording> recorded;
   // What the settlements should cover between them, whatever the game data makes of each race.
-  bool won = false, lost = false, jailed = false, finePaid = false, carWon = false, carLost = false;
+  bool won = false, lost = false, jailed = false, finePaid = false, carWon = false, carLost = false,
+       breakdown = false;
   for (const SceneCase& c : cases) {
     recorded.push_back(RecordSceneRace(Header(c), c.policy, c.raceSeed * 7, DataDir(c.game, c.dos), 25, 45));
     const RaceRecording& r = recorded.back();
@@ -89,10 +91,12 @@ TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
     finePaid = finePaid || (r.end.copFine > 0 && r.settled.bankroll == c.bankroll - r.end.copFine);
     carWon = carWon || (c.pinkSlip && r.settled.carKept && r.end.won);
     carLost = carLost || (c.pinkSlip && !r.settled.carKept);
+    breakdown =
+        breakdown || (r.end.endFlags & (hmrace::EndFlag::EngineBlown | hmrace::EndFlag::TransmissionDropped));
   }
-  EXPECT_TRUE(won && lost && jailed && finePaid && carWon && carLost)
+  EXPECT_TRUE(won && lost && jailed && finePaid && carWon && carLost && breakdown)
       << "won " << won << ", lost " << lost << ", jailed " << jailed << ", fine paid " << finePaid
-      << ", pink slip won " << carWon << ", pink slip lost " << carLost;
+      << ", pink slip won " << carWon << ", pink slip lost " << carLost << ", breakdown " << breakdown;
   for (size_t i = recorded.size(); i-- > 0;) {
     const SceneCase& c = cases[i];
     RaceRecording read;
