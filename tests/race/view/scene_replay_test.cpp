@@ -67,6 +67,7 @@ TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
       {1, false, ScriptedKind::Road, RacePolicy::Drive, 6, 53, 0, true},
       {0, true, ScriptedKind::Drag, RacePolicy::FullThrottle, 4, 13},
       {0, true, ScriptedKind::Road, RacePolicy::ThrottleSteerLeft, 5, 22},
+      {0, true, ScriptedKind::Grudge, RacePolicy::FullThrottle, 8, 64, -1, false, 150},
       {1, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 4, 41},
       {1, false, ScriptedKind::Road, RacePolicy::BrakeLate, 6, 51},
       {1, false, ScriptedKind::Grudge, RacePolicy::FullThrottle, 8, 61},
