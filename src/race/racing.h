@@ -469,8 +469,8 @@ class Racing {
   // count is the number of kinds the table holds.
   void SetRoadsidePicture(int kind, const Bitmap& picture, const SpriteRect (&rects)[kRoadsideDistances],
                           int count);
-  // Every later set-up seeds the race with this instead of the millisecond clock, so a tool or test
-  // gets the same race each run.
+  // Every later set-up seeds the race with this instead of the game clock's milliseconds, so a tool or
+  // test gets the same race each run.
   void FixRaceSeed(uint32_t seed) {
     fixedRaceSeed_ = seed;
     haveFixedRaceSeed_ = true;

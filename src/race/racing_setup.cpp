@@ -4,7 +4,6 @@
 
 #include "audio/sound_service.h"
 #include "career/career.h"
-#include "core/game_clock.h"
 #include "data/asset_manager.h"
 #include "race/racing.h"
 #include "race/sim/race_course.h"
@@ -116,9 +115,9 @@ void Racing::SetupRace() {
   const int kind = aqueductRace ? static_cast<int>(hmrace::RaceKind::Aqueduct)
                    : grudge     ? static_cast<int>(hmrace::RaceKind::Grudge)
                                 : RaceKindFor(dragRace, game);
-  // The milliseconds since start-up, from the program's clock (a test or tool that drives the clock
-  // gets the same race for the same time).
-  const uint32_t raceSeed = haveFixedRaceSeed_ ? fixedRaceSeed_ : static_cast<uint32_t>(GetRealTicks());
+  // The game clock, not the wall's: a game driven on its own clock (a replay, a scripted run) gets
+  // the same race again.
+  const uint32_t raceSeed = haveFixedRaceSeed_ ? fixedRaceSeed_ : static_cast<uint32_t>(context_.Now());
   race.Init(trackPlanes, kind, player, rival, raceSeed, againstKing, hmrace::SnapshotRaceOptions());
   race.SetAqueductChannel(aqueductRace ? aqueductChannel : nullptr);
   if (kind == hmrace::RaceKind::Grudge) race.SetStartDelays(110, 110);

@@ -9,7 +9,6 @@
 #include "career/car.h"
 #include "career/career.h"
 #include "career/race_type.h"
-#include "core/game_clock.h"
 #include "core/scene_ids.h"
 #include "core/state.h"
 #include "data/asset_manager.h"
@@ -110,7 +109,9 @@ std::string GrudgeNight::ExeString(size_t offset) {
 void GrudgeNight::Start() {
   progress_ = GrudgeProgress();
   bubble_.reset();
-  hmrace::SeedRandom(random_, static_cast<uint32_t>(GetRealTicks()) | 1u);
+  // From the game clock, not the wall's: a game driven on its own clock (a replay, a scripted run)
+  // draws the same ladder again.
+  hmrace::SeedRandom(random_, static_cast<uint32_t>(GetContext().Now()) | 1u);
   opponentCar_ = nullptr;
   opponentFace_ = nullptr;
   slides_ = {};
@@ -169,7 +170,10 @@ void GrudgeNight::StartRun() {
   if (!career) return;
   if (progress_.stage >= 0) {
     if (std::shared_ptr<Opponent> partner = PartnerOpponent(GrudgeFindPartner(field_.data(), 10))) {
+      // The run is raced against the partner's car: he is the opponent now, not the diner's last one,
+      // and is not left waiting to walk into the diner next.
       career->SetPendingOpponent(partner);
+      career->NextOpponent();
     }
   }
   career->SetPendingRace(RACE_GRUDGE_NIGHT, 0, false);

@@ -18,12 +18,7 @@ struct ReplayCase {
 };
 
 RaceRecording Header(const ReplayCase& c) {
-  RaceRecording h;
-  h.game = c.game;
-  h.kind = c.kind;
-  h.courseSeed = c.courseSeed;
-  h.raceSeed = c.raceSeed;
-  return h;
+  return RecordingHeader(c.game, c.kind, c.courseSeed, c.raceSeed);
 }
 
 TEST(RaceReplayTest, EveryRaceKindEndsAlikeWhenItsRecordingIsReplayed) {
@@ -92,6 +87,76 @@ TEST(RaceReplayTest, DamagedRecordingsAreRefused) {
   for (const std::string& text : bad) {
     EXPECT_FALSE(ParseRaceRecording(text, r, error)) << text;
   }
+}
+
+// A recording of a race through the driving scene carries its career and what the settlement left,
+// in version 2; the lines of one version are refused in the other.
+TEST(RaceReplayTest, SceneRecordingsReadBackWhole) {
+  RaceRecording r;
+  r.game = 1;
+  r.kind = ScriptedKind::Grudge;
+  r.scene = true;
+  r.sceneSetup = {true, 77, 400, 50, true, 4, true, false, 150};
+  r.frames = {{25, 0x11, 100}, {30, 0x01, 100}, {30, 0x01, 100}};
+  r.end.won = true;
+  r.end.finishTick = 3;
+  r.settled.bankroll = 370;
+  r.settled.carKept = true;
+  r.settled.engineWear = 12;
+  r.settled.grudge = "0/0/0/000000x0x0";
+  const std::string text = WriteRaceRecording(r);
+  RaceRecording read;
+  std::string error;
+  ASSERT_TRUE(ParseRaceRecording(text, read, error)) << error << "\n" << text;
+  EXPECT_EQ(WriteRaceRecording(read), text);
+  EXPECT_TRUE(read.scene);
+  EXPECT_EQ(read.sceneSetup.careerSeed, 77u);
+  EXPECT_EQ(read.sceneSetup.grudgeBreakout, 150);
+  EXPECT_EQ(read.sceneSetup.opponent, 4);
+  EXPECT_TRUE(read.sceneSetup.pinkSlip);
+  EXPECT_TRUE(read.settled == r.settled);
+
+  const std::string head = "quernwick-race 2\nrace game 1 kind drag course-seed 1 race-seed 2 speed 12\n";
+  const std::string scene =
+      "scene dos 0 career-seed 3 bankroll 400 bet 50 pink-slip 0 opponent -1 uncap 0 fix-bugs 0 "
+      "grudge-breakout 0\n";
+  const std::string end =
+      "end result=won endFlags=0x0000 opponentFlags=0x0000 finishTick=5 fine=0 engineStress=0 "
+      "transmissionStress=0 tireBlown=0\n";
+  const std::string settled =
+      "settled bankroll=450 jailed=0 carKept=1 cars=3 engineWear=1 gearboxWear=2 tireWear=3 fuel=155 "
+      "tuneOffset=0 "
+      "dragRep=1 roadRep=0 aqueductRep=0 races=1 grudge=none\n";
+  const std::string frames = "frames 16 11 100 1\n";
+  ASSERT_TRUE(ParseRaceRecording(head + scene + frames + end + settled, read, error)) << error;
+  std::string v1 = head + frames + end;
+  v1.replace(v1.find('2'), 1, "1");
+  const std::string bad[] = {
+      head + frames + end + settled,                           // no scene line
+      head + scene + frames + end,                             // no settled line
+      head + frames + scene + end + settled,                   // scene after the frames
+      head + scene + scene + frames + end + settled,           // two scene lines
+      head + scene + frames + end + settled + settled,         // two settled lines
+      v1.substr(0, v1.find("frames")) + scene + frames + end,  // a scene line in version 1
+      v1 + settled,                                            // a settled line in version 1
+      head +
+          "scene dos 2 career-seed 3 bankroll 400 bet 50 pink-slip 0 opponent -1 uncap 0 fix-bugs 0 "
+          "grudge-breakout 0\n" +
+          frames + end + settled,
+      head +
+          "scene dos 0 career-seed 3 bankroll 400 bet 50 pink-slip 0 opponent 100 uncap 0 fix-bugs 0 "
+          "grudge-breakout 0\n" +
+          frames + end + settled,
+      head + "scene dos 0 career-seed 3 bankroll 400 bet 50 pink-slip 0 opponent -1 uncap 0 fix-bugs 0\n" +
+          frames + end + settled,  // no grudge breakout
+      head +
+          "scene dos 0 career-seed 3 bankroll 400 bet -5 pink-slip 0 opponent -1 uncap 0 fix-bugs 0 "
+          "grudge-breakout 0\n" +
+          frames + end + settled,
+      head + scene + frames + end + settled.substr(0, settled.find(" grudge")) + "\n",
+      head + scene + frames + end + settled.substr(0, settled.find("none")) + "n;ne\n",
+  };
+  for (const std::string& t : bad) EXPECT_FALSE(ParseRaceRecording(t, read, error)) << t;
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "career/car.h"
-#include "core/game_clock.h"
 #include "race/sim/opponent_pictures.h"
 #include "racing_fixture.h"
 
@@ -26,6 +25,25 @@ TEST_F(RacingSetupTest, CruiseSignsAndTheDestinationMarker) {
   EXPECT_EQ(racing->GetDestinationSide(), 1);
   racing->GetRaceState().PlacePlayer(1110, 0, 0, 2400, 0);
   EXPECT_EQ(racing->GetDestinationSide(), 0);
+}
+
+// The race's draws start from the game clock: the same moment of the game gives the same race,
+// however long the program has run.
+TEST_F(RacingSetupTest, TheRaceSeedComesFromTheGameClock) {
+  uint64_t now = 5000;
+  assets.SetUpForTest(0, false, nullptr);
+  SceneContext context;
+  context.assets = &assets;
+  context.clock = [&now] { return now; };
+  racing = std::make_unique<Racing>(context);
+  racing->SetupRace();
+  const uint32_t seeded = racing->GetRaceState().rng;
+  SDL_Delay(3);
+  racing->SetupRace();
+  EXPECT_EQ(racing->GetRaceState().rng, seeded);
+  now = 9000;
+  racing->SetupRace();
+  EXPECT_NE(racing->GetRaceState().rng, seeded);
 }
 
 TEST_F(RacingSetupTest, ResultProgressAndMargin) {
@@ -86,23 +104,6 @@ TEST_F(RacingSetupTest, TheOpponentComesFromTheCareerAndSurvivesANewCast) {
   career.GetRoster().NextOpponent();
   racing->SetupOpponentCar();
   EXPECT_EQ(racing->GetOpponentKind(), 1);
-}
-
-// The race's seed is the program clock's milliseconds: a tool or test that drives the clock gets the
-// same staging, cop and tire draws for the same time, and another time gives others.
-TEST_F(RacingSetupTest, TheRaceSeedComesFromTheProgramClock) {
-  uint64_t now = 5000;
-  SetTickSourceForTest([&now] { return now; });
-  Make(0);
-  racing->SetupRace();
-  const hmrace::RaceState first = racing->GetRaceState();
-  racing->SetupRace();
-  EXPECT_EQ(racing->GetRaceState().rng, first.rng);
-  EXPECT_EQ(racing->GetRaceState().startCountdown, first.startCountdown);
-  now = 123457;
-  racing->SetupRace();
-  EXPECT_NE(racing->GetRaceState().rng, first.rng);
-  SetTickSourceForTest(nullptr);
 }
 
 }  // namespace

@@ -81,8 +81,15 @@ TEST_F(GrudgeNightTest, ANightFromTheBreakoutRunToThePrize) {
   for (int run = 0; run < 4; ++run) {
     state.ForceScene(SCENE_GRUDGE_NIGHT);
     Settle(night, 160);
+    const int partnerIndex = GrudgeFindPartner(night->GetField().data(), 10);
+    ASSERT_GE(partnerIndex, 0) << run;
+    const std::shared_ptr<Opponent> partner =
+        state.GetRoster().GetOpponent(night->GetField()[partnerIndex].id);
     Press(night);
     EXPECT_EQ(state.GetSceneId(), SCENE_DRIVING) << run;
+    // The race takes its rival's car from the current opponent.
+    EXPECT_EQ(state.GetCareer().GetCurrentOpponent(), partner) << run;
+    EXPECT_FALSE(state.GetRoster().HasPendingOpponent()) << run;
     night->OnRunFinished(true, false, 200, 0, false);
     if (run == 0) {
       EXPECT_EQ(night->RoundResultText(), "Run 1 won in 20.0.\nNext one");
@@ -103,6 +110,28 @@ TEST_F(GrudgeNightTest, ANightFromTheBreakoutRunToThePrize) {
   Settle(night);
   Press(night);
   EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
+}
+
+// The night's draws start from the game clock: a night begun at the same moment of the game runs
+// its ladder alike, however long the program has run.
+TEST_F(GrudgeNightTest, TheLadderDrawsFollowTheGameClock) {
+  Start(1);
+  state.GetAssetManager().GetExeData(1) = NightExe("STAGE %d");
+  GrudgeNight* night = state.GetGrudgeNight();
+  const auto ladder = [&] {
+    state.SetBankroll(100);
+    night->Start();
+    night->OnRunFinished(true, false, 153, 0, false);
+    for (int run = 0; run < 4; ++run) night->OnRunFinished(true, false, 160, 0, false);
+    std::string levels;
+    for (const hmrace::GrudgeFieldEntry& e : night->GetField()) levels += std::to_string(e.level) + " ";
+    return levels;
+  };
+  const std::string first = ladder();
+  for (int night = 0; night < 3; ++night) {
+    SDL_Delay(3);
+    EXPECT_EQ(ladder(), first) << night;
+  }
 }
 
 TEST_F(GrudgeNightTest, OutOfTheNightTexts) {

@@ -55,7 +55,92 @@ bool ParseEnd(std::istringstream& words, RaceEndRecord& end) {
   return !(words >> extra);
 }
 
+bool ParseSettled(std::istringstream& words, SettledRecord& s) {
+  long long bankroll, jailed, kept, cars, engine, gearbox, tires, fuel, tune, drag, road, aqueduct, races;
+  if (!ReadField(words, "bankroll", INT32_MIN, INT32_MAX, 10, bankroll) ||
+      !ReadField(words, "jailed", 0, 1, 10, jailed) || !ReadField(words, "carKept", 0, 1, 10, kept) ||
+      !ReadField(words, "cars", 0, INT32_MAX, 10, cars) ||
+      !ReadField(words, "engineWear", INT32_MIN, INT32_MAX, 10, engine) ||
+      !ReadField(words, "gearboxWear", INT32_MIN, INT32_MAX, 10, gearbox) ||
+      !ReadField(words, "tireWear", INT32_MIN, INT32_MAX, 10, tires) ||
+      !ReadField(words, "fuel", INT32_MIN, INT32_MAX, 10, fuel) ||
+      !ReadField(words, "tuneOffset", INT32_MIN, INT32_MAX, 10, tune) ||
+      !ReadField(words, "dragRep", INT32_MIN, INT32_MAX, 10, drag) ||
+      !ReadField(words, "roadRep", INT32_MIN, INT32_MAX, 10, road) ||
+      !ReadField(words, "aqueductRep", INT32_MIN, INT32_MAX, 10, aqueduct) ||
+      !ReadField(words, "races", INT32_MIN, INT32_MAX, 10, races)) {
+    return false;
+  }
+  std::string grudge;
+  if (!(words >> grudge) || grudge.compare(0, 7, "grudge=") != 0 || grudge.size() > 48) return false;
+  s.grudge = grudge.substr(7);
+  if (s.grudge.empty() ||
+      (s.grudge != "none" && s.grudge.find_first_not_of("0123456789x/-") != std::string::npos))
+    return false;
+  s.bankroll = static_cast<int>(bankroll);
+  s.jailed = jailed == 1;
+  s.carKept = kept == 1;
+  s.cars = static_cast<int>(cars);
+  s.engineWear = static_cast<int>(engine);
+  s.gearboxWear = static_cast<int>(gearbox);
+  s.tireWear = static_cast<int>(tires);
+  s.fuelTenths = static_cast<int>(fuel);
+  s.tuneOffset = static_cast<int>(tune);
+  s.dragRep = static_cast<int>(drag);
+  s.roadRep = static_cast<int>(road);
+  s.aqueductRep = static_cast<int>(aqueduct);
+  s.races = static_cast<int>(races);
+  std::string extra;
+  return !(words >> extra);
+}
+
+// "scene dos D career-seed N bankroll N bet N pink-slip P opponent N uncap U fix-bugs F
+// grudge-breakout N" after its verb.
+bool ParseScene(std::istringstream& words, SceneRaceSetup& s) {
+  struct Key {
+    const char* name;
+    long long lo, hi;
+  };
+  const Key keys[] = {{"dos", 0, 1},
+                      {"career-seed", 0, UINT32_MAX},
+                      {"bankroll", INT32_MIN, INT32_MAX},
+                      {"bet", 0, INT32_MAX},
+                      {"pink-slip", 0, 1},
+                      {"opponent", -1, 99},
+                      {"uncap", 0, 1},
+                      {"fix-bugs", 0, 1},
+                      {"grudge-breakout", 0, 9999}};
+  long long v[9];
+  for (int i = 0; i < 9; ++i) {
+    std::string key, value;
+    if (!(words >> key >> value) || key != keys[i].name ||
+        !ReadNumber(value, keys[i].lo, keys[i].hi, 10, v[i]))
+      return false;
+  }
+  s.dos = v[0] == 1;
+  s.careerSeed = static_cast<uint32_t>(v[1]);
+  s.bankroll = static_cast<int>(v[2]);
+  s.bet = static_cast<int>(v[3]);
+  s.pinkSlip = v[4] == 1;
+  s.opponent = static_cast<int>(v[5]);
+  s.uncapTopSpeed = v[6] == 1;
+  s.fixBugs = v[7] == 1;
+  s.grudgeBreakout = static_cast<int>(v[8]);
+  std::string extra;
+  return !(words >> extra);
+}
+
 }  // namespace
+
+std::string SettledRecord::Line() const {
+  char buf[260];
+  std::snprintf(buf, sizeof buf,
+                "bankroll=%d jailed=%d carKept=%d cars=%d engineWear=%d gearboxWear=%d tireWear=%d fuel=%d "
+                "tuneOffset=%d dragRep=%d roadRep=%d aqueductRep=%d races=%d grudge=%s",
+                bankroll, jailed ? 1 : 0, carKept ? 1 : 0, cars, engineWear, gearboxWear, tireWear,
+                fuelTenths, tuneOffset, dragRep, roadRep, aqueductRep, races, grudge.c_str());
+  return buf;
+}
 
 const char* ScriptedKindName(ScriptedKind kind) {
   switch (kind) {
@@ -82,12 +167,21 @@ std::string RaceEndRecord::Line() const {
 }
 
 std::string WriteRaceRecording(const RaceRecording& r) {
-  std::string out = "quernwick-race 1\n";
+  std::string out = r.scene ? "quernwick-race 2\n" : "quernwick-race 1\n";
   char buf[160];
   std::snprintf(buf, sizeof buf,
                 "race game %d kind %s course-seed %" PRIu32 " race-seed %" PRIu32 " speed %d\n", r.game,
                 ScriptedKindName(r.kind), r.courseSeed, r.raceSeed, r.raceSpeed);
   out += buf;
+  if (r.scene) {
+    const SceneRaceSetup& s = r.sceneSetup;
+    std::snprintf(buf, sizeof buf,
+                  "scene dos %d career-seed %" PRIu32
+                  " bankroll %d bet %d pink-slip %d opponent %d uncap %d fix-bugs %d grudge-breakout %d\n",
+                  s.dos ? 1 : 0, s.careerSeed, s.bankroll, s.bet, s.pinkSlip ? 1 : 0, s.opponent,
+                  s.uncapTopSpeed ? 1 : 0, s.fixBugs ? 1 : 0, s.grudgeBreakout);
+    out += buf;
+  }
   for (size_t i = 0; i < r.frames.size();) {
     const RecordedFrame& f = r.frames[i];
     size_t n = 1;
@@ -100,6 +194,7 @@ std::string WriteRaceRecording(const RaceRecording& r) {
     i += n;
   }
   out += "end " + r.end.Line() + "\n";
+  if (r.scene) out += "settled " + r.settled.Line() + "\n";
   return out;
 }
 
@@ -108,7 +203,7 @@ bool ParseRaceRecording(const std::string& text, RaceRecording& out, std::string
   std::istringstream lines(text);
   std::string line;
   int number = 0;
-  bool header = false, race = false, ended = false;
+  bool header = false, race = false, sceneRead = false, ended = false, settled = false;
   while (std::getline(lines, line)) {
     ++number;
     std::istringstream words(line);
@@ -117,9 +212,13 @@ bool ParseRaceRecording(const std::string& text, RaceRecording& out, std::string
     bool ok = false;
     if (!header) {
       std::string version;
-      ok = header = verb == "quernwick-race" && (words >> version) && version == "1";
+      ok = header = verb == "quernwick-race" && (words >> version) && (version == "1" || version == "2");
+      r.scene = version == "2";
     } else if (ended) {
-      ok = false;
+      ok = r.scene && !settled && verb == "settled" && ParseSettled(words, r.settled);
+      settled = ok;
+    } else if (verb == "scene" && r.scene && race && !sceneRead && r.frames.empty()) {
+      ok = sceneRead = ParseScene(words, r.sceneSetup);
     } else if (verb == "race" && !race) {
       std::string k[5], kind;
       long long game, course, seed, speed;
@@ -135,7 +234,7 @@ bool ParseRaceRecording(const std::string& text, RaceRecording& out, std::string
         r.raceSeed = static_cast<uint32_t>(seed);
         r.raceSpeed = static_cast<int>(speed);
       }
-    } else if (verb == "frames" && race) {
+    } else if (verb == "frames" && race && sceneRead == r.scene) {
       std::string dt, flags, steer, count;
       long long d, f, s, n;
       ok = (words >> dt >> flags >> steer >> count) && ReadNumber(dt, 0, 1000, 10, d) &&
@@ -147,7 +246,7 @@ bool ParseRaceRecording(const std::string& text, RaceRecording& out, std::string
             r.frames.end(), static_cast<size_t>(n),
             RecordedFrame{static_cast<uint16_t>(d), static_cast<uint16_t>(f), static_cast<uint8_t>(s)});
       }
-    } else if (verb == "end" && race) {
+    } else if (verb == "end" && race && sceneRead == r.scene) {
       ok = ended = ParseEnd(words, r.end);
     }
     if (!ok) {
@@ -155,8 +254,8 @@ bool ParseRaceRecording(const std::string& text, RaceRecording& out, std::string
       return false;
     }
   }
-  if (!ended) {
-    error = "no end line";
+  if (!ended || settled != r.scene) {
+    error = ended ? "no settled line" : "no end line";
     return false;
   }
   out = std::move(r);
