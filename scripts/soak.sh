@@ -2,21 +2,24 @@
 # Plays the career scripts of tests/scripts (career-*.txt, broke-*.txt) over and over in one process
 # for MINUTES minutes (default 2), with the random choices of their `maybe` steps, their waits and
 # the game's random engine drawn from a seed (QW_SOAK_SEED, else a random one, printed). Prints the
-# player's resident memory every minute, and at the end of every round, when no game runs. Fails
-# when a step fails, when no round finished, or when a round ends with more resident memory than
-# the first round ended with, by more than QW_SOAK_SLACK_KB (default 16384) and 10%. Uses the tools
-# of an existing build (QW_BUILD_DIR, default build-asan).
+# player's resident memory every minute, and at the end of every round, when no game runs, with the
+# bytes it holds in allocated blocks then (its heap). Fails when a step fails, when no round
+# finished, when a round ends with more resident memory than the first round ended with, by more
+# than QW_SOAK_SLACK_KB (default 16384) and 10%, or with more heap, by more than
+# QW_SOAK_HEAP_SLACK_KB (default 1024). Uses the tools of an existing build (QW_BUILD_DIR, default
+# build-asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-2}
 build=$(realpath "${QW_BUILD_DIR:-build-asan}")
 seed=${QW_SOAK_SEED:-$((RANDOM * 32768 + RANDOM))}
 slack=${QW_SOAK_SLACK_KB:-16384}
+heap_slack=${QW_SOAK_HEAP_SLACK_KB:-1024}
 scripts=("$PWD"/tests/scripts/career-*.txt "$PWD"/tests/scripts/broke-*.txt)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-# A small quarantine: the sanitizer's store of freed blocks would otherwise fill for minutes and hide
-# the program's own memory.
-export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# A small quarantine, and freed pages given back to the system every half second: the sanitizer's
+# store of freed blocks and its allocator's free pages would otherwise hide the program's own memory.
+export ASAN_OPTIONS="quarantine_size_mb=16:allocator_release_to_os_interval_ms=500${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
@@ -54,16 +57,23 @@ if [ "$status" -ne 0 ]; then
   echo "soak: FAILED (exit $status, seed $seed)"
   exit 1
 fi
-mapfile -t ends < <(sed -n 's/^autoplay: loop [0-9]* done, rss \([0-9]*\) kB$/\1/p' "$work/log")
+mapfile -t ends < <(sed -n 's/^autoplay: loop [0-9]* done, rss \([0-9]*\) kB, heap \(-\?[0-9]*\) kB$/\1 \2/p' "$work/log")
 if [ ${#ends[@]} -eq 0 ]; then
   echo "soak: FAILED: no round finished in $minutes min"
   exit 1
 fi
-first=${ends[0]}
-for rss in "${ends[@]}"; do
+read -r first first_heap <<<"${ends[0]}"
+for end in "${ends[@]}"; do
+  read -r rss heap <<<"$end"
   if [ "$rss" -gt $((first + slack)) ] && [ "$rss" -gt $((first * 11 / 10)) ]; then
-    echo "soak: FAILED: a round ended with ${rss} kB, the first with ${first} kB (seed $seed)"
+    echo "soak: FAILED: a round ended with ${rss} kB resident, the first with ${first} kB (seed $seed)"
+    exit 1
+  fi
+  if [ "$first_heap" -ge 0 ] && [ "$heap" -gt $((first_heap + heap_slack)) ]; then
+    echo "soak: FAILED: a round ended with a heap of ${heap} kB, the first with ${first_heap} kB (seed $seed)"
     exit 1
   fi
 done
-echo "soak: passed, ${#ends[@]} rounds, first round ended with ${first} kB, the last with ${ends[-1]} kB"
+read -r last last_heap <<<"${ends[-1]}"
+echo "soak: passed, ${#ends[@]} rounds, first round ended with ${first} kB resident (heap ${first_heap} kB)," \
+  "the last with ${last} kB (heap ${last_heap} kB)"

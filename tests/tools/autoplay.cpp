@@ -58,13 +58,15 @@
 // After the last step the program is closed as a window would be, unless a step already ended it.
 //
 // --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds
-// of real time have passed, printing "autoplay: loop N done, rss K kB" (its resident memory) after
-// each round, when no game is running. With --seed, `wait` steps last up to 250 ms longer, drawn
+// of real time have passed, printing "autoplay: loop N done, rss K kB, heap H kB" after each round,
+// when no game is running: its resident memory and the bytes it holds in allocated blocks (-1 when
+// the allocator does not tell). With --seed, `wait` steps last up to 250 ms longer, drawn
 // from the seed, and the game's random engine is seeded from it (else with 1). The draw of the
 // opponents' cars is seeded with 1 in every run: a scripted race meets the same field whatever the
 // seed, and its expected result holds.
 #include <SDL.h>
 #include <lodepng.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -102,6 +104,10 @@
 #include "ui/button.h"
 #include "ui/dialog.h"
 #include "ui/list_dialog.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace fs = std::filesystem;
 
@@ -678,6 +684,15 @@ long ResidentKb() {
   return -1;
 }
 
+// The bytes the program holds in allocated blocks now, -1 when the allocator does not tell.
+long HeapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  return static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] SCRIPT...\n"
@@ -764,7 +779,7 @@ int main(int argc, char** argv) {
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (loopSeconds <= 0) break;
-    std::printf("autoplay: loop %d done, rss %ld kB\n", loop, ResidentKb());
+    std::printf("autoplay: loop %d done, rss %ld kB, heap %ld kB\n", loop, ResidentKb(), HeapKb());
     std::fflush(stdout);
     if (elapsed >= static_cast<double>(loopSeconds)) break;
   }
