@@ -3,11 +3,11 @@
 # for MINUTES minutes (default 2), with the random choices of their `maybe` steps, their waits and
 # the game's random engine drawn from a seed (QW_SOAK_SEED, else a random one, printed). Prints the
 # player's resident memory every minute, and at the end of every round, when no game runs, with the
-# bytes it holds in allocated blocks then (its heap). Fails when a step fails, when no round
-# finished, when a round ends with more resident memory than the first round ended with, by more
-# than QW_SOAK_SLACK_KB (default 16384) and 10%, or with more heap, by more than
-# QW_SOAK_HEAP_SLACK_KB (default 1024). Uses the tools of an existing build (QW_BUILD_DIR, default
-# build-asan).
+# bytes it holds in allocated blocks then (its heap), both taken after the allocator has given its
+# free pages back. Fails when a step fails, when no round finished, when a round ends with more
+# resident memory than the first round ended with, by more than QW_SOAK_SLACK_KB (default 16384)
+# and 10%, or with more heap, by more than QW_SOAK_HEAP_SLACK_KB (default 1024). Uses the tools of
+# an existing build (QW_BUILD_DIR, default build-asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-2}

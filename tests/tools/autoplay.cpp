@@ -59,11 +59,11 @@
 //
 // --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds
 // of real time have passed, printing "autoplay: loop N done, rss K kB, heap H kB" after each round,
-// when no game is running: its resident memory and the bytes it holds in allocated blocks (-1 when
-// the allocator does not tell). With --seed, `wait` steps last up to 250 ms longer, drawn
-// from the seed, and the game's random engine is seeded from it (else with 1). The draw of the
-// opponents' cars is seeded with 1 in every run: a scripted race meets the same field whatever the
-// seed, and its expected result holds.
+// when no game is running and the allocator has given its free pages back: its resident memory and
+// the bytes it holds in allocated blocks (-1 when the allocator does not tell). With --seed, `wait` steps
+// last up to 250 ms longer, drawn from the seed, and the game's random engine is seeded from it (else with
+// 1). The draw of the opponents' cars is seeded with 1 in every run: a scripted race meets the same field
+// whatever the seed, and its expected result holds.
 #include <SDL.h>
 #include <lodepng.h>
 #include <malloc.h>
@@ -107,6 +107,7 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_purge_allocator();
 #endif
 
 namespace fs = std::filesystem;
@@ -684,6 +685,16 @@ long ResidentKb() {
   return -1;
 }
 
+// Gives the allocator's free pages back to the system, so that the resident memory shows what the
+// program holds rather than what its allocator keeps for later.
+void ReleaseFreeMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_purge_allocator();
+#else
+  malloc_trim(0);
+#endif
+}
+
 // The bytes the program holds in allocated blocks now, -1 when the allocator does not tell.
 long HeapKb() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -779,6 +790,7 @@ int main(int argc, char** argv) {
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (loopSeconds <= 0) break;
+    ReleaseFreeMemory();
     std::printf("autoplay: loop %d done, rss %ld kB, heap %ld kB\n", loop, ResidentKb(), HeapKb());
     std::fflush(stdout);
     if (elapsed >= static_cast<double>(loopSeconds)) break;
