@@ -23,6 +23,11 @@
 
 namespace {
 
+std::optional<uint32_t>& StartSeedForTest() {
+  static std::optional<uint32_t> seed;
+  return seed;
+}
+
 constexpr int kSecondGame = 1;
 constexpr int kEntryFee = 30;
 constexpr int kMaxOpponents = 9;
@@ -89,6 +94,10 @@ void GrudgeNight::OnSceneEnter() {
   pressed_ = false;
 }
 
+void GrudgeNight::SetStartSeedForTest(std::optional<uint32_t> seed) {
+  StartSeedForTest() = seed;
+}
+
 std::string GrudgeNight::GameMessageLine(int index, int line) {
   AssetManager* assets = Assets();
   if (messages_.empty() && assets && assets->IsGameLoaded(kSecondGame)) {
@@ -111,7 +120,8 @@ void GrudgeNight::Start() {
   bubble_.reset();
   // From the game clock, not the wall's: a game driven on its own clock (a replay, a scripted run)
   // draws the same ladder again.
-  hmrace::SeedRandom(random_, static_cast<uint32_t>(GetContext().Now()) | 1u);
+  const std::optional<uint32_t>& fixed = StartSeedForTest();
+  hmrace::SeedRandom(random_, (fixed ? *fixed : static_cast<uint32_t>(GetContext().Now())) | 1u);
   opponentCar_ = nullptr;
   opponentFace_ = nullptr;
   slides_ = {};

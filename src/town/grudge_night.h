@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ class GrudgeNight : public Scene {
   bool IsSliding() const;
   // Test seam: the state the night's draws start from.
   void SeedRandomForTest(uint32_t seed) { random_ = seed; }
+  // Test seam: every later night starts its draws from this seed instead of the game clock, so a
+  // scripted night pairs the same ladder whatever its timing; nullopt goes back to the clock.
+  static void SetStartSeedForTest(std::optional<uint32_t> seed);
 
  private:
   void RefreshLabels();

@@ -62,8 +62,9 @@
 // when no game is running and the allocator has given its free pages back: its resident memory and
 // the bytes it holds in allocated blocks (-1 when the allocator does not tell). With --seed, `wait` steps
 // last up to 250 ms longer, drawn from the seed, and the game's random engine is seeded from it (else with
-// 1). The draw of the opponents' cars is seeded with 1 in every run: a scripted race meets the same field
-// whatever the seed, and its expected result holds.
+// 1). The draw of the opponents' cars and the ladder night's pairings are seeded with 1 in every run: a
+// scripted race meets the same field and the same partners whatever the seed, and its expected result
+// holds.
 #include <SDL.h>
 #include <lodepng.h>
 #include <malloc.h>
@@ -101,6 +102,7 @@
 #include "support/pure/race_script.h"
 #include "support/virtual_pad.h"
 #include "town/diner.h"
+#include "town/grudge_night.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
 #include "ui/list_dialog.h"
@@ -773,6 +775,7 @@ int main(int argc, char** argv) {
       // The same script plays the same game: the engine is seeded as the run starts.
       ReseedRandomEngineForTest(draws ? rng() : 1);
       RacerPool::SetSeedForTest(1);
+      GrudgeNight::SetStartSeedForTest(1);
       Player player(script, draws);
       const int code = player.Run();
       std::error_code ec;
