@@ -65,6 +65,8 @@
 // 1). The draw of the opponents' cars and the ladder night's pairings are seeded with 1 in every run: a
 // scripted race meets the same field and the same partners whatever the seed, and its expected result
 // holds.
+// Every run starts in an empty home folder (settings, saves), removed when the tool ends; the runs
+// share it. With --keep-home each run gets a folder of its own, and the folders stay.
 #include <SDL.h>
 #include <lodepng.h>
 #include <malloc.h>
@@ -663,11 +665,22 @@ class Player {
 };
 
 // A fresh preference folder for one run, with the intro skipped.
-fs::path MakeHome(const fs::path& data) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "autoplay-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  const fs::path home = pattern;
+// A fresh home for one run: the program's settings and saves go there. Its environment is set to
+// it. `reuse`, when not empty, is a home of an earlier run, emptied and taken again: the environment
+// then gets the same strings, which the C library keeps rather than storing new copies every run.
+fs::path MakeHome(const fs::path& data, const fs::path& reuse) {
+  fs::path home = reuse;
+  if (home.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "autoplay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    home = pattern;
+  } else {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(home, ec))
+      fs::remove_all(entry.path(), ec);
+    if (ec) return {};
+  }
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
@@ -756,6 +769,16 @@ int main(int argc, char** argv) {
 
   std::mt19937 rng(static_cast<uint32_t>(seed < 0 ? 0 : seed));
   std::mt19937* draws = seed < 0 ? nullptr : &rng;
+  // The home the runs share, removed as the tool ends, however it ends.
+  fs::path lastHome;
+  struct HomeRemover {
+    const fs::path& home;
+    bool keep;
+    ~HomeRemover() {
+      std::error_code ec;
+      if (!keep && !home.empty()) fs::remove_all(home, ec);
+    }
+  } remover{lastHome, keepHome};
   const auto begin = std::chrono::steady_clock::now();
   for (int loop = 1;; ++loop) {
     std::vector<fs::path> order = scripts;
@@ -767,19 +790,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
         return 2;
       }
-      const fs::path home = MakeHome(data);
+      // Without --keep-home every run takes the same folder, emptied, so a long loop does not
+      // store a new environment every run.
+      const fs::path home = MakeHome(data, keepHome ? fs::path() : lastHome);
       if (home.empty()) {
         std::fprintf(stderr, "autoplay: no temporary folder\n");
         return 2;
       }
+      lastHome = home;
       // The same script plays the same game: the engine is seeded as the run starts.
       ReseedRandomEngineForTest(draws ? rng() : 1);
       RacerPool::SetSeedForTest(1);
       GrudgeNight::SetStartSeedForTest(1);
       Player player(script, draws);
       const int code = player.Run();
-      std::error_code ec;
-      if (!keepHome) fs::remove_all(home, ec);
       if (!player.Passed()) {
         std::fprintf(stderr, "autoplay: FAILED %s (playing %s)\n", player.Failure().c_str(),
                      script.path.c_str());
