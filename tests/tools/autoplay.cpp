@@ -5,8 +5,8 @@
 //   autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] SCRIPT...
 // DIR is a game data folder (make-test-gamedata writes one). Each run starts in a fresh preference
 // folder with the intro skipped. The exit code is 0 when every script passed, 1 when a step failed
-// (standard error names the script, the line, the step and the scene shown then), 2 on a usage error
-// or a script that cannot be read.
+// (standard error names the script, the line, the step and the scene shown then), 2 on a usage error,
+// a script that cannot be read, or a DIR without the files of the game a script plays.
 //
 // A script is one step a line; '#' starts a comment. The steps:
 //   start hm1|hm2 [amiga|dos]  the game and version to start (first step only; default hm1 amiga)
@@ -94,6 +94,7 @@
 #include "core/scene_ids.h"
 #include "core/state.h"
 #include "core/window.h"
+#include "data/asset_manager.h"
 #include "data/config_file.h"
 #include "garage/garage.h"
 #include "gfx/sdl_globals.h"
@@ -788,6 +789,13 @@ int main(int argc, char** argv) {
       std::string error;
       if (!ScriptLoader(draws).Load(path, script, error)) {
         std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        return 2;
+      }
+      // Without the game's files the program would wait at its setup screen for a person.
+      if (!(script.dos ? AssetManager::HasDosGameFiles(data, script.game)
+                       : AssetManager::HasAmigaGameFiles(data, script.game))) {
+        std::fprintf(stderr, "autoplay: %s has no files of hm%d %s, which %s plays\n", data.c_str(),
+                     script.game + 1, script.dos ? "dos" : "amiga", script.path.c_str());
         return 2;
       }
       // Without --keep-home every run takes the same folder, emptied, so a long loop does not
