@@ -20,6 +20,9 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 # A small quarantine, and freed pages given back to the system every half second: the sanitizer's
 # store of freed blocks and its allocator's free pages would otherwise hide the program's own memory.
 export ASAN_OPTIONS="quarantine_size_mb=16:allocator_release_to_os_interval_ms=500${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Without its per-thread cache the C library's allocator counts only blocks in use as its heap, not
+# freed blocks it keeps for the next request (in a build without the sanitizer).
+export GLIBC_TUNABLES="glibc.malloc.tcache_count=0${GLIBC_TUNABLES:+:$GLIBC_TUNABLES}"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
