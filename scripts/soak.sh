@@ -60,7 +60,7 @@ if [ "$status" -ne 0 ]; then
   echo "soak: FAILED (exit $status, seed $seed)"
   exit 1
 fi
-mapfile -t ends < <(sed -n 's/^autoplay: loop [0-9]* done, rss \([0-9]*\) kB, heap \(-\?[0-9]*\) kB$/\1 \2/p' "$work/log")
+mapfile -t ends < <(sed -n 's/^autoplay: loop [0-9]* done, rss \([0-9]*\) kB, heap \([0-9]*\) kB$/\1 \2/p' "$work/log")
 if [ ${#ends[@]} -eq 0 ]; then
   echo "soak: FAILED: no round finished in $minutes min"
   exit 1
@@ -72,7 +72,7 @@ for end in "${ends[@]}"; do
     echo "soak: FAILED: a round ended with ${rss} kB resident, the first with ${first} kB (seed $seed)"
     exit 1
   fi
-  if [ "$first_heap" -ge 0 ] && [ "$heap" -gt $((first_heap + heap_slack)) ]; then
+  if [ "$heap" -gt $((first_heap + heap_slack)) ]; then
     echo "soak: FAILED: a round ended with a heap of ${heap} kB, the first with ${first_heap} kB (seed $seed)"
     exit 1
   fi

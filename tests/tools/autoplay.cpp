@@ -60,11 +60,10 @@
 // --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds
 // of real time have passed, printing "autoplay: loop N done, rss K kB, heap H kB" after each round,
 // when no game is running and the allocator has given its free pages back: its resident memory and
-// the bytes it holds in allocated blocks (-1 when the allocator does not tell). With --seed, `wait` steps
-// last up to 250 ms longer, drawn from the seed, and the game's random engine is seeded from it (else with
-// 1). The draw of the opponents' cars and the ladder night's pairings are seeded with 1 in every run: a
-// scripted race meets the same field and the same partners whatever the seed, and its expected result
-// holds.
+// the bytes it holds in allocated blocks. With --seed, `wait` steps last up to 250 ms longer, drawn
+// from the seed, and the game's random engine is seeded from it (else with 1). The draw of the
+// opponents' cars and the ladder night's pairings are seeded with 1 in every run: a scripted race
+// meets the same field and the same partners whatever the seed, and its expected result holds.
 // Every run starts in an empty home folder (settings, saves), removed when the tool ends; the runs
 // share it. With --keep-home each run gets a folder of its own, and the folders stay.
 #include <SDL.h>
@@ -665,10 +664,10 @@ class Player {
   std::unique_ptr<padtest::VirtualPad> pad_;
 };
 
-// A fresh preference folder for one run, with the intro skipped.
-// A fresh home for one run: the program's settings and saves go there. Its environment is set to
-// it. `reuse`, when not empty, is a home of an earlier run, emptied and taken again: the environment
-// then gets the same strings, which the C library keeps rather than storing new copies every run.
+// A fresh home for one run, with the intro skipped: the program's settings and saves go there, and
+// the environment is set to it. `reuse`, when not empty, is a home of an earlier run, emptied and
+// taken again: the environment then gets the same strings, which the C library keeps rather than
+// storing new copies every run.
 fs::path MakeHome(const fs::path& data, const fs::path& reuse) {
   fs::path home = reuse;
   if (home.empty()) {
@@ -711,7 +710,7 @@ void ReleaseFreeMemory() {
 #endif
 }
 
-// The bytes the program holds in allocated blocks now, -1 when the allocator does not tell.
+// The bytes the program holds in allocated blocks now.
 long HeapKb() {
 #if defined(__SANITIZE_ADDRESS__)
   return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
@@ -802,7 +801,7 @@ int main(int argc, char** argv) {
       // store a new environment every run.
       const fs::path home = MakeHome(data, keepHome ? fs::path() : lastHome);
       if (home.empty()) {
-        std::fprintf(stderr, "autoplay: no temporary folder\n");
+        std::fprintf(stderr, "autoplay: no empty home folder for %s\n", script.path.c_str());
         return 2;
       }
       lastHome = home;
