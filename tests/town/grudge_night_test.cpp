@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -112,26 +113,51 @@ TEST_F(GrudgeNightTest, ANightFromTheBreakoutRunToThePrize) {
   EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
 }
 
+// A whole night won from a fresh start: the field's levels after the last run.
+std::string WonLadderLevels(State& state, GrudgeNight* night) {
+  state.SetBankroll(100);
+  night->Start();
+  night->OnRunFinished(true, false, 153, 0, false);
+  for (int run = 0; run < 4; ++run) night->OnRunFinished(true, false, 160, 0, false);
+  std::string levels;
+  for (const hmrace::GrudgeFieldEntry& e : night->GetField()) levels += std::to_string(e.level) + " ";
+  return levels;
+}
+
 // The night's draws start from the game clock: a night begun at the same moment of the game runs
 // its ladder alike, however long the program has run.
 TEST_F(GrudgeNightTest, TheLadderDrawsFollowTheGameClock) {
   Start(1);
   state.GetAssetManager().GetExeData(1) = NightExe("STAGE %d");
   GrudgeNight* night = state.GetGrudgeNight();
-  const auto ladder = [&] {
-    state.SetBankroll(100);
-    night->Start();
-    night->OnRunFinished(true, false, 153, 0, false);
-    for (int run = 0; run < 4; ++run) night->OnRunFinished(true, false, 160, 0, false);
-    std::string levels;
-    for (const hmrace::GrudgeFieldEntry& e : night->GetField()) levels += std::to_string(e.level) + " ";
-    return levels;
-  };
-  const std::string first = ladder();
-  for (int night = 0; night < 3; ++night) {
+  const std::string first = WonLadderLevels(state, night);
+  for (int n = 0; n < 3; ++n) {
     SDL_Delay(3);
-    EXPECT_EQ(ladder(), first) << night;
+    EXPECT_EQ(WonLadderLevels(state, night), first) << n;
   }
+}
+
+// A fixed start seed draws the same ladder at any moment of the game; without it another moment
+// draws another ladder.
+TEST_F(GrudgeNightTest, AFixedStartSeedDrawsTheSameLadderAtAnyMoment) {
+  Start(1);
+  state.GetAssetManager().GetExeData(1) = NightExe("STAGE %d");
+  GrudgeNight* night = state.GetGrudgeNight();
+  const std::string first = WonLadderLevels(state, night);
+  bool another = false;
+  for (int n = 0; n < 20 && !another; ++n) {
+    gameNow += 1000;
+    another = WonLadderLevels(state, night) != first;
+  }
+  EXPECT_TRUE(another) << "every moment drew the same ladder";
+
+  GrudgeNight::SetStartSeedForTest(5);
+  const std::string fixed = WonLadderLevels(state, night);
+  for (int n = 0; n < 5; ++n) {
+    gameNow += 1000;
+    EXPECT_EQ(WonLadderLevels(state, night), fixed) << n;
+  }
+  GrudgeNight::SetStartSeedForTest(std::nullopt);
 }
 
 TEST_F(GrudgeNightTest, OutOfTheNightTexts) {
