@@ -267,8 +267,12 @@ class Racing {
 
   // --- HUD text and gauges ---
 
-  // The gear and, while staging, the prompt on the race HUD; nothing while cruising.
+  // The gear on the race HUD's bar and, while staging, the prompt over the view; nothing while
+  // cruising.
   void DrawHudText();
+  // The HUD's words over the view (the staging prompt, the fly-by lines) on the renderer's current
+  // target. The view is drawn after the frame's update, so the driving scene shows them after it.
+  void DrawHudOverView();
   HUD* GetHud() { return hud.get(); }
   // The needles on the renderer's current target; nothing for a null renderer or missing tables.
   void DrawTachometer(SDL_Renderer* renderer);

@@ -188,7 +188,7 @@ void Racing::DrawFlybyOverlay(int farRow) {
   hud->DrawText(6, 0, "FLYBY");
   const std::vector<std::string> lines = BuildRoadInspectorLines(farRow);
   for (size_t i = 1; i <= 3 && i < lines.size(); ++i)
-    hud->DrawText(6, static_cast<int>(i) * 10, lines[i].c_str());
+    hud->DrawTextOnScreen(6, static_cast<int>(i) * 10, lines[i].c_str());
   hud->Draw();
 }
 

@@ -88,8 +88,12 @@ void Racing::DrawHudText() {
   }
   hud->Clear();
   hud->DrawText(6, 0, text);
-  if (race.IsStaging()) hud->DrawText(104, 45, "STAGE - WAIT FOR GREEN");
+  if (race.IsStaging()) hud->DrawTextOnScreen(104, 45, "STAGE - WAIT FOR GREEN");
   hud->Draw();
+}
+
+void Racing::DrawHudOverView() {
+  if (hud && !cruising) hud->DrawScreenLayer();
 }
 
 void Racing::DrawTachometer(SDL_Renderer* renderer) {

@@ -70,6 +70,12 @@ void HUD::Clear() {
   }
   // The text layer's texture stays: what is on screen remains until the next write.
   barBitmap_->UpdateTexture();
+  // The screen layer is not drawn again until the next write, which makes its texture anew.
+  if (screenWritten_ && screenBitmap_) {
+    if (SDL_Surface* s = screenBitmap_->GetSurface())
+      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+  }
+  screenWritten_ = false;
 }
 
 void HUD::Tint() {
@@ -106,6 +112,23 @@ void HUD::DrawText(int x, int y, const char* text) {
   Tint();
   SFont_Write(textBitmap_->GetSurface(), UiMainFont(), x, y, text);
   textBitmap_->UpdateTexture();
+}
+
+void HUD::DrawTextOnScreen(int x, int y, const char* text) {
+  if (!screenBitmap_) {
+    screenBitmap_ = std::make_unique<Bitmap>(320, 200, 32);
+    screenBitmap_->SetVisible(true);
+  }
+  SDL_Surface* s = screenBitmap_->GetSurface();
+  if (!s) return;
+  SDL_SetSurfaceColorMod(s, textColor_.r, textColor_.g, textColor_.b);
+  SFont_Write(s, UiMainFont(), x, y, text);
+  screenBitmap_->UpdateTexture();
+  screenWritten_ = true;
+}
+
+void HUD::DrawScreenLayer() {
+  if (visible_ && screenWritten_ && screenBitmap_) screenBitmap_->Draw();
 }
 
 void HUD::Refresh() {

@@ -33,7 +33,13 @@ class HUD : public IDrawable {
   void SetText(const char* text);
   // Writes text at (x, y) of the text layer without clearing it.
   void DrawText(int x, int y, const char* text);
-  // Blanks both layers; the text on screen stays until the next write.
+  // Writes text at (x, y) of the 320x200 screen, in the bar's font and colour, on a layer of its own
+  // for words that stand over the picture above the bar; DrawScreenLayer shows it.
+  void DrawTextOnScreen(int x, int y, const char* text);
+  // The screen layer on the current render target, when visible and written since the last Clear.
+  void DrawScreenLayer();
+  // Blanks the bar, its text layer and the screen layer; the bar's text on screen stays until the
+  // next write.
   void Clear();
   // SetMessage with the last message.
   void Refresh();
@@ -53,6 +59,9 @@ class HUD : public IDrawable {
   std::optional<int> shownBankroll_;
   std::unique_ptr<Bitmap> barBitmap_;
   std::unique_ptr<Bitmap> textBitmap_;
+  // Made at the first write over the picture; most bars never have one.
+  std::unique_ptr<Bitmap> screenBitmap_;
+  bool screenWritten_ = false;
 };
 
 // The game's stock palette of that number; empty before the game is loaded.

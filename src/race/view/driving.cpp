@@ -253,6 +253,7 @@ void Driving::Render() {
     racing->DrawSpeedometer(gRenderer);
   }
   DrawSteeringMark();
+  if (racing && !raceOver) racing->DrawHudOverView();
   const bool crashed = racing && !racing->IsFlybyActive() && racing->HasCrashed();
   if (crashed != crashViewShown) {
     if (crashed) {

@@ -15,6 +15,25 @@
 
 namespace {
 
+// The composed frame as the scene left it on the renderer, 320x200 RGBA.
+std::vector<unsigned char> ReadFrame() {
+  SDL_RenderFlush(gRenderer);
+  std::vector<unsigned char> rgba(320 * 200 * 4);
+  EXPECT_EQ(SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), 320 * 4), 0);
+  return rgba;
+}
+
+int CountColour(const std::vector<unsigned char>& rgba, SDL_Color c, SDL_Rect r) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const unsigned char* p = &rgba[(y * 320 + x) * 4];
+      n += p[0] == c.r && p[1] == c.g && p[2] == c.b;
+    }
+  }
+  return n;
+}
+
 TEST_F(DrivingTest, ARaceRunsToItsResultAndLeavesOnAKeyAfterTheBlock) {
   Start(0, false, RACE_DRAG);
   EXPECT_FALSE(driving->IsCruising());
@@ -178,10 +197,33 @@ TEST_F(DrivingTest, GoldenFramesOfEachCockpit) {
     RunFades();
     frameMs = 0;
     driving->RenderFrame();
-    SDL_RenderFlush(gRenderer);
-    std::vector<unsigned char> rgba(320 * 200 * 4);
-    ASSERT_EQ(SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), 320 * 4), 0);
-    golden::ExpectMatchesGolden("race/view", "driving", c.name, rgba, 320, 200);
+    golden::ExpectMatchesGolden("race/view", "driving", c.name, ReadFrame(), 320, 200);
+  }
+}
+
+// The HUD's words that belong over the race view: the staging prompt until the green light, and
+// the fly-by camera's inspector lines below its name. Counted in the HUD's text colour, which the
+// DOS cockpit's pictures hold too.
+TEST_F(DrivingTest, TheStagingPromptAndTheFlybyLinesStandOverTheView) {
+  const SDL_Rect prompt{104, 45, 120, 10};
+  const SDL_Rect lines[] = {{6, 10, 200, 10}, {6, 20, 200, 10}, {6, 30, 200, 10}};
+  for (const bool dos : {false, true}) {
+    SCOPED_TRACE(dos ? "DOS" : "Amiga");
+    Start(0, dos, RACE_DRAG, -1, true);
+    driving->StartFadeIn();
+    RunFades();
+    ASSERT_TRUE(racing->GetRaceState().IsStaging());
+    const SDL_Color text = racing->GetHud()->GetTextColor();
+    EXPECT_GT(CountColour(ReadFrame(), text, prompt), 50);
+    racing->GetRaceState().phase = hmrace::RacePhase::Running;
+    Frame(0);
+    const std::vector<unsigned char> running = ReadFrame();
+    EXPECT_EQ(CountColour(running, text, prompt), 0) << "gone at the green light";
+    ASSERT_EQ(Key(SDLK_F9), 1);
+    Frame(0);
+    const std::vector<unsigned char> flying = ReadFrame();
+    for (const SDL_Rect& line : lines)
+      EXPECT_GT(CountColour(flying, text, line), CountColour(running, text, line) + 30) << "row " << line.y;
   }
 }
 
