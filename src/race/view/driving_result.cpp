@@ -209,6 +209,7 @@ void Driving::ShowWreckDialog(const hmrace::RaceEndContext& context) {
   wreckDialog.reset(new Dialog(config));
   SetDialog(wreckDialog.get());
   GameCursor::SetVisible(true);
+  if (GameCursor::IsGamepadMode()) GameCursor::SnapToNearestZone(this);
 }
 
 void Driving::LeaveRace() {

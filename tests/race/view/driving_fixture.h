@@ -11,6 +11,7 @@
 
 #include "career/racer_pool.h"
 #include "core/core_test_env.h"
+#include "core/game_cursor.h"
 #include "core/random_engine.h"
 #include "core/state.h"
 #include "data/formats/art_source.h"
@@ -27,6 +28,7 @@ class DrivingTest : public CoreTest {
   }
   void TearDown() override {
     driving.reset();
+    GameCursor::SetGamepadMode(false);
     state.Shutdown();
     SetArtSource(ART_AMIGA);
     RacerPool::SetSeedForTest(std::nullopt);

@@ -107,6 +107,8 @@ TEST_F(DrivingTest, RestartKeysAndTheFlybyAreForDebugModeOnly) {
 
 TEST_F(DrivingTest, AWreckIsJunkedForFourTenthsOfItsValue) {
   Start(0, false, RACE_ROAD);
+  GameCursor::SetGamepadMode(true);
+  GameCursor::CenterOnRect({0, 0, 0, 0});
   const std::shared_ptr<Car> car = state.GetCareer().GetCurrentCarRef();
   ASSERT_TRUE(car);
   const int value = car->GetValue();
@@ -118,6 +120,9 @@ TEST_F(DrivingTest, AWreckIsJunkedForFourTenthsOfItsValue) {
   RunFades();
   ASSERT_TRUE(driving->HasWreckDialog());
   EXPECT_TRUE(driving->ShowsCursor());
+  const SDL_Rect button = driving->GetWreckDialog()->GetNavRects().front();
+  EXPECT_EQ(GameCursor::GetRect().x, button.x + button.w / 2) << "the pad's cursor on the nearest button";
+  EXPECT_EQ(GameCursor::GetRect().y, button.y + button.h / 2);
   const int bankroll = state.GetBankroll();
   gameNow += 5000;
   Key(SDLK_a);
