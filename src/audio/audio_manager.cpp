@@ -606,6 +606,10 @@ void AudioManager::ResumeAll() {
 // --- Engine tone ---
 
 int AudioManager::StartLoop(int type, float volume) {
+  return StartEngineLoop(type, volume, true);
+}
+
+int AudioManager::StartEngineLoop(int type, float volume, bool scenePeriod) {
   if (type == 0 && engineSource_ == ENGINE_SOURCE_PC_SPEAKER) {
     loopRunning_ = true;
     if (PcSpeakerSfx* pc = GetPcSpeakerSfx()) {
@@ -649,7 +653,7 @@ int AudioManager::StartLoop(int type, float volume) {
   }
   loopRunning_ = true;
   if (const Sample* loop = FindSample(SFX_ENGINE_LOOP)) engineSound_->SetSample(*loop);
-  if (enginePeriod_ > 0) engineSound_->SetPeriod(enginePeriod_, engineVolume_);
+  if (scenePeriod && enginePeriod_ > 0) engineSound_->SetPeriod(enginePeriod_, engineVolume_);
   engineSound_->SetVolume(SfxGain() * volume);
   engineSound_->Start();
   Info("AudioManager::StartLoop - Engine sound started at volume %.2f", static_cast<double>(volume));
@@ -823,7 +827,9 @@ void AudioManager::StartBayEngine(int offset) {
   }
   if (engineSound_) {
     SetBayEngineTune(offset);
-    StartLoop(0, static_cast<float>(BayIdleVolume(offset)) / 64.0f);
+    // The period a car's drive-in left behind would put both heads back in step; the bay idles on
+    // its own detuned pair from the first sample.
+    StartEngineLoop(0, static_cast<float>(BayIdleVolume(offset)) / 64.0f, false);
   }
 }
 

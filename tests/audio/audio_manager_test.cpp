@@ -399,6 +399,16 @@ TEST_F(AudioManagerTest, BayPumpHumAndChime) {
             (std::vector<std::string>{"engine SetPeriods 644 646", "engine SetVolume 0.3125",
                                       "engine SetSample 512", "engine SetVolume 0.3125", "engine Start"}));
   audio.StopBayEngine();
+  // After a car's drive-in left a period behind, the bay still idles on its own pair.
+  audio.SetEnginePeriod(400, 20);
+  audio.StartLoop(0, 1.0f);
+  audio.StopLoop(0);
+  log_.Take();
+  audio.StartBayEngine(2);
+  EXPECT_EQ(log_.Take(),
+            (std::vector<std::string>{"engine SetPeriods 644 646", "engine SetVolume 0.3125",
+                                      "engine SetSample 512", "engine SetVolume 0.3125", "engine Start"}));
+  audio.StopBayEngine();
   log_.Take();
   audio.StartTireChangeHum();
   EXPECT_EQ(log_.Take(), (std::vector<std::string>{"engine SetSample 512", "engine SetPeriods 3550 3650",
