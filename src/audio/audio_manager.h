@@ -192,7 +192,8 @@ class AudioManager : public SoundService {
   bool PlayPcSpeakerSound(int id, double d);
   bool PlayAdlibSound(int id, double d);
   bool PlayC64Sound(int id, double d);
-  void PlayAmigaSample(int id, int rate, float volume);
+  // endsRace: a crash or breakdown, which may wait longer in the queue than other effects.
+  void PlayAmigaSample(int id, int rate, float volume, bool endsRace);
   // StartLoop; with scenePeriod false the Amiga loop keeps the periods it was given instead of a
   // car scene's period.
   int StartEngineLoop(int type, float volume, bool scenePeriod);
