@@ -40,8 +40,15 @@ constexpr char kC64ProgramName[] = "seqgar1";
 constexpr int kOutputRate = 22050;
 constexpr int kMusicRate = 44100;
 // Effects queued on the one-shot device play one after another; a burst that would leave more than
-// half a second waiting drops the newest instead of growing the queue.
+// half a second waiting drops the newest instead of growing the queue. A siren alone fills that
+// half second, so the crash or breakdown that ends a race waits behind it instead: those come once
+// a race, and their own bound of four seconds only stops a flood.
 constexpr Uint32 kOneShotQueueLimit = kOneShotRate * 4 / 2;
+constexpr Uint32 kRaceEndQueueLimit = kOneShotRate * 4 * 4;
+
+bool EndsRace(int id) {
+  return id == SFX_CRASH || id == SFX_BREAKDOWN;
+}
 
 void Info(const char* format, ...) SDL_PRINTF_VARARG_FUNC(1);
 void Info(const char* format, ...) {
@@ -254,18 +261,18 @@ void AudioManager::PlaySound(int id, int rate, float volume) {
     // the refusal have no Amiga sound.
     switch (id) {
       case SFX_PAINT:
-        return PlayAmigaSample(SFX_CAR_BASH, 6753, 0.40625f);
+        return PlayAmigaSample(SFX_CAR_BASH, 6753, 0.40625f, false);
       case SFX_BREAKDOWN:
-        return PlayAmigaSample(SFX_CAR_BASH, 27534, 1.0f);
+        return PlayAmigaSample(SFX_CAR_BASH, 27534, 1.0f, true);
       case SFX_STICKER:
-        return PlayAmigaSample(SFX_CAR_BASH, 10847, 0.3125f);
+        return PlayAmigaSample(SFX_CAR_BASH, 10847, 0.3125f, false);
       case SFX_TIRE_OFF:
       case SFX_TIRE_ON:
       case SFX_TIRE_SEATED:
       case SFX_REJECT:
         return;
       default:
-        return PlayAmigaSample(id, rate, volume);
+        return PlayAmigaSample(id, rate, volume, EndsRace(id));
     }
   }
   const Sample* sample = FindSample(id);
@@ -280,7 +287,7 @@ void AudioManager::PlaySound(int id, int rate, float volume) {
     PlayC64Sound(id, d);
     return;
   }
-  PlayAmigaSample(id, rate, volume);
+  PlayAmigaSample(id, rate, volume, EndsRace(id));
 }
 
 bool AudioManager::PlayPcSpeakerSound(int id, double d) {
@@ -434,7 +441,7 @@ bool AudioManager::PlayC64Sound(int id, double d) {
   return true;
 }
 
-void AudioManager::PlayAmigaSample(int id, int rate, float volume) {
+void AudioManager::PlayAmigaSample(int id, int rate, float volume, bool endsRace) {
   static std::set<int> reported;
   static bool noDeviceReported = false;
   const Sample* sample = FindSample(id);
@@ -447,7 +454,7 @@ void AudioManager::PlayAmigaSample(int id, int rate, float volume) {
     noDeviceReported = true;
     return;
   }
-  if (SDL_GetQueuedAudioSize(oneShotDevice_) > kOneShotQueueLimit) {
+  if (SDL_GetQueuedAudioSize(oneShotDevice_) > (endsRace ? kRaceEndQueueLimit : kOneShotQueueLimit)) {
     Info("AudioManager::PlaySound - one-shot queue full, sample %d dropped", id);
     return;
   }
@@ -606,6 +613,10 @@ void AudioManager::ResumeAll() {
 // --- Engine tone ---
 
 int AudioManager::StartLoop(int type, float volume) {
+  return StartEngineLoop(type, volume, true);
+}
+
+int AudioManager::StartEngineLoop(int type, float volume, bool scenePeriod) {
   if (type == 0 && engineSource_ == ENGINE_SOURCE_PC_SPEAKER) {
     loopRunning_ = true;
     if (PcSpeakerSfx* pc = GetPcSpeakerSfx()) {
@@ -649,7 +660,7 @@ int AudioManager::StartLoop(int type, float volume) {
   }
   loopRunning_ = true;
   if (const Sample* loop = FindSample(SFX_ENGINE_LOOP)) engineSound_->SetSample(*loop);
-  if (enginePeriod_ > 0) engineSound_->SetPeriod(enginePeriod_, engineVolume_);
+  if (scenePeriod && enginePeriod_ > 0) engineSound_->SetPeriod(enginePeriod_, engineVolume_);
   engineSound_->SetVolume(SfxGain() * volume);
   engineSound_->Start();
   Info("AudioManager::StartLoop - Engine sound started at volume %.2f", static_cast<double>(volume));
@@ -823,7 +834,9 @@ void AudioManager::StartBayEngine(int offset) {
   }
   if (engineSound_) {
     SetBayEngineTune(offset);
-    StartLoop(0, static_cast<float>(BayIdleVolume(offset)) / 64.0f);
+    // The period a car's drive-in left behind would put both heads back in step; the bay idles on
+    // its own detuned pair from the first sample.
+    StartEngineLoop(0, static_cast<float>(BayIdleVolume(offset)) / 64.0f, false);
   }
 }
 

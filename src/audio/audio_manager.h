@@ -192,7 +192,11 @@ class AudioManager : public SoundService {
   bool PlayPcSpeakerSound(int id, double d);
   bool PlayAdlibSound(int id, double d);
   bool PlayC64Sound(int id, double d);
-  void PlayAmigaSample(int id, int rate, float volume);
+  // endsRace: a crash or breakdown, which may wait longer in the queue than other effects.
+  void PlayAmigaSample(int id, int rate, float volume, bool endsRace);
+  // StartLoop; with scenePeriod false the Amiga loop keeps the periods it was given instead of a
+  // car scene's period.
+  int StartEngineLoop(int type, float volume, bool scenePeriod);
   bool RpmLoopRunning() const { return loopRunning_ && enginePeriod_ == 0; }
   float SfxGain() const { return static_cast<float>(sfxVolume_) / 10.0f; }
   // The music volume as a player takes it: 0 when muted.

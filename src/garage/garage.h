@@ -199,11 +199,11 @@ class Garage : public CarScene {
   void ShowBayPartsPicker();
   // The current car's parts, with the spares being lowered or screwed on in their places.
   BayParts GetBayParts();
-  // Lower a chosen spare into its place; spareIndex is where it stands in its spare list.
-  void InstallEngine(const EnginePart& engine, int spareIndex = -1);
-  void InstallManifold(const Part& manifold, int spareIndex = -1);
+  // Lower a copy of a chosen spare into its place; the spare leaves its list when it is fitted.
+  void InstallEngine(const EnginePart& engine);
+  void InstallManifold(const Part& manifold);
   // Slots outside 0..2 are ignored.
-  void InstallCarburetor(int slot, const Part& carburetor, int spareIndex = -1);
+  void InstallCarburetor(int slot, const Part& carburetor);
   void UpdateEngineBay(double dt);
   // After a car change, a fade-in or a fitting: the bay follows the current car. Work begun on another
   // car is dropped.
@@ -260,8 +260,8 @@ class Garage : public CarScene {
   };
   // Builds the view anew and shows it; nothing without a car.
   void ShowTransmissionInstallDialog();
-  // A chosen spare moves in; spareIndex is where it stands in the spare transmissions.
-  void StartTransmissionInstall(const Part& spare, int spareIndex = -1);
+  // A copy of a chosen spare moves in; the spare leaves its list when it is fitted.
+  void StartTransmissionInstall(const Part& spare);
   void UpdateTransmissionInstall(double dt);
   Dialog* TransmissionViewDialog() const { return transmissionView.get(); }
   int GetTransmissionViewState() const { return transmissionViewState; }
@@ -461,9 +461,8 @@ class Garage : public CarScene {
 
   float tireChangeTimer = 0;
   Part newTires;
-  // The car the change began on, and where its old set went in the spare tires.
+  // The car the change began on; its old set went to the spare tires.
   std::weak_ptr<Car> tireChangeCar;
-  int tireOldSetIndex = -1;
   OwnedListDialog tireDialog;
   OwnedListDialog sparePartsDialog;
   std::unique_ptr<AnimatedBitmap> jackAnimation;
@@ -530,7 +529,6 @@ class Garage : public CarScene {
   float transmissionAnimTime = 0;
   std::array<int, 2> transmissionScrewState{};
   Part transmissionPending;
-  int transmissionPendingIndex = -1;
   SDL_Point transmissionFrom{0, 0};
   SDL_Point transmissionVia{0, 0};
   SDL_Point transmissionTo{0, 0};
@@ -564,8 +562,6 @@ class Garage : public CarScene {
   EnginePart bayPendingEngine;
   Part bayPendingManifold;
   std::array<Part, 3> bayPendingCarburetors{};
-  // Where each pending spare stood in its list when it was chosen; -1 for none.
-  std::array<int, kBayPartCount> bayPendingIndex{-1, -1, -1, -1, -1};
   // The car the bay's work belongs to.
   std::weak_ptr<Car> bayWorkCar;
   std::unique_ptr<EngineBay> engineBay;
@@ -608,8 +604,6 @@ class Garage : public CarScene {
   EnginePart hm2FittingEngine;
   Part hm2FittingManifold;
   std::array<Part, 3> hm2FittingCarburetors{};
-  // Where each spare being fitted stood in its list when it was chosen; -1 for none.
-  std::array<int, kHm2SlotCount> hm2FittingIndex{-1, -1, -1, -1, -1};
 
   Bitmap* GetUnderCarPicture(int id) const;
   DialogDrawable MakeUnderCarPartDrawable(const Car& car, const UnderCarSlot& slot) const;

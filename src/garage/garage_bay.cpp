@@ -225,7 +225,6 @@ void Garage::RemoveBayPart(int part) {
   bayPartState[part] = BAY_PART_OUT;
   // A spare on its way in was never taken from its list: it simply stays there.
   bayPartRejected[part] = false;
-  bayPendingIndex[part] = -1;
   for (int i = 0; i < ScrewCountOfPart(part); ++i) {
     const int s = ScrewOfPart(part, i);
     bayScrewState[s] = 2;
@@ -264,22 +263,19 @@ void Garage::MoveBayPartToSpares(int part) {
   }
 }
 
-void Garage::InstallEngine(const EnginePart& engine, int spareIndex) {
+void Garage::InstallEngine(const EnginePart& engine) {
   bayPendingEngine = engine;
-  bayPendingIndex[0] = spareIndex;
   StartBayPartLowering(0);
 }
 
-void Garage::InstallManifold(const Part& manifold, int spareIndex) {
+void Garage::InstallManifold(const Part& manifold) {
   bayPendingManifold = manifold;
-  bayPendingIndex[1] = spareIndex;
   StartBayPartLowering(1);
 }
 
-void Garage::InstallCarburetor(int slot, const Part& carburetor, int spareIndex) {
+void Garage::InstallCarburetor(int slot, const Part& carburetor) {
   if (slot < 0 || slot > 2) return;
   bayPendingCarburetors[slot] = carburetor;
-  bayPendingIndex[slot + 2] = spareIndex;
   StartBayPartLowering(slot + 2);
 }
 
@@ -324,7 +320,6 @@ void Garage::UpdateEngineBay(double dt) {
     PlaceBayPart(part, to.y, SDL_Rect{to.x, 0, size.w, size.h});
     if (bayPartRejected[part]) {
       bayPartRejected[part] = false;
-      bayPendingIndex[part] = -1;
       engineBay->SetBodyVisible(part, false);
       bayPartState[part] = BAY_PART_OUT;
       engineBay->RefreshZoneRects();
@@ -351,21 +346,19 @@ bool Garage::FitBayPart(int part) {
   const std::shared_ptr<Car> car = CurrentCar();
   Career* career = GetCareer();
   if (!car || !career) return true;
-  const int index = bayPendingIndex[part];
-  bayPendingIndex[part] = -1;
   bool taken = false;
   if (part == 0) {
-    taken = TakeChosenSpare(career->GetSpareEngines(), index, bayPendingEngine);
+    taken = TakeChosenSpare(career->GetSpareEngines(), bayPendingEngine);
     if (taken) car->SetEngine(bayPendingEngine);
   } else if (part == 1) {
-    taken = TakeChosenSpare(career->GetSpareManifolds(), index, bayPendingManifold);
+    taken = TakeChosenSpare(career->GetSpareManifolds(), bayPendingManifold);
     if (taken) {
       car->SetManifold(bayPendingManifold);
       for (int slot = 0; slot < 3; ++slot) car->RemoveCarburetor(slot);
     }
   } else {
     const Part& carburetor = bayPendingCarburetors[part - 2];
-    taken = TakeChosenSpare(career->GetSpareCarburetors(), index, carburetor);
+    taken = TakeChosenSpare(career->GetSpareCarburetors(), carburetor);
     if (taken) car->SetCarburetor(part - 2, carburetor);
   }
   if (!taken) {
@@ -426,7 +419,6 @@ void Garage::ResetBayStates(bool wholeBay) {
     bayPartState[part] = fitted ? BAY_PART_FITTED : BAY_PART_OUT;
     if (wholeBay) {
       bayPartRejected[part] = false;
-      bayPendingIndex[part] = -1;
     }
     for (int i = 0; i < ScrewCountOfPart(part); ++i) {
       const int s = ScrewOfPart(part, i);

@@ -149,7 +149,6 @@ void Garage::Hm2BaySyncFromCar() {
                         : slot == 1 ? car->IsManifoldFitted()
                                     : car->HasCarburetor(slot - 2);
     hm2PartState[slot] = fitted ? HM2_PART_FITTED : HM2_PART_REMOVED;
-    hm2FittingIndex[slot] = -1;
     // The Amiga pictures give the manifold six screw places whatever its class.
     const int count = dos ? Hm2BayScrewCount(slot) : slot == 0 ? 0 : slot == 1 ? 6 : 2;
     const int first = Hm2BayFirstScrew(slot);
@@ -236,7 +235,6 @@ void Garage::Hm2BayRemovePart(int slot) {
     car->RemoveManifold();
   }
   hm2PartState[slot] = HM2_PART_REMOVED;
-  hm2FittingIndex[slot] = -1;
   Hm2ThrowTune();
   const int first = Hm2BayFirstScrew(slot);
   for (int i = 0; i < Hm2BayScrewCount(slot) && first + i < kHm2ScrewCount; ++i) hm2ScrewState[first + i] = 2;
@@ -246,21 +244,19 @@ void Garage::Hm2BayFitPart(int slot) {
   const std::shared_ptr<Car> car = CurrentCar();
   Career* career = GetCareer();
   if (!car || !career || slot < 0 || slot >= kHm2SlotCount) return;
-  const int index = hm2FittingIndex[slot];
-  hm2FittingIndex[slot] = -1;
   bool taken = false;
   if (slot == 0) {
-    taken = TakeChosenSpare(career->GetSpareEngines(), index, hm2FittingEngine);
+    taken = TakeChosenSpare(career->GetSpareEngines(), hm2FittingEngine);
     if (taken) car->SetEngine(hm2FittingEngine);
   } else if (slot == 1) {
-    taken = TakeChosenSpare(career->GetSpareManifolds(), index, hm2FittingManifold);
+    taken = TakeChosenSpare(career->GetSpareManifolds(), hm2FittingManifold);
     if (taken) {
       car->SetManifold(hm2FittingManifold);
       for (int c = 0; c < 3; ++c) car->RemoveCarburetor(c);
     }
   } else {
     const Part& carburetor = hm2FittingCarburetors[slot - 2];
-    taken = TakeChosenSpare(career->GetSpareCarburetors(), index, carburetor);
+    taken = TakeChosenSpare(career->GetSpareCarburetors(), carburetor);
     if (taken) car->SetCarburetor(slot - 2, carburetor);
   }
   if (!taken) {
@@ -330,7 +326,6 @@ void Garage::Hm2BayPickSpare(int slot, int row) {
   AddTicks(fits ? ticks : ticks * 4 / 3);
   if (!fits) return ShowBubble(BUBBLE_DOES_NOT_FIT);
   hm2PartState[slot] = HM2_PART_FITTING;
-  hm2FittingIndex[slot] = row;
   const int first = Hm2BayFirstScrew(slot);
   for (int k = 0; k < Hm2BayScrewCount(slot) && first + k < kHm2ScrewCount; ++k) hm2ScrewState[first + k] = 2;
   if (slot == 0) hm2WireConnected = false;

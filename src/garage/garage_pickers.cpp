@@ -121,7 +121,7 @@ void Garage::OnPickerButton(PickerKind kind, int slot, int id) {
       const Part spare = career->GetSpareTransmissions()[static_cast<size_t>(i)];
       transmissionRejected = car && !IsPartMakeCompatible(spare.vendor, make);
       picker->Hide();
-      StartTransmissionInstall(spare, i);
+      StartTransmissionInstall(spare);
       break;
     }
     case PICK_ENGINE: {
@@ -129,7 +129,7 @@ void Garage::OnPickerButton(PickerKind kind, int slot, int id) {
       const EnginePart spare = career->GetSpareEngines()[static_cast<size_t>(i)];
       bayPartRejected[0] = car && !IsPartMakeCompatible(spare.vendor, make);
       picker->Hide();
-      InstallEngine(spare, i);
+      InstallEngine(spare);
       break;
     }
     case PICK_MANIFOLD: {
@@ -138,7 +138,7 @@ void Garage::OnPickerButton(PickerKind kind, int slot, int id) {
       bayPartRejected[1] = car && (!IsPartMakeCompatible(spare.vendor, make) ||
                                    !IsManifoldAllowed(spare.kind, GetBayParts().engineCode));
       picker->Hide();
-      InstallManifold(spare, i);
+      InstallManifold(spare);
       break;
     }
     case PICK_CARBURETOR: {
@@ -147,7 +147,7 @@ void Garage::OnPickerButton(PickerKind kind, int slot, int id) {
       bayPartRejected[slot + 2] = car && (!IsPartMakeCompatible(spare.vendor, make) ||
                                           !IsCarburetorAllowed(spare.kind, GetBayParts().manifoldKind));
       picker->Hide();
-      InstallCarburetor(slot, spare, i);
+      InstallCarburetor(slot, spare);
       break;
     }
   }

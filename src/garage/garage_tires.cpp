@@ -136,7 +136,6 @@ void Garage::OnTireButton(int id) {
   const Part chosen = spares[static_cast<size_t>(i)];
   if (!career->RemoveSparePart(PART_TIRES, static_cast<size_t>(i))) return;
   career->AddSpareTires(car->GetTires());
-  tireOldSetIndex = static_cast<int>(spares.size()) - 1;
   tireDialog->Hide();
   SetDialog(nullptr);
   StartTireChange(chosen);
@@ -398,11 +397,10 @@ void Garage::FinishTireChange() {
     // The car changed under the jack (a game loaded meanwhile): the swap in the spares is undone.
     std::vector<Part>& spares = career->GetSpareTires();
     const std::shared_ptr<Car> first = tireChangeCar.lock();
-    if (first && !TakeChosenSpare(spares, tireOldSetIndex, first->GetTires()))
+    if (first && !TakeChosenSpare(spares, first->GetTires()))
       SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Garage: the old tire set left the spares during the change");
     career->AddSpareTires(newTires);
   }
-  tireOldSetIndex = -1;
   tireChangeCar.reset();
   AddTicks(kTireChangeTicks);
   if (carBitmap) carBitmap->SetWheelsVisible(true);

@@ -164,7 +164,6 @@ void Garage::ResetTransmissionView() {
     if (fitted) DrawTransmissionScrewAtRest(i);
   }
   transmissionViewState = fitted ? TRANSMISSION_FITTED : TRANSMISSION_OUT;
-  transmissionPendingIndex = -1;
 }
 
 void Garage::OnTransmissionScrewClicked(int screw) {
@@ -197,9 +196,7 @@ bool Garage::FitTransmission() {
   const std::shared_ptr<Car> car = CurrentCar();
   Career* career = GetCareer();
   if (!car || !career) return true;
-  const int index = transmissionPendingIndex;
-  transmissionPendingIndex = -1;
-  if (!TakeChosenSpare(career->GetSpareTransmissions(), index, transmissionPending)) {
+  if (!TakeChosenSpare(career->GetSpareTransmissions(), transmissionPending)) {
     // The chosen spare was sold or changed meanwhile: nothing is fitted.
     if (DialogDrawable* d = transmissionView ? transmissionView->GetDrawable("transmission") : nullptr) {
       if (d->drawable) d->drawable->SetVisible(false);
@@ -215,10 +212,9 @@ bool Garage::FitTransmission() {
   return true;
 }
 
-void Garage::StartTransmissionInstall(const Part& spare, int spareIndex) {
+void Garage::StartTransmissionInstall(const Part& spare) {
   AssetManager* assets = GetContext().assets;
   transmissionPending = spare;
-  transmissionPendingIndex = spareIndex;
   const int id = TransmissionSprite(spare.kind);
   Bitmap* picture = assets ? assets->GetBitmap(Asset{0, 1, id, 0}) : nullptr;
   transmissionSize = assets ? TransmissionSpriteSize(*assets, id) : SDL_Point{0, 0};
@@ -265,7 +261,6 @@ void Garage::UpdateTransmissionInstall(double dt) {
                   SDL_Rect{transmissionTo.x, transmissionTo.y, transmissionSize.x, transmissionSize.y});
   if (transmissionRejected) {
     transmissionRejected = false;
-    transmissionPendingIndex = -1;
     transmissionViewState = TRANSMISSION_REFUSED;
     ShowBubble(BUBBLE_DOES_NOT_FIT);
     AddTicks(kRefusedTicks);

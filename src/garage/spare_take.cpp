@@ -1,12 +1,15 @@
 #include "garage/spare_take.h"
 
+#include <algorithm>
+
 namespace {
 
 template <typename T>
-bool Take(std::vector<T>& spares, int index, const T& chosen) {
-  if (index < 0 || index >= static_cast<int>(spares.size())) return false;
-  if (!SameSpare(spares[static_cast<size_t>(index)], chosen)) return false;
-  spares.erase(spares.begin() + index);
+bool Take(std::vector<T>& spares, const T& chosen) {
+  const auto it =
+      std::find_if(spares.begin(), spares.end(), [&](const T& s) { return SameSpare(s, chosen); });
+  if (it == spares.end()) return false;
+  spares.erase(it);
   return true;
 }
 
@@ -23,10 +26,10 @@ bool SameSpare(const EnginePart& a, const EnginePart& b) {
          a.cubicInches == b.cubicInches && a.name == b.name;
 }
 
-bool TakeChosenSpare(std::vector<Part>& spares, int index, const Part& chosen) {
-  return Take(spares, index, chosen);
+bool TakeChosenSpare(std::vector<Part>& spares, const Part& chosen) {
+  return Take(spares, chosen);
 }
 
-bool TakeChosenSpare(std::vector<EnginePart>& spares, int index, const EnginePart& chosen) {
-  return Take(spares, index, chosen);
+bool TakeChosenSpare(std::vector<EnginePart>& spares, const EnginePart& chosen) {
+  return Take(spares, chosen);
 }

@@ -233,9 +233,26 @@ TEST_F(AudioManagerTest, OneShotsConvertScaleAndQueueInOrder) {
             SampleBytes(SFX_PART_MOUNT, 11025) + SampleBytes(SFX_WRENCH));
   // A burst cannot grow the queue past half a second: what comes after that waits for room.
   SDL_ClearQueuedAudio(audio.GetOneShotDevice());
+  for (int i = 0; i < 20; ++i) audio.PlaySound(SFX_COP_SIREN, 0, 1.0f);
+  EXPECT_LE(SDL_GetQueuedAudioSize(audio.GetOneShotDevice()),
+            static_cast<Uint32>(22050 * 4 / 2 + SampleBytes(SFX_COP_SIREN)));
+}
+
+// A siren fills more than the half second; the crash and the breakdown that end the race still queue
+// behind it, and a flood of them stays bounded all the same.
+TEST_F(AudioManagerTest, TheSoundsThatEndARaceQueueBehindASiren) {
+  AudioManager& audio = Make();
+  ASSERT_GT(Seconds(SFX_COP_SIREN), 0.5);
+  EXPECT_EQ(OneShotBytes([&] {
+              audio.PlaySound(SFX_COP_SIREN, 0, 1.0f);
+              audio.PlaySound(SFX_CRASH, 0, 1.0f);
+              audio.PlaySound(SFX_BREAKDOWN, 0, 1.0f);
+            }),
+            SampleBytes(SFX_COP_SIREN) + SampleBytes(SFX_CRASH) + SampleBytes(SFX_CAR_BASH, 27534));
+  SDL_ClearQueuedAudio(audio.GetOneShotDevice());
   for (int i = 0; i < 20; ++i) audio.PlaySound(SFX_CRASH, 0, 1.0f);
   EXPECT_LE(SDL_GetQueuedAudioSize(audio.GetOneShotDevice()),
-            static_cast<Uint32>(22050 * 4 / 2 + SampleBytes(SFX_CRASH)));
+            static_cast<Uint32>(22050 * 4 * 4 + SampleBytes(SFX_CRASH)));
 }
 
 TEST_F(AudioManagerTest, MissingSamplesAndDeviceAreReportedOnce) {
@@ -394,6 +411,16 @@ TEST_F(AudioManagerTest, EngineToneOnEachSource) {
 
 TEST_F(AudioManagerTest, BayPumpHumAndChime) {
   AudioManager& audio = Make();
+  audio.StartBayEngine(2);
+  EXPECT_EQ(log_.Take(),
+            (std::vector<std::string>{"engine SetPeriods 644 646", "engine SetVolume 0.3125",
+                                      "engine SetSample 512", "engine SetVolume 0.3125", "engine Start"}));
+  audio.StopBayEngine();
+  // After a car's drive-in left a period behind, the bay still idles on its own pair.
+  audio.SetEnginePeriod(400, 20);
+  audio.StartLoop(0, 1.0f);
+  audio.StopLoop(0);
+  log_.Take();
   audio.StartBayEngine(2);
   EXPECT_EQ(log_.Take(),
             (std::vector<std::string>{"engine SetPeriods 644 646", "engine SetVolume 0.3125",

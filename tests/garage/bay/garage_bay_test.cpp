@@ -285,6 +285,48 @@ TEST_F(GarageBayTest, ASpareSoldWhileItIsScrewedOnIsNotFitted) {
   EXPECT_TRUE(career_.GetSpareEngines().empty());
 }
 
+// Rows shift while chosen spares wait in their places (another place fitted first, a spare sold): each
+// place still gets its own spare, and only the spares fitted leave the list.
+TEST_F(GarageBayTest, AChosenSpareIsFittedWhereverItsRowHasMoved) {
+  struct Case {
+    int rowOfSlot[3];
+    int screwOrder[3];
+  };
+  for (const Case& c : {Case{{0, 1, 2}, {0, 1, 2}}, Case{{2, 1, 0}, {2, 1, 0}}}) {
+    SCOPED_TRACE(c.rowOfSlot[0]);
+    MakeBay(ART_AMIGA);
+    career_.GetSpareCarburetors().clear();
+    for (int part : {4, 3, 2}) TakeOut(part);
+    ASSERT_EQ(career_.GetSpareCarburetors().size(), 3u);
+    for (int slot = 0; slot < 3; ++slot) {
+      garage_->ShowCarburetorDialog(slot);
+      garage_->GetCarburetorPicker()->SetSelected(c.rowOfSlot[slot]);
+      garage_->GetCarburetorPicker()->NotifyButton(0);
+    }
+    Run(1.5);
+    for (int slot : c.screwOrder) {
+      ClickScrew(ScrewOfPart(slot + 2, 0), 2);
+      EXPECT_EQ(garage_->GetBayPartState(slot + 2), Garage::BAY_PART_FITTED) << slot;
+    }
+    EXPECT_EQ(car_->CountCarburetors(), 3);
+    EXPECT_TRUE(career_.GetSpareCarburetors().empty());
+  }
+
+  // The engine chosen at row 1, then the spare of row 0 sold.
+  MakeBay(ART_AMIGA);
+  TakeOut(0);
+  career_.GetSpareEngines().clear();
+  career_.AddSpareEngine(EnginePart(0, 0, 0, MAKE_CHRYSLER, 289));
+  career_.AddSpareEngine(EnginePart(0, 5000, 0, MAKE_CHRYSLER, 289));
+  PickEngine(1);
+  ASSERT_TRUE(career_.RemoveSparePart(PART_ENGINE, 0));
+  ClickScrew(0, 2);
+  ClickBay("wire_0");
+  EXPECT_EQ(garage_->GetBayPartState(0), Garage::BAY_PART_FITTED);
+  EXPECT_EQ(car_->GetEngine().wear, 5000);
+  EXPECT_TRUE(career_.GetSpareEngines().empty());
+}
+
 TEST_F(GarageBayTest, BayWorkBelongsToTheCarItBeganOn) {
   MakeBay(ART_AMIGA);
   TakeOut(2);

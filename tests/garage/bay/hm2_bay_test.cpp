@@ -147,6 +147,46 @@ TEST_F(Hm2BayTest, TheSpareChosenIsTheSpareFittedAndASoldOneIsNot) {
   EXPECT_EQ(career_.GetSpareEngines().size(), 1u);
 }
 
+// Rows shift while chosen spares wait in their places: each place still gets its own spare.
+TEST_F(Hm2BayTest, AChosenSpareIsFittedWhereverItsRowHasMoved) {
+  struct Case {
+    int rowOfSlot[3];
+    int screwOrder[3];
+  };
+  for (const Case& c : {Case{{0, 1, 2}, {0, 1, 2}}, Case{{2, 1, 0}, {2, 1, 0}}}) {
+    SCOPED_TRACE(c.rowOfSlot[0]);
+    Make(1, ART_AMIGA);
+    car_->SetManifold(MakeManifoldPart(MANIFOLD_TRIPLE_2BARREL, 4));
+    for (int slot = 0; slot < 3; ++slot) car_->RemoveCarburetor(slot);
+    Settle();
+    garage_->Hm2BayOpen();
+    career_.GetSpareCarburetors().assign(3, MakeCarburetorPart(CARBURETOR_2BARREL));
+    for (int slot = 0; slot < 3; ++slot) garage_->Hm2BayPickSpare(slot + 2, c.rowOfSlot[slot]);
+    for (int slot : c.screwOrder) {
+      Screw(6 + 2 * slot, 2);
+      Screw(7 + 2 * slot, 2);
+      EXPECT_EQ(garage_->GetHm2PartState(slot + 2), Garage::HM2_PART_FITTED) << slot;
+    }
+    EXPECT_EQ(car_->CountCarburetors(), 3);
+    EXPECT_TRUE(career_.GetSpareCarburetors().empty());
+  }
+
+  // The engine chosen at row 1, then the spare of row 0 sold.
+  Open();
+  StripAmiga();
+  EnginePart worn = car_->GetEngine();
+  worn.vendor = MAKE_ANY;
+  worn.wear = 5000;
+  career_.GetSpareEngines().assign(1, car_->GetEngine());
+  career_.AddSpareEngine(worn);
+  garage_->Hm2BayPickSpare(0, 1);
+  ASSERT_TRUE(career_.RemoveSparePart(PART_ENGINE, 0));
+  garage_->OnHm2BayZoneClicked("wire");
+  EXPECT_EQ(garage_->GetHm2PartState(0), Garage::HM2_PART_FITTED);
+  EXPECT_EQ(car_->GetEngine().wear, 5000);
+  EXPECT_TRUE(career_.GetSpareEngines().empty());
+}
+
 TEST_F(Hm2BayTest, ReopeningKeepsAPartBeingFittedAndPutsAHalfRemovedOneBack) {
   Open();
   Screw(6, 2);
