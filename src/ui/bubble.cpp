@@ -13,6 +13,7 @@ namespace {
 constexpr uint64_t kShowMs = 5000;
 constexpr int kLineStep = 9;
 constexpr int kTopMargin = 6;
+constexpr int kScreenWidth = 320;
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -91,6 +92,9 @@ void Bubble::RenderText(const std::string& text) {
   // Black text whatever the font's colours.
   if (textTexture_) SDL_SetTextureColorMod(textTexture_, 0, 0, 0);
   textRect_ = {balloonPos_.x - shift, balloonPos_.y, blockW, blockH};
+  // The balloons are the first game's pictures, so the second game's Amiga version without the first
+  // game's files has none: the bare text is then kept on the screen.
+  if (!balloon_) textRect_.x = std::max(0, std::min(textRect_.x, kScreenWidth - blockW));
 }
 
 void Bubble::SetVisible(bool visible) {
@@ -102,6 +106,15 @@ void Bubble::Draw() {
   const uint64_t now = UiGameTicks();
   if (visible_ && now >= shownAtMs_ && now - shownAtMs_ > kShowMs) SetVisible(false);
   if (!visible_) return;
-  if (balloon_) balloon_->Draw();
+  if (balloon_) {
+    balloon_->Draw();
+  } else if (gRenderer) {
+    // Black text needs the balloon's white under it to be read on any picture.
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(gRenderer, &r, &g, &b, &a);
+    SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
+    SDL_RenderFillRect(gRenderer, &textRect_);
+    SDL_SetRenderDrawColor(gRenderer, r, g, b, a);
+  }
   if (textTexture_ && gRenderer) SDL_RenderCopy(gRenderer, textTexture_, nullptr, &textRect_);
 }

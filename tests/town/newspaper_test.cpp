@@ -85,6 +85,16 @@ TEST_F(NewspaperTest, ShowsTheAdsAndAPurchaseAddsACar) {
   EXPECT_TRUE(paper->GetCarViewDialog()->IsShown());
   EXPECT_NE(paper->GetViewPaint(), -1);
   const int shown = car->GetColor();
+  // The view has no buttons: a click on it keeps it, the first row below it (it spans rows 63 to
+  // 144) or Escape closes it.
+  Click(paper, 160, 144);
+  EXPECT_TRUE(paper->GetCarViewDialog()->IsShown());
+  Click(paper, 160, 145);
+  EXPECT_FALSE(paper->GetCarViewDialog()->IsShown());
+  ASSERT_TRUE(paper->GetCarPurchaseDialog()->IsShown());
+  Click(paper, 83, 131);
+  ASSERT_TRUE(paper->GetCarViewDialog()->IsShown());
+  EXPECT_EQ(car->GetColor(), shown) << "viewed again without a new click on the ad";
   Key(paper, SDLK_ESCAPE);
   EXPECT_FALSE(paper->GetCarViewDialog()->IsShown());
   ASSERT_TRUE(paper->GetCarPurchaseDialog()->IsShown());

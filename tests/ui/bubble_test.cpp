@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/ui_fixture.h"
 
 namespace {
@@ -47,6 +49,24 @@ TEST_F(BubbleTest, WithoutItsBalloonPictureTheTextTakesItsOwnWidth) {
   const gfxtest::Image img = ReadBack();
   for (int x = 0; x < 320; ++x) ink = ink || img.At(x, 30 + 6 + 2) == gfxtest::Rgb(0, 0, 0);
   EXPECT_TRUE(ink);
+}
+
+// A text wider than twice the balloon's x, centred on the missing balloon, would start left of the
+// screen in black on whatever lies under it.
+TEST_F(BubbleTest, WithoutItsBalloonPictureTheTextStaysOnTheScreenOnWhite) {
+  const std::string line(40, 'M');
+  Bubble bubble(line, 0, true);
+  const SDL_Rect r = bubble.GetTextRect();
+  ASSERT_GT(r.w, 2 * 80);
+  EXPECT_EQ(r.x, 0);
+  ClearTo(0, 0, 0);
+  bubble.Draw();
+  const gfxtest::Image img = ReadBack();
+  EXPECT_EQ(img.At(0, 30), gfxtest::Rgb(255, 255, 255));
+  EXPECT_EQ(img.At(r.w - 1, 30 + r.h - 1), gfxtest::Rgb(255, 255, 255));
+  int ink = 0;
+  for (int x = 0; x < r.w; ++x) ink += img.At(x, 30 + 6 + 3) == gfxtest::Rgb(0, 0, 0);
+  EXPECT_GT(ink, 40);
 }
 
 }  // namespace
