@@ -1,6 +1,7 @@
 #include "data/game_files_loader.h"
 
 #include <SDL.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <exception>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "data/find_game_file.h"
@@ -71,6 +73,25 @@ std::vector<uint8_t> ReadFileOrZipMember(const std::filesystem::path& looseName,
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "No %s or %s found, %s unavailable", looseName.filename().c_str(),
               zipName.filename().c_str(), label.c_str());
   return {};
+}
+
+std::string ZipArchiveProblem(const std::filesystem::path& zip) {
+  const std::string name = zip.filename().string();
+  std::error_code ec;
+  if (std::filesystem::is_directory(zip, ec)) return name + " is a folder, not a zip archive";
+  int code = 0;
+  if (zip_t* archive = zip_open(zip.c_str(), ZIP_RDONLY, &code)) {
+    zip_discard(archive);
+    return {};
+  }
+  // A zip's directory stands at its end, so a file cut short looks like no zip at all.
+  if (code == ZIP_ER_NOZIP) return name + " is damaged: not a zip archive, or cut short";
+  if (code == ZIP_ER_INCONS) return name + " is damaged: its directory does not match its content";
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  const std::string reason = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return name + " cannot be read (" + reason + ")";
 }
 
 std::vector<uint8_t> ExtractFromAdf(const std::vector<uint8_t>& adf, const char* name) {

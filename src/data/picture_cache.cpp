@@ -38,8 +38,12 @@ std::unique_ptr<Bitmap> PictureCache::DecodePicture(const std::vector<uint8_t>& 
   GameFilesLoader::GameFiles& files = games_.Get(game);
   const LibPDirectory& table = files.libTable;
   if (index < 0 || index >= static_cast<int>(table.entries.size())) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: index %d outside %s (%zu entries)", caller, index,
-                 kLibPName, table.entries.size());
+    // Screens ask for their pictures every frame; the line once is enough. The picture is not marked
+    // failed: a game loaded later may hold it.
+    if (picturesReportedOutside_.insert({source, index, game}).second) {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: index %d outside %s (%zu entries)", caller, index,
+                   kLibPName, table.entries.size());
+    }
     return nullptr;
   }
   if (failedPictures_.count({source, index, game})) return nullptr;
@@ -96,7 +100,9 @@ Bitmap* PictureCache::GetBitmap(const Asset& key) {
     UpdateAsset(games_.Get(key.game).libP, key.id, {}, key.game);
     if (Bitmap* found = FindCached(key)) return found;
   }
-  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Warning: Asset not found (wrong type of asset?): %d", key.id);
+  if (keysReportedMissing_.insert({key.kind, key.source, key.id, key.game}).second) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Warning: Asset not found (wrong type of asset?): %d", key.id);
+  }
   return nullptr;
 }
 

@@ -38,7 +38,7 @@ class PictureCache {
   PictureCache& operator=(const PictureCache&) = delete;
 
   // The cached picture of the key, decoding a picture of a loaded game on first request; null (with a
-  // warning) when the key matches no picture, also when its kind is not the picture's own.
+  // warning, once per key) when the key matches no picture, also when its kind is not the picture's own.
   Bitmap* GetBitmap(const Asset& key);
   size_t GetCachedPictureCount() const { return bitmapCache_.size(); }
   // Decode lib.p picture `index` of `game` (with the paint palette, when not empty) and append it
@@ -85,7 +85,7 @@ class PictureCache {
   Bitmap* FindCached(const Asset& key) const;
   bool HasCachedPicture(int source, int id, int game) const;
   // Decodes one picture into a new bitmap (animated for kind 2 unless plainOnly); null when the
-  // index is outside lib.p or the decoder fails (logged once per picture, naming the caller).
+  // index is outside lib.p or the decoder fails (each logged once per picture, naming the caller).
   std::unique_ptr<Bitmap> DecodePicture(const std::vector<uint8_t>& lib, int index, int source,
                                         const std::vector<HmLibColor>& paintPalette, int game, bool plainOnly,
                                         const char* caller);
@@ -100,4 +100,8 @@ class PictureCache {
   Bitmap* decalSource_ = nullptr;
   // Pictures (source, id, game) whose decoding failed: reported once, not retried.
   std::set<std::tuple<int, int, int>> failedPictures_;
+  // Pictures (source, id, game) asked for outside lib.p, and keys (kind, source, id, game) that found
+  // no picture: each is logged once, as a screen asks again on every frame.
+  std::set<std::tuple<int, int, int>> picturesReportedOutside_;
+  std::set<std::tuple<int, int, int, int>> keysReportedMissing_;
 };

@@ -1,5 +1,6 @@
 #include "data/safe_write.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,58 @@ namespace {
 std::optional<size_t>& WriteLimit() {
   static std::optional<size_t> limit;
   return limit;
+}
+
+SafeWriteSystemCalls& Calls() {
+  static SafeWriteSystemCalls calls;
+  return calls;
+}
+
+int ChangeMode(int fd, mode_t mode) {
+  return Calls().fchmod ? Calls().fchmod(fd, mode) : fchmod(fd, mode);
+}
+
+int Link(const char* from, const char* to) {
+  return Calls().link ? Calls().link(from, to) : link(from, to);
+}
+
+int RenameNoReplace(const char* from, const char* to) {
+  if (Calls().renameNoReplace) return Calls().renameNoReplace(from, to);
+#ifdef RENAME_NOREPLACE
+  return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+int Rename(const char* from, const char* to) {
+  return Calls().rename ? Calls().rename(from, to) : std::rename(from, to);
+}
+
+// How a file system says that it has no such thing at all: FAT and exFAT refuse permission bits
+// (unless mounted "quiet") and hard links with EPERM; others say ENOTSUP or ENOSYS.
+bool NotSupported(int error) {
+  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Renames the finished temporary file to file unless something is there: 0, or the error number
+// (EEXIST when file was there). A hard link is the oldest way; without links (FAT), a rename that
+// refuses to replace; where the kernel or the file system lacks that too, the name is first reserved
+// by an exclusive create, and the temporary file then renamed over that empty file, which only this
+// call made.
+int MoveExclusively(const std::string& tmp, const fs::path& file) {
+  if (Link(tmp.c_str(), file.c_str()) == 0) return 0;
+  if (!NotSupported(errno)) return errno;
+  if (RenameNoReplace(tmp.c_str(), file.c_str()) == 0) return 0;
+  if (errno != EINVAL && !NotSupported(errno)) return errno;
+  const int reserved = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (reserved < 0) return errno;
+  close(reserved);
+  if (Rename(tmp.c_str(), file.c_str()) == 0) return 0;
+  const int error = errno;
+  unlink(file.c_str());
+  return error;
 }
 
 // Writes all of bytes to fd; false on any short or failed write.
@@ -70,8 +123,8 @@ fs::path FollowLinks(const fs::path& path, std::error_code& ec) {
 }
 
 // Writes bytes to a new temporary file beside file (made exclusively, so never one that someone
-// else placed there), syncs and closes it, then renames it over file or, with exclusive, links it
-// to file, which fails when file exists. The temporary file never stays.
+// else placed there), syncs and closes it, then renames it over file or, with exclusive, moves it
+// to file only when nothing is there. The temporary file never stays.
 AtomicWriteResult& WriteThroughTemp(const fs::path& file, const std::string& bytes, mode_t mode,
                                     bool exclusive, AtomicWriteResult& result) {
   std::string tmp = file.string() + ".XXXXXX";
@@ -79,11 +132,11 @@ AtomicWriteResult& WriteThroughTemp(const fs::path& file, const std::string& byt
   bool ok = fd >= 0;
   int error = ok ? 0 : errno;
   if (ok) {
-    ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    ok = (ChangeMode(fd, mode) == 0 || NotSupported(errno)) && WriteAll(fd, bytes) && fsync(fd) == 0;
     if (!ok) error = errno;
     if (close(fd) != 0 && ok) ok = false, error = errno;
-    if (ok && exclusive && link(tmp.c_str(), file.c_str()) != 0) ok = false, error = errno;
-    if (ok && !exclusive && std::rename(tmp.c_str(), file.c_str()) != 0) ok = false, error = errno;
+    if (ok && exclusive) error = MoveExclusively(tmp, file), ok = error == 0;
+    if (ok && !exclusive && Rename(tmp.c_str(), file.c_str()) != 0) ok = false, error = errno;
     if (!ok || exclusive) std::remove(tmp.c_str());
   }
   if (!ok) {
@@ -131,6 +184,10 @@ AtomicWriteResult CreateFileAtomically(const fs::path& path, const std::string& 
     return result;
   }
   return WriteThroughTemp(path, bytes, NewFileMode(), true, result);
+}
+
+void SetSafeWriteSystemCallsForTest(const SafeWriteSystemCalls& calls) {
+  Calls() = calls;
 }
 
 void SetAtomicWriteLimitForTest(std::optional<size_t> bytes) {

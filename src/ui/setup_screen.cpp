@@ -9,6 +9,7 @@
 #include "data/find_game_file.h"
 #include "data/formats/zip_member.h"
 #include "data/game_files.h"
+#include "data/game_files_loader.h"
 #include "ui/button.h"
 #include "ui/screen_loop.h"
 #include "ui/setup_fonts.h"
@@ -39,6 +40,28 @@ int Width(const SFont_Font* font, const std::string& text) {
 
 void FillRect(SDL_Surface* s, const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue) {
   SDL_FillRect(s, &r, SDL_MapRGB(s->format, red, green, blue));
+}
+
+// text in lines no wider than maxWidth, broken at blanks; a word wider than that on its own is cut.
+std::vector<std::string> WrapToWidth(const SFont_Font* font, const std::string& text, int maxWidth) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t blank = text.find(' ', start);
+    const std::string word =
+        text.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+    start = blank == std::string::npos ? text.size() : blank + 1;
+    const std::string joined = line.empty() ? word : line + " " + word;
+    if (line.empty() || Width(font, joined) <= maxWidth) {
+      line = joined;
+      continue;
+    }
+    lines.push_back(TruncateToWidth(font, line, maxWidth));
+    line = word;
+  }
+  if (!line.empty()) lines.push_back(TruncateToWidth(font, line, maxWidth));
+  return lines;
 }
 
 bool IsEnter(const SDL_Event& e) {
@@ -408,7 +431,7 @@ const std::vector<ZipPack>& GetZipPacks() {
 std::vector<ZipPackStatus> CheckZipPacks(const fs::path& folder) {
   std::vector<ZipPackStatus> statuses;
   for (const ZipPack& pack : GetZipPacks()) {
-    ZipPackStatus s{pack.name, pack.required, pack.files, false, false};
+    ZipPackStatus s{pack.name, pack.required, pack.files, false, false, {}};
     const fs::path archive = FindGameFile(folder, pack.name);
     s.archivePresent = !archive.empty();
     s.found = s.archivePresent;
@@ -423,6 +446,11 @@ std::vector<ZipPackStatus> CheckZipPacks(const fs::path& folder) {
     if (!s.found && !pack.files.empty()) {
       s.found = std::all_of(pack.files.begin(), pack.files.end(),
                             [&](const std::string& f) { return !FindGameFile(folder, f).empty(); });
+    }
+    // An archive that is there but does not open is not missing: the player must learn to replace it.
+    if (!s.found && s.archivePresent) {
+      s.problem = ZipArchiveProblem(archive);
+      if (!s.problem.empty()) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", s.problem.c_str());
     }
     statuses.push_back(std::move(s));
   }
@@ -520,14 +548,27 @@ void DrawWelcomeScreen(SDL_Surface* surface, const SFont_Font* title, const SFon
   }
   y += l / 2;
   for (const ZipPackStatus& s : statuses) {
-    Write(surface, text, 5, y,
-          std::string(s.found ? "[FOUND]  " : "[MISSING]") + " " + s.name + (s.required ? " *" : ""));
+    const char* label = s.found ? "[FOUND]  " : s.problem.empty() ? "[MISSING]" : "[DAMAGED]";
+    Write(surface, text, 5, y, std::string(label) + " " + s.name + (s.required ? " *" : ""));
     y += l;
   }
   y += l / 2;
   if (!ok) WriteCenter(surface, text, y, "* one of these is required");
   y += l;
   WriteCenter(surface, text, y, "or drop a folder or zip on this window");
+  // What is wrong with each damaged archive, in the room left above the buttons.
+  constexpr int kButtonsTop = 176;
+  int gap = l / 2;
+  for (const ZipPackStatus& s : statuses) {
+    if (s.found || s.problem.empty()) continue;
+    y += gap;
+    gap = 0;
+    for (const std::string& line : WrapToWidth(text, SFont_ReplaceMissing(text, s.problem), kLineTextWidth)) {
+      if (y + 2 * l > kButtonsTop) return;
+      y += l;
+      Write(surface, text, 5, y, line);
+    }
+  }
 }
 
 void DrawFolderBrowser(SDL_Surface* surface, const SFont_Font* title, const SFont_Font* text,

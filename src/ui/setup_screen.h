@@ -22,6 +22,9 @@ struct ZipPackStatus {
   std::vector<std::string> files;
   bool archivePresent = false;
   bool found = false;  // the archive with all its members, or all the members loose
+  // Set when the archive is there but does not open and the pack is not found: which file is
+  // damaged and why.
+  std::string problem;
 };
 
 // Asks the user for the game data directory, with its own event loop, on a 320x200 picture drawn

@@ -263,16 +263,20 @@ TEST_F(StartedAssets, EveryPictureIsDecodedAtStartWithItsOwnKind) {
   // Every picture once.
   const size_t cached = assets.GetCachedPictureCount();
   EXPECT_EQ(cached, static_cast<size_t>(SyntheticPictureCount(0)));
-  // A wrong kind misses, every time, without decoding another copy.
+  // A wrong kind misses, every time, without decoding another copy; asked for on every frame, each
+  // key that misses is logged once.
   LogCapture log;
-  EXPECT_EQ(assets.GetBitmap(Asset{0, 1, 280, 0}), nullptr);
-  EXPECT_EQ(assets.GetBitmap(Asset{1, 1, 280, 0}), nullptr);
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(assets.GetBitmap(Asset{0, 1, 280, 0}), nullptr);
+    EXPECT_EQ(assets.GetBitmap(Asset{1, 1, 280, 0}), nullptr);
+    // Outside lib.p.
+    EXPECT_EQ(assets.GetBitmap(Asset{0, 1, SyntheticPictureCount(0), 0}), nullptr);
+  }
   EXPECT_EQ(log.Count("Warning: Asset not found (wrong type of asset?): 280"), 2);
   EXPECT_EQ(assets.GetCachedPictureCount(), cached);
   EXPECT_EQ(assets.GetBitmap(strip), decals);
-  // Outside lib.p.
-  EXPECT_EQ(assets.GetBitmap(Asset{0, 1, SyntheticPictureCount(0), 0}), nullptr);
   EXPECT_EQ(log.Count("UpdateAsset: index 380 outside lib.p (380 entries)"), 1);
+  EXPECT_EQ(log.Count("Warning: Asset not found (wrong type of asset?): 380"), 1);
 }
 
 TEST_F(StartedAssets, DosArtReportsEachAmigaPictureOnce) {
@@ -335,7 +339,8 @@ TEST_F(StartedAssets, PaletteVariantsAreKeyedByPictureRampAndGame) {
   ASSERT_NE(strip, nullptr);
   EXPECT_EQ(dynamic_cast<AnimatedBitmap*>(strip), nullptr);
   LogCapture log;
-  EXPECT_EQ(assets.GetPaletteVariant(assets.GetLibP(0), Asset{0, 1, 999, 0}, red), nullptr);
+  for (int frame = 0; frame < 3; ++frame)
+    EXPECT_EQ(assets.GetPaletteVariant(assets.GetLibP(0), Asset{0, 1, 999, 0}, red), nullptr);
   EXPECT_EQ(log.Count("CreateAndCachePaletteVariant: index 999 outside lib.p (380 entries)"), 1);
 }
 

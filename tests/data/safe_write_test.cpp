@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,24 @@ fs::perms Mode(const fs::path& p) {
   return fs::status(p).permissions() & fs::perms::all;
 }
 
+// Stand-ins for system calls that a file system refuses with error E.
+template <int E>
+int RefuseMode(int, mode_t) {
+  errno = E;
+  return -1;
+}
+template <int E>
+int RefusePaths(const char*, const char*) {
+  errno = E;
+  return -1;
+}
+// Another program makes the file at `to` just before it is claimed, on a file system without links.
+int SomeoneElseWritesThere(const char*, const char* to) {
+  WriteText(to, "theirs\n");
+  errno = EPERM;
+  return -1;
+}
+
 class SafeWriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,6 +48,7 @@ class SafeWriteTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
+    SetSafeWriteSystemCallsForTest({});
     fs::permissions(dir_, fs::perms::owner_all);
     fs::remove_all(dir_);
   }
@@ -135,6 +155,64 @@ TEST_F(SafeWriteTest, WithoutPermissionTheOldFileStays) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadText(file), "defaults\n");
   EXPECT_EQ(Names(), (std::vector<std::string>{"config", "hall"}));
+}
+
+TEST_F(SafeWriteTest, WithoutPermissionBitsTheFileIsStillWritten) {
+  // FAT refuses permission bits with EPERM; a real failure to set them still stops the write.
+  const struct {
+    int (*fchmod)(int, mode_t);
+    bool ok;
+  } cases[] = {{RefuseMode<EPERM>, true}, {RefuseMode<EOPNOTSUPP>, true}, {RefuseMode<EIO>, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ok);
+    WriteText(dir_ / "config", "old\n");
+    SetSafeWriteSystemCallsForTest({c.fchmod, nullptr, nullptr, nullptr});
+    EXPECT_EQ(WriteFileAtomically(dir_ / "config", "new\n").ok, c.ok);
+    EXPECT_EQ(ReadText(dir_ / "config"), c.ok ? "new\n" : "old\n");
+    EXPECT_EQ(CreateFileAtomically(dir_ / "save1", "game\n").ok, c.ok);
+    EXPECT_EQ(Names(),
+              c.ok ? (std::vector<std::string>{"config", "save1"}) : std::vector<std::string>{"config"});
+    fs::remove(dir_ / "save1");
+  }
+}
+
+TEST_F(SafeWriteTest, ANewFileIsMadeWithoutHardLinksAndNeverReplacesOne) {
+  // FAT and exFAT refuse hard links; some kernels or file systems also lack a rename that refuses to
+  // replace, and the last way reserves the name first.
+  const struct {
+    const char* name;
+    int (*link)(const char*, const char*);
+    int (*renameNoReplace)(const char*, const char*);
+  } cases[] = {
+      {"no links", RefusePaths<EPERM>, nullptr},
+      {"no links, no rename flags", RefusePaths<ENOSYS>, RefusePaths<EINVAL>},
+      {"links unsupported, no renameat2", RefusePaths<EOPNOTSUPP>, RefusePaths<ENOSYS>},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSafeWriteSystemCallsForTest({nullptr, c.link, c.renameNoReplace, nullptr});
+    AtomicWriteResult r = CreateFileAtomically(dir_ / "save1", "game\n");
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(ReadText(dir_ / "save1"), "game\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"save1"});
+
+    // A file that appears while the bytes are written stays as it is.
+    SetSafeWriteSystemCallsForTest({nullptr, SomeoneElseWritesThere, c.renameNoReplace, nullptr});
+    r = CreateFileAtomically(dir_ / "save2", "game\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorCode, EEXIST);
+    EXPECT_EQ(ReadText(dir_ / "save2"), "theirs\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"save1", "save2"}));
+    fs::remove(dir_ / "save1");
+    fs::remove(dir_ / "save2");
+  }
+
+  // When the last move fails, neither the reserved name nor the temporary file stays.
+  SetSafeWriteSystemCallsForTest({nullptr, RefusePaths<EPERM>, RefusePaths<EINVAL>, RefusePaths<EIO>});
+  const AtomicWriteResult r = CreateFileAtomically(dir_ / "save1", "game\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.errorCode, EIO);
+  EXPECT_TRUE(Names().empty());
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <random>
 
 #include "data/asset_manager.h"
+#include "support/log_capture.h"
 #include "support/pure/zip_writer.h"
 #include "ui/screen_test_support.h"
 #include "ui/setup_fonts.h"
@@ -231,6 +234,52 @@ TEST_F(SetupScreenTest, ClickBelowTheLastRowDoesNothing) {
   EXPECT_TRUE(RowSelected(shot, 1));
 }
 
+TEST_F(SetupScreenTest, ADamagedZipIsNamedWithWhatIsWrong) {
+  const auto random = [](const fs::path& zip) {
+    std::mt19937 bytes(7);
+    std::ofstream out(zip, std::ios::binary);
+    for (int i = 0; i < 5000; ++i) out.put(static_cast<char>(bytes()));
+  };
+  const auto truncated = [](const fs::path& zip) {
+    WriteZipOfNames(zip, {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"});
+    fs::resize_file(zip, fs::file_size(zip) / 2);
+  };
+  const auto folder = [](const fs::path& zip) { fs::create_directories(zip / "HM1AMIGA_DISK1.adf"); };
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* problem;
+  } cases[] = {
+      {"random", random, "hm1amiga.zip is damaged: not a zip archive, or cut short"},
+      {"truncated", truncated, "hm1amiga.zip is damaged: not a zip archive, or cut short"},
+      {"folder", folder, "hm1amiga.zip is a folder, not a zip archive"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = root_ / c.name;
+    fs::create_directories(d);
+    c.make(d / "hm1amiga.zip");
+    LogCapture log;
+    const std::vector<ZipPackStatus> s = CheckZipPacks(d);
+    EXPECT_TRUE(s[0].archivePresent);
+    EXPECT_FALSE(s[0].found);
+    EXPECT_EQ(s[0].problem, c.problem);
+    EXPECT_EQ(log.Count(c.problem), 1);
+    EXPECT_TRUE(s[1].problem.empty());  // not there at all
+  }
+
+  // The welcome screen says "[DAMAGED]" on the archive's line, and why below.
+  truncated(root_ / "hm-empty" / "hm1amiga.zip");
+  std::vector<unsigned char> welcome;
+  Script({[] {},
+          [&] {
+            welcome = Capture();
+            Key(SDL_SCANCODE_ESCAPE);
+          }});
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
+  ExpectGolden("setup_screen", "damaged_zip", welcome);
+}
+
 TEST_F(SetupScreenTest, ArchiveStatusesAndFolderHelpers) {
   const fs::path d = root_ / "packs";
   fs::create_directories(d);
@@ -244,7 +293,8 @@ TEST_F(SetupScreenTest, ArchiveStatusesAndFolderHelpers) {
   EXPECT_EQ(s[0].name, "hm1amiga.zip");
   EXPECT_TRUE(s[0].archivePresent);
   EXPECT_FALSE(s[0].found);
-  EXPECT_TRUE(s[1].found);  // the images lie loose beside the incomplete zip
+  EXPECT_TRUE(s[0].problem.empty());  // it opens: the member is missing, not the archive damaged
+  EXPECT_TRUE(s[1].found);            // the images lie loose beside the incomplete zip
   EXPECT_TRUE(s[2].found);
   EXPECT_FALSE(s[2].required);
   EXPECT_TRUE(AnyRequiredPackFound(s));
