@@ -9,7 +9,7 @@ packages=(
   libtoml11-dev liblodepng-dev libzip-dev
   libresid-builder-dev libsidplay2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool imagemagick ffmpeg sox
+  xvfb xauth xdotool x11-utils xfonts-base imagemagick ffmpeg sox
 )
 
 missing=()
@@ -24,5 +24,16 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install (an unattended upgrade, a second shell) may hold apt's locks: wait for it, up to
+# ten minutes, instead of failing.
+apt_get() { $sudo apt-get -o DPkg::Lock::Timeout=600 "$@"; }
+for try in $(seq 1 60); do
+  if out=$(apt_get update -qq 2>&1); then break; fi
+  if [ "$try" -eq 60 ] || ! grep -qi 'lock' <<<"$out"; then
+    echo "$out" >&2
+    exit 1
+  fi
+  echo "Waiting for another package install to finish..." >&2
+  sleep 10
+done
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +90,20 @@ void ShutdownSdl(bool audioOpen) {
   SDL_Quit();
 }
 
+extern "C" void EndFailedStart(int) {
+  _exit(1);
+}
+
+// SDL shows the box on X11 from a child process of its own; ended with the program, that child must
+// not leave the box behind.
+pid_t gBoxParent = 0;
+
+extern "C" void TieBoxToParent() {
+  if (gBoxParent == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != gBoxParent) _exit(1);
+}
+
 // Tells the player why the game did not start: the folder, the reason (which file and what is wrong
 // with it) and how to choose another folder; on standard error always, and in a message box when
 // there is a display to show it on.
@@ -97,8 +115,22 @@ void ReportStartFailure(const std::filesystem::path& dataDir, const char* reason
   // display of the environment and wait there for a click.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return;
+  // The box waits for its click in a loop of its own that reads no quit event: a launcher or a desktop
+  // that stops the program meanwhile ends it as the failed start would.
+  struct sigaction end {};
+  end.sa_handler = EndFailedStart;
+  sigemptyset(&end.sa_mask);
+  struct sigaction oldTerm {};
+  struct sigaction oldInt {};
+  sigaction(SIGTERM, &end, &oldTerm);
+  sigaction(SIGINT, &end, &oldInt);
+  static const bool tied = pthread_atfork(nullptr, nullptr, TieBoxToParent) == 0;
+  gBoxParent = tied ? getpid() : 0;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quernwick: the game files cannot be used", text.c_str(),
                            gWindow);
+  gBoxParent = 0;
+  sigaction(SIGTERM, &oldTerm, nullptr);
+  sigaction(SIGINT, &oldInt, nullptr);
 }
 
 void HandleHotKey(const SDL_Event& e, bool* quitDialogOpen, Dialog* quitDialog, bool* screenshotPending) {
@@ -249,11 +281,25 @@ int RunQuernwick(int argc, char** argv) {
 
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Debug mode: %s", opt.debug ? "ENABLED" : "DISABLED");
   SDL_SetHint("SDL_ENABLE_SCREEN_KEYBOARD", "0");
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+  // Until SDL has put its handlers in place a termination signal would end the program at once, with
+  // nothing saved; held back until then, it arrives as a quit event that start-up and the main loop
+  // obey. Unblocked outright, as a launcher may hand its own blocked set down.
+  sigset_t termination;
+  sigemptyset(&termination);
+  sigaddset(&termination, SIGTERM);
+  sigaddset(&termination, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &termination, nullptr);
+  const int sdlStarted = SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  pthread_sigmask(SIG_UNBLOCK, &termination, nullptr);
+  if (sdlStarted != 0) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "error initializing SDL: %s\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
+  // None of the game's sound needs it: without a sound device (no sound server, a remote session, a
+  // container) the game plays silently.
+  std::string noSound;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) noSound = SDL_GetError();
   SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION,
                      opt.debug ? SDL_LOG_PRIORITY_VERBOSE : SDL_LOG_PRIORITY_WARN);
 
@@ -287,10 +333,11 @@ int RunQuernwick(int argc, char** argv) {
   SDL_RenderSetIntegerScale(gRenderer, SDL_TRUE);
   if (fullscreen) SetFullscreen(true);
 
-  if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) == -1) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "error opening audio: %s\n", SDL_GetError());
-    ShutdownSdl(false);
-    return 1;
+  if (noSound.empty() && Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) == -1) noSound = SDL_GetError();
+  const bool audioOpen = noSound.empty();
+  if (!audioOpen) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No sound device (%s): the game plays without sound",
+                noSound.c_str());
   }
 
   Gamepad::Open();
@@ -315,7 +362,7 @@ int RunQuernwick(int argc, char** argv) {
   if (showSetup) {
     dataDir = RunConfigScreen(gRenderer);
     if (dataDir.empty()) {
-      ShutdownSdl(true);
+      ShutdownSdl(audioOpen);
       return 0;
     }
     AssetManager::SaveGamePath(dataDir);
@@ -330,7 +377,7 @@ int RunQuernwick(int argc, char** argv) {
   GameChoice choice{opt.game, opt.dos};
   if (!opt.gameGiven && !opt.selfTest && choices.size() >= 2) {
     if (!RunGamePicker(gRenderer, choices, &choice)) {
-      ShutdownSdl(true);
+      ShutdownSdl(audioOpen);
       return 0;
     }
   } else if (choice.game == 0 && !AssetManager::HasAmigaGameFiles(dataDir, 0) &&
@@ -359,13 +406,13 @@ int RunQuernwick(int argc, char** argv) {
     }
     if (opt.selfTest) {
       const bool passed = RunSaveSelfTest();
-      ShutdownSdl(true);
+      ShutdownSdl(audioOpen);
       return passed ? 0 : 1;
     }
   } catch (const std::exception& ex) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize game state: %s", ex.what());
     ReportStartFailure(dataDir, ex.what());
-    ShutdownSdl(true);
+    ShutdownSdl(audioOpen);
     return 1;
   }
 
@@ -392,6 +439,6 @@ int RunQuernwick(int argc, char** argv) {
   GetState().GetAssetManager().SaveSettings();
   DebugUiShutdown();
   presenter.Release();
-  ShutdownSdl(true);
+  ShutdownSdl(audioOpen);
   return exitCode;
 }

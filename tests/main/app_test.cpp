@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "data/asset_manager.h"
 #include "support/program_run.h"
 #include "support/synthetic_game_data.h"
+#include "support/x_server.h"
 #include "ui/screen_loop.h"
 
 namespace {
@@ -91,20 +93,10 @@ TEST(AppTest, UnknownOptionIsNamedOnStandardError) {
   EXPECT_NE(r.output.find("Quernwick 0.7.0\n"), std::string::npos) << r.output;
 }
 
-TEST(AppTest, UnusableAudioEndsWithCode1AndSaysWhy) {
-  // An unknown driver already stops SDL from starting.
-  RunResult r = RunProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none-such " + kBin, true);
+TEST(AppTest, AVideoDriverThatCannotStartEndsWithCode1AndSaysWhy) {
+  const RunResult r = RunProgram("SDL_VIDEODRIVER=none-such SDL_AUDIODRIVER=dummy " + kBin, true);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("error initializing SDL"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("none-such"), std::string::npos) << r.output;
-  // The disk driver starts, but its output file cannot be made: the output itself fails to open.
-  r = RunProgram(
-      "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=disk "
-      "SDL_DISKAUDIOFILE=/proc/no-such-folder/out.raw " +
-          kBin,
-      true);
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.output.find("error opening audio"), std::string::npos) << r.output;
 }
 
 // Runs the program in this process with the setup screen closed at its first frame; returns the
@@ -179,46 +171,87 @@ TEST(AppTest, PortableCopyKeepsItsConfigBesideItself) {
   EXPECT_FALSE(fs::exists(fs::path(std::getenv("XDG_DATA_HOME")) / "Tessvold" / "quernwick" / "config.txt"));
 }
 
-// Starts the program on a game data directory, closes its window after a while as a desktop would and
-// gives the exit code (0 once it got through start-up, 1 when start-up failed) and standard error.
-RunResult StartAndClose(const std::filesystem::path& data, const char* gameFlag) {
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// How a run of StartAndClose starts: extra environment ("NAME=value"), and whether a termination
+// signal already waits when the program begins (as one sent before it could catch it).
+struct Launch {
+  std::vector<std::string> env;
+  bool terminatedAtOnce = false;
+};
+
+// Starts the program on a game data directory; once `ready` holds (polled, for a minute at most) it
+// closes the window as a desktop would. Gives the exit code (0 once it got through start-up, 1 when
+// start-up failed) and standard error.
+RunResult StartAndClose(const std::filesystem::path& data, const char* gameFlag,
+                        const std::function<bool()>& ready, const Launch& launch = {}) {
   const std::filesystem::path err = data / "stderr.txt";
+  std::filesystem::remove(err);
   const pid_t pid = fork();
   if (pid < 0) return {-1, {}};
   if (pid == 0) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     progrun::UseGameData(data);
+    for (const std::string& e : launch.env) putenv(const_cast<char*>(e.c_str()));
     alarm(60);  // a run that never gets through start-up ends instead of hanging the test
     dup2(open("/dev/null", O_WRONLY), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    if (launch.terminatedAtOnce) {
+      // Blocked, the signal stays pending through exec and reaches the program at its first chance.
+      sigset_t term;
+      sigemptyset(&term);
+      sigaddset(&term, SIGTERM);
+      sigprocmask(SIG_BLOCK, &term, nullptr);
+      kill(getpid(), SIGTERM);
+    }
     execl(kBin.c_str(), "quernwick", gameFlag, static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Wherever the signal lands after SDL has started, it arrives as a quit event.
-  SDL_Delay(3000);
-  kill(pid, SIGTERM);
   int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream in(err);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+  bool ended = false;
+  if (!launch.terminatedAtOnce) {
+    for (int i = 0; i < 1200 && !ended && !ready(); ++i) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      SDL_Delay(50);
+    }
+    if (!ended) kill(pid, SIGTERM);
+  }
+  if (!ended) waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(err)};
+}
+
+// The configuration the program started by StartAndClose writes.
+std::string ChildConfig(const std::filesystem::path& data) {
+  return FileText(data / "child-home" / "data" / "Tessvold" / "quernwick" / "config.txt");
 }
 
 TEST(AppTest, EachSyntheticGameStartsAndQuits) {
   const std::filesystem::path data = std::filesystem::path(std::getenv("HOME")) / "both-games";
   WriteSyntheticGame(data, 0, false);
   WriteSyntheticGame(data, 1, true);
+  // Found at once, so no setup screen stands in for the game; the search remembers the folder then.
+  const std::string remembered = "game_path=" + std::filesystem::canonical(data).string() + "\n";
   for (const char* game : {"--hm1", "--hm2"}) {
-    const RunResult r = StartAndClose(data, game);
+    std::filesystem::remove(data / "child-home" / "data" / "Tessvold" / "quernwick" / "config.txt");
+    const RunResult r =
+        StartAndClose(data, game, [&] { return ChildConfig(data).find(remembered) != std::string::npos; });
     EXPECT_EQ(r.exitCode, 0) << game;
     EXPECT_EQ(r.output.find("Failed"), std::string::npos) << r.output;
-    // Found at once, so no setup screen stood in for the game.
-    std::ifstream config(data / "child-home" / "data" / "Tessvold" / "quernwick" / "config.txt");
-    const std::string text((std::istreambuf_iterator<char>(config)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("game_path=" + std::filesystem::canonical(data).string() + "\n"), std::string::npos)
-        << text;
+    EXPECT_NE(ChildConfig(data).find("race_speed=12\n"), std::string::npos) << "settings saved at exit";
   }
+}
+
+TEST(AppTest, ASignalBeforeStartUpCouldCatchItStillEndsTheGameCleanly) {
+  const std::filesystem::path data = std::filesystem::path(std::getenv("HOME")) / "signalled-early";
+  WriteSyntheticGame(data, 0, false);
+  const RunResult r = StartAndClose(data, "--hm1", nullptr, Launch{{}, true});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("Failed"), std::string::npos) << r.output;
+  EXPECT_NE(ChildConfig(data).find("race_speed=12\n"), std::string::npos) << "settings saved at exit";
 }
 
 // How often `part` occurs in text.
@@ -234,10 +267,34 @@ TEST(AppTest, AnUnreadableConfigIsReportedOnceAndTheGameStillRuns) {
   WriteSyntheticGame(data, 0, false);
   // A folder in the place of config.txt: there, but it cannot be read (as root, too).
   fs::create_directories(data / "child-home" / "data" / "Tessvold" / "quernwick" / "config.txt");
-  const RunResult r = StartAndClose(data, "--hm1");
+  const RunResult r = StartAndClose(data, "--hm1", [&] {
+    return FileText(data / "stderr.txt").find("config.txt cannot be read") != std::string::npos;
+  });
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(Occurrences(r.output, "config.txt cannot be read (Is a directory)"), 1) << r.output;
   EXPECT_EQ(Occurrences(r.output, "could not be saved"), 1) << r.output;
+}
+
+TEST(AppTest, WithoutASoundDeviceTheGamePlaysSilently) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(std::getenv("HOME")) / "no-sound";
+  WriteSyntheticGame(data, 0, false);
+  const std::vector<std::string> noDevice[] = {
+      {"SDL_AUDIODRIVER=none-such"},  // no sound at all: SDL's audio does not start
+      // Sound starts, but its output cannot be opened.
+      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/proc/no-such-folder/out.raw"},
+  };
+  for (const std::vector<std::string>& env : noDevice) {
+    SCOPED_TRACE(env[0]);
+    fs::remove(data / "child-home" / "data" / "Tessvold" / "quernwick" / "config.txt");
+    const RunResult r = StartAndClose(
+        data, "--hm1", [&] { return ChildConfig(data).find("game_path=") != std::string::npos; },
+        Launch{env});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Occurrences(r.output, "No sound device ("), 1) << r.output;
+    EXPECT_EQ(r.output.find("Failed"), std::string::npos) << r.output;
+    EXPECT_NE(ChildConfig(data).find("race_speed=12\n"), std::string::npos) << "settings saved at exit";
+  }
 }
 
 TEST(AppTest, TestDataToolWritesEveryGameAskedFor) {
@@ -295,6 +352,47 @@ TEST(AppTest, ATruncatedImageEndsStartUpWithCode1AndTellsThePlayerWhatToDo) {
                          "To choose another folder, start the program as: quernwick -config\n"),
             std::string::npos)
       << errText;
+}
+
+TEST(AppTest, ATerminationSignalEndsTheStartUpErrorBoxWithCode1) {
+  namespace fs = std::filesystem;
+  for (const char* tool : {"Xvfb", "xdotool"}) {
+    if (!xtest::OnPath(tool))
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+  }
+  xtest::XServer x;
+  ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+  const fs::path data = fs::path(std::getenv("HOME")) / "damaged-under-x";
+  WriteSyntheticGame(data, 0, false);
+  fs::resize_file(data / SyntheticDiskName(0, 2), 5000);
+  const pid_t pid = xtest::StartProgram(x, kBin, data, data, {"--hm1"}, data / "stderr.txt");
+  int status = 0;
+  bool ended = false;
+  std::string box;
+  for (int i = 0; i < 600 && box.empty() && !ended; ++i) {
+    xtest::Sleep(100);
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    box = x.Run("xwininfo -root -tree | grep 'the game files cannot be used'");
+  }
+  ASSERT_FALSE(box.empty()) << FileText(data / "stderr.txt");
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 300 && !ended; ++i) {
+    xtest::Sleep(100);
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  ASSERT_TRUE(ended) << "the program stayed";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  // The box goes with the program.
+  for (int i = 0; i < 100 && !box.empty(); ++i) {
+    xtest::Sleep(100);
+    box = x.Run("xwininfo -root -tree | grep 'the game files cannot be used'");
+  }
+  EXPECT_TRUE(box.empty()) << "the box stayed";
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ class CareerRunTest : public ::testing::Test {
   void Click(int px, int py) {
     x.Run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py) +
           " click 1");
-    xtest::Sleep(300);
   }
   void Keys(const std::string& keys) { x.Run("xdotool key --window " + window + " " + keys); }
   void Type(const std::string& text) { x.Run("xdotool type --window " + window + " --delay 50 " + text); }
@@ -120,6 +119,7 @@ TEST_F(CareerRunTest, ANewCareerSavedFromTheGarageLoadsBackAfterARestart) {
   Click(183, 170);
   Still();
   Click(90, 40);
+  Still();
   Click(260, 110);
   const xtest::Shot loaded = GarageWithItsMoney();
   ASSERT_EQ(loaded.width, 320u);

@@ -6,11 +6,13 @@
 // pending and enters the driving scene, as the diner's challenge will.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/synthetic_game_data.h"
 #include "support/x_server.h"
@@ -53,6 +55,32 @@ xtest::Shot Picture(const xtest::XServer& x, const std::string& window, const fs
   return shot;
 }
 
+// The start light's place at the top of the road view: it shows one picture while the cars stage and
+// another once the light is green.
+std::vector<unsigned char> StartLight(const xtest::Shot& shot) {
+  std::vector<unsigned char> light;
+  if (shot.width < 320 || shot.height < 200) return light;
+  for (unsigned y = 4; y < 36; ++y)
+    for (unsigned x = 130; x < 154; ++x) {
+      const std::array<int, 3> p = shot.At(x, y);
+      light.insert(light.end(), p.begin(), p.end());
+    }
+  return light;
+}
+
+// Polls the window's picture every half second, for a minute at most, until `done` holds of it;
+// the last picture taken.
+template <typename Done>
+xtest::Shot WaitForPicture(const xtest::XServer& x, const std::string& window, const fs::path& png,
+                           Done done) {
+  xtest::Shot shot = Picture(x, window, png);
+  for (int i = 0; i < 120 && !done(shot); ++i) {
+    xtest::Sleep(500);
+    shot = Picture(x, window, png);
+  }
+  return shot;
+}
+
 TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   for (const char* tool : {"Xvfb", "xdotool", "import"}) {
     if (!xtest::OnPath(tool))
@@ -70,16 +98,30 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   const std::string window = xtest::WaitForWindow(x, pid);
   ASSERT_FALSE(window.empty());
   x.Run("xdotool windowfocus --sync " + window);
-  // Held in neutral at the red line an engine blows: wait for the green light (at most 4.3 s), then
-  // first gear, full throttle and a shift every 1.5 s or so up to the top gear.
-  xtest::Sleep(5000);
+  // Held in neutral at the red line an engine blows, and a car that moves before the green light has
+  // jumped the start: wait for the race to show and its light to turn, then first gear, full throttle
+  // and a shift every 1.5 s or so up to the top gear.
+  const fs::path png = dir / "window.png";
+  // The scene fades in: the staging light is the one that holds still.
+  xtest::Shot before = WaitForPicture(x, window, png, ShowsGear);
+  ASSERT_TRUE(ShowsGear(before)) << "the race did not show";
+  const xtest::Shot staging = WaitForPicture(x, window, png, [&](const xtest::Shot& s) {
+    const bool still = StartLight(s) == StartLight(before);
+    before = s;
+    return still;
+  });
+  const xtest::Shot green = WaitForPicture(
+      x, window, png, [&](const xtest::Shot& s) { return StartLight(s) != StartLight(staging); });
+  ASSERT_NE(StartLight(green), StartLight(staging)) << "the light did not turn green";
   Tap(x, window, "space");
   x.Run("xdotool keydown --window " + window + " Up");
   bool running = false, over = false;
+  xtest::Shot last;
   for (int i = 0; i < 240 && !over; ++i) {
     xtest::Sleep(500);
     if (i % 3 == 2 && i < 15) Tap(x, window, "space");
-    const bool gear = ShowsGear(Picture(x, window, dir / "window.png"));
+    last = Picture(x, window, png);
+    const bool gear = ShowsGear(last);
     running = running || gear;
     over = running && !gear;
   }
@@ -87,15 +129,22 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   ASSERT_TRUE(running) << "the race did not start";
   ASSERT_TRUE(over) << "the race did not end";
   // The screen fades out and in again and shows the result: the run's time after a finish, or the
-  // wreck dialog after a bad crash. Keys are swallowed for four seconds after the result shows (the
-  // wreck dialog takes Return at once); the first one after them leaves for the next scene.
-  xtest::Sleep(2000);
-  const xtest::Shot result = Picture(x, window, dir / "result.png");
+  // wreck dialog after a bad crash.
+  ASSERT_GT(Differing(WaitForPicture(x, window, png,
+                                     [&](const xtest::Shot& s) { return Differing(s, last) > 10000; }),
+                      last),
+            10000u)
+      << "no result screen";
+  const xtest::Shot result = xtest::StillPicture(x, window, dir / "result.png");
   EXPECT_FALSE(ShowsGear(result));
-  xtest::Sleep(4500);
-  Tap(x, window, "Return");
-  xtest::Sleep(2000);
-  EXPECT_GT(Differing(result, Picture(x, window, dir / "next.png")), 10000u) << "the result screen stayed";
+  // Keys are swallowed for four seconds after the result shows (the wreck dialog takes Return at
+  // once); the first one after them leaves for the next scene.
+  const xtest::Shot next = WaitForPicture(x, window, dir / "next.png", [&](const xtest::Shot& s) {
+    if (Differing(result, s) > 10000) return true;
+    Tap(x, window, "Return");
+    return false;
+  });
+  EXPECT_GT(Differing(result, next), 10000u) << "the result screen stayed";
   EXPECT_EQ(xtest::Close(pid), 0);
   std::ifstream err(dir / "err.txt");
   const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());

@@ -73,11 +73,16 @@ TEST(CaptureRunTest, UnderXF5SavesTheWindowsPictureAndF6ARecording) {
 
   x.Run("xdotool key --window " + window + " F5");
   ASSERT_TRUE(WaitFor(cwd / "screenshot_1.png", 10));
-  xtest::Sleep(300);
+  // The file shows before it is whole: read it until it decodes.
   std::vector<unsigned char> shot;
   unsigned w = 0;
   unsigned h = 0;
-  ASSERT_EQ(lodepng::decode(shot, w, h, (cwd / "screenshot_1.png").string()), 0u);
+  unsigned error = 1;
+  for (int i = 0; i < 100 && error != 0; ++i) {
+    error = lodepng::decode(shot, w, h, (cwd / "screenshot_1.png").string());
+    if (error != 0) xtest::Sleep(100);
+  }
+  ASSERT_EQ(error, 0u);
   EXPECT_EQ(w, 320u);
   EXPECT_EQ(h, 200u);
   // The toast that says so comes after the picture is taken.
