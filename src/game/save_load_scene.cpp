@@ -116,6 +116,8 @@ std::vector<SaveLoadScene::Entry> ListSaveEntries(int mode, int game, const fs::
     entries.push_back(std::move(row));
     return entries;
   }
+  // The Amiga saves are the first game's careers: the second game has no models for their cars.
+  if (game != 0) return entries;
   std::error_code ec;
   fs::directory_iterator it(dataDir, ec);
   for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {

@@ -117,9 +117,13 @@ TEST_F(SaveListTest, OwnSavesThenAmigaSavesThenSamples) {
   EXPECT_EQ(labels, (std::vector<std::string>{"First", "Second", "broken  (unreadable)", "Loose", "typed"}));
   EXPECT_EQ(save.back().kind, SaveLoadScene::NewSave);
 
-  // The second game sees only its own folder's saves and the loose one of its game.
+  // The second game sees only its own folder's saves and the loose one of its game; the Amiga saves
+  // and samples, careers of the first game, are not offered to it.
   EXPECT_EQ(Labels(ListSaveEntries(SaveLoadScene::Save, 1, saves, data, {}, "x")),
             (std::vector<std::string>{"x"}));
+  WriteText(saves / "hm2" / "own.toml", SaveText("Own", 1));
+  EXPECT_EQ(Labels(ListSaveEntries(SaveLoadScene::Load, 1, saves, data, {sample}, "x")),
+            (std::vector<std::string>{"Own"}));
 }
 
 TEST(DiskSampleTest, SavesOfTheSecondDiskAreListedWithTheirStoredNames) {
