@@ -399,7 +399,15 @@ void SaveLoadScene::Update(uint64_t dtMs) {
   Scene::Update(dtMs);
   if (!rebuildPending) return;
   const std::string message = pendingMessage;
+  // The name row keeps what was typed. Configure starts it from the career's save name, which a
+  // failed new save leaves at the last save's: the row would repeat that save's row and the typed
+  // name would be gone.
+  const std::string typed = name;
   Configure(mode, returnScene);
+  if (mode == Save) {
+    name = typed;
+    RefreshNameRow();
+  }
   SetHudMessage(message);
 }
 

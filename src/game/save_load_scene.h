@@ -42,7 +42,7 @@ class SaveLoadScene : public Scene {
 
   // Scene::Init, then the sample saves of the second disk.
   void Init(bool debug) override;
-  // Runs the list's rebuild that a failed save or load asked for.
+  // Runs the list's rebuild that a failed save or load asked for; a save's typed name stays.
   void Update(uint64_t dtMs) override;
   void Render() override;
   int HandleEvent(SDL_Event& e) override;

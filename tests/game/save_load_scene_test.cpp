@@ -236,6 +236,26 @@ TEST_F(SaveLoadSceneTest, ANewNameWhoseFileNamesAreAllTakenOverwritesNothing) {
   EXPECT_EQ(state.GetSaveName(), "Ada") << "the player name: no save name was kept";
 }
 
+TEST_F(SaveLoadSceneTest, AFailedSaveKeepsTheTypedNameInItsRow) {
+  state.SetPlayerName("Ada");
+  state.SetSaveName("Ada");
+  ASSERT_TRUE(SaveGameToml(state, folder / "Ada.toml"));
+  for (int n = 1; n <= kLastSaveNumber; ++n) WriteText(NumberedSavePath(folder, "Cy", n), SaveText("Cy!", 0));
+  Open(SaveLoadScene::Save, SCENE_GARAGE);
+  for (int i = 0; i < 3; ++i) Key(SDLK_BACKSPACE);
+  Type("Cy");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(scene->IsRebuildPending());
+  scene->Update(16);
+  const std::vector<SaveLoadScene::Entry>& entries = scene->GetEntries();
+  EXPECT_EQ(scene->GetName(), "Cy");
+  EXPECT_EQ(entries.back().label, "Cy");
+  EXPECT_EQ(Selected(), static_cast<int>(entries.size()) - 1);
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.label == "Ada"; }), 1)
+      << "the last save's name is listed once";
+  EXPECT_EQ(state.GetSaveName(), "Ada") << "nothing was saved under the typed name";
+}
+
 TEST_F(SaveLoadSceneTest, AFailedLoadRebuildsTheListOnTheNextFrame) {
   WriteText(folder / "broken.toml", "name = [");
   struct Case {
