@@ -143,8 +143,8 @@ class Career {
   // --- The career rules: a new career, opponents and challengers, race results ---
 
   // The rest of a new career once the tables are rebuilt: a new cast with their cars, new classified
-  // cars, no cars or spare parts, no jail and no King flags, a drawn course variant and race seed.
-  // Money, name, reputation, clock, challenger and pending race stay.
+  // cars, no cars or spare parts, no jail, the clock, standing, King's progress, challenger and
+  // pending race as at the program's start, a drawn course variant and race seed. Money and name stay.
   void BeginNewCareer(std::mt19937& rng);
 
   // The roster's pending opponent (cleared) or the next in turn; it becomes the current one.
@@ -197,8 +197,11 @@ class Career {
   int32_t last_challenger_ = -1;
   bool king_qualified_ = false;
   bool kingReady_ = false;
-  RaceType pendingRaceType_ = RACE_ROAD;
-  int32_t pendingBet_ = 50;
+  // The pending race before any challenge has set one.
+  static constexpr RaceType kStartRaceType = RACE_ROAD;
+  static constexpr int32_t kStartBet = 50;
+  RaceType pendingRaceType_ = kStartRaceType;
+  int32_t pendingBet_ = kStartBet;
   bool pendingPinkSlip_ = false;
   std::vector<std::shared_ptr<Car>> ownedCars_;
   std::vector<std::shared_ptr<Car>> classifiedCars_;

@@ -38,8 +38,14 @@ void Career::BeginNewCareer(std::mt19937& rng) {
   currentCar_.reset();
   ClearSpareParts();
   jailed_ = false;
+  // A second career in the same run must not inherit the first one's time, standing or King.
+  reputation_ = Reputation();
   king_qualified_ = false;
   kingReady_ = false;
+  last_challenger_ = -1;
+  SetPendingRace(kStartRaceType, kStartBet, false);
+  elapsed_ticks_ = 0;
+  tickAccumulator_ = 0;
   SetTrackVariant(Uniform(rng, 0, 9));
   randomSeed_ = std::uniform_int_distribution<uint32_t>(1, 0xFFFFFFFFu)(rng);
 }

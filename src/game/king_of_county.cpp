@@ -181,6 +181,8 @@ void KingOfCounty::FinishEntry() {
   editing = false;
   SDL_StopTextInput();
   if (playerIndex < 0 || playerIndex >= static_cast<int>(entries.size())) return;
+  // The file marks an unused row by an empty name: an entry saved without one would lose its place.
+  if (name.empty()) name = GetState().GetPlayerName().substr(0, kMaxNameLength);
   entries[playerIndex].name = name;
   GetState().SaveHallDat(entries);
   ShowName(name);

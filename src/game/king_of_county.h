@@ -40,7 +40,8 @@ class KingOfCounty : public Scene {
   void Render() override;
   int HandleEvent(SDL_Event& e) override;
 
-  // Ends the editing and saves the table with the edited name.
+  // Ends the editing and saves the table with the edited name, or the player's name when the
+  // edited one is empty.
   void FinishEntry();
 
   bool MayEnterScore() const { return enterScore; }

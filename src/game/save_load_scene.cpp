@@ -116,6 +116,8 @@ std::vector<SaveLoadScene::Entry> ListSaveEntries(int mode, int game, const fs::
     entries.push_back(std::move(row));
     return entries;
   }
+  // The Amiga saves are the first game's careers: the second game has no models for their cars.
+  if (game != 0) return entries;
   std::error_code ec;
   fs::directory_iterator it(dataDir, ec);
   for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
@@ -397,7 +399,15 @@ void SaveLoadScene::Update(uint64_t dtMs) {
   Scene::Update(dtMs);
   if (!rebuildPending) return;
   const std::string message = pendingMessage;
+  // The name row keeps what was typed. Configure starts it from the career's save name, which a
+  // failed new save leaves at the last save's: the row would repeat that save's row and the typed
+  // name would be gone.
+  const std::string typed = name;
   Configure(mode, returnScene);
+  if (mode == Save) {
+    name = typed;
+    RefreshNameRow();
+  }
   SetHudMessage(message);
 }
 

@@ -14,9 +14,10 @@
 class ListDialog;
 
 // The screen on which a career is saved under a typed name or a saved one is picked to load. In
-// load mode the list holds the running game's own saves, the Amiga game's save files lying in the
-// game data folder and the sample saves of the second Amiga disk; in save mode the own saves and,
-// last, the name being typed. Callers run Configure, then switch to the scene.
+// load mode the list holds the running game's own saves and, in the first game, the Amiga game's
+// save files lying in the game data folder and the sample saves of the second Amiga disk; in save
+// mode the own saves and, last, the name being typed. Callers run Configure, then switch to the
+// scene.
 class SaveLoadScene : public Scene {
  public:
   enum Mode { Load = 0, Save = 1 };
@@ -41,7 +42,7 @@ class SaveLoadScene : public Scene {
 
   // Scene::Init, then the sample saves of the second disk.
   void Init(bool debug) override;
-  // Runs the list's rebuild that a failed save or load asked for.
+  // Runs the list's rebuild that a failed save or load asked for; a save's typed name stays.
   void Update(uint64_t dtMs) override;
   void Render() override;
   int HandleEvent(SDL_Event& e) override;
@@ -104,7 +105,8 @@ std::vector<SaveLoadScene::Entry> ListDiskSampleSaves(const std::vector<uint8_t>
 
 // The rows of the list: the game's own saves in savesDir/<tag> then in savesDir itself (a save of
 // the other game left out, an unreadable one labelled "  (unreadable)"); in save mode a last row
-// with the typed name; in load mode the ".sav" files of dataDir and then the samples.
+// with the typed name; in load mode of the first game the ".sav" files of dataDir and then the
+// samples.
 std::vector<SaveLoadScene::Entry> ListSaveEntries(int mode, int game, const std::filesystem::path& savesDir,
                                                   const std::filesystem::path& dataDir,
                                                   const std::vector<SaveLoadScene::Entry>& samples,

@@ -1,11 +1,53 @@
 // The career rules on a started game: the racer pool, the roster and the King are real.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "career/looks_flags.h"
+#include "core/scene_ids.h"
 #include "game_state_fixture.h"
+#include "scene_events.h"
 #include "support/log_capture.h"
 
 namespace {
+
+// What a career starts with, one "field=value" line each, so that a difference names its field. The
+// course variant and race seed are drawn anew for every career and are left out.
+std::vector<std::string> StartingFields(State& state) {
+  const Reputation& r = state.GetReputation();
+  // A sub-tick remainder of the clock shows as a tick after one more millisecond.
+  Career probe = state.GetCareer();
+  probe.AdvanceClock(1, false);
+  auto field = [](const char* name, const auto& value) {
+    return std::string(name) + "=" + std::to_string(value);
+  };
+  return {field("ticks", state.GetElapsedTicks()),
+          field("ticks_after_1ms", probe.GetElapsedTicks()),
+          field("hall_of_fame_score", state.GetHallOfFameScore()),
+          "date=" + state.GetDateText(),
+          field("drag_rep", r.drag_rep),
+          field("road_rep", r.road_rep),
+          field("races_completed", r.races_completed),
+          field("drag_wins", r.drag_wins),
+          field("road_wins", r.road_wins),
+          field("aqueduct_rep", r.aqueduct_rep),
+          field("grudge_won", r.grudge_won),
+          field("king_stage", r.king_stage),
+          field("king_qualified", state.IsKingQualified()),
+          field("king_ready", state.IsKingReady()),
+          field("king_chance", state.GetKingChance()),
+          field("last_challenger", state.GetLastChallenger()),
+          field("race_type", static_cast<int>(state.GetPendingRaceType())),
+          field("bet", state.GetPendingBet()),
+          field("pink_slip", state.IsPinkSlipRace()),
+          field("jailed", state.IsJailed()),
+          field("known_opponents", state.GetKnownOpponents().size()),
+          field("owned_cars", state.GetOwnedCars().size()),
+          field("spare_tires", state.GetSpareTires().size()),
+          "save_name=" + state.GetSaveName(),
+          field("bankroll", state.GetBankroll())};
+}
 
 class CareerStateTest : public GameStateTest {};
 
@@ -62,6 +104,35 @@ TEST_F(CareerStateTest, AQualifiedPlayerMeetsTheKingAndANewGameStartsClean) {
   EXPECT_FALSE(state.IsKingQualified());
   EXPECT_NE(state.GetRandomSeed(), 0u);
   EXPECT_EQ(state.GetBankroll(), 5850) << "the money stays";
+}
+
+TEST_F(CareerStateTest, ASecondCareerInTheSameRunStartsAsTheFirstDid) {
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    Start(game);
+    state.SetScene(SCENE_NAME_ENTRY);
+    PressKey(state.GetCurrentScene(), SDLK_RETURN);
+    const std::vector<std::string> fresh = StartingFields(state);
+
+    // A career played for weeks, standing well, the King beaten once and a race pending.
+    state.GetCareer().AdvanceClock(40 * 3600 * 120 + 119, false);
+    Reputation& r = state.GetReputation();
+    r = Reputation{9, 8, 30, 7, 6, 9, 1, 2};
+    state.GetCareer().SetKingQualified(true);
+    state.SetKingReady(true);
+    state.GetCareer().SetLastChallenger(21);
+    state.SetPendingRace(RACE_DRAG, 400, true);
+    state.SetJailed(true);
+    state.AddKnownOpponent(state.GetKing().get());
+    state.AddSpareTires(Part{});
+    state.SetSaveName("first career");
+    ASSERT_NE(StartingFields(state), fresh);
+
+    state.SetScene(SCENE_GAME_OVER_MENU);
+    state.SetScene(SCENE_NAME_ENTRY);
+    PressKey(state.GetCurrentScene(), SDLK_RETURN);
+    EXPECT_EQ(StartingFields(state), fresh);
+  }
 }
 
 }  // namespace

@@ -149,4 +149,18 @@ TEST_F(KingOfCountyTest, ACareerTyingAnEntryRanksAboveIt) {
   EXPECT_EQ(saved[2].name, "Tied");
 }
 
+TEST_F(KingOfCountyTest, ANameEditedAwayKeepsThePlaceUnderThePlayersName) {
+  state.SaveHallDat({{"First", 5}, {"Last", 50}});
+  state.SetPlayerName("ABCDEFGHIJKLMNOPQRST");
+  KingOfCounty* hall = Show(42);
+  for (int i = 0; i < 20; ++i) PressKey(hall, SDLK_BACKSPACE);
+  ASSERT_EQ(hall->GetName(), "");
+  PressKey(hall, SDLK_RETURN);
+  EXPECT_EQ(hall->GetShownName(1), "ABCDEFGHIJKLMNO");
+  const std::vector<HallEntry> saved = state.LoadHallDat();
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(saved[1].name, "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(saved[1].score, 42);
+}
+
 }  // namespace

@@ -117,9 +117,13 @@ TEST_F(SaveListTest, OwnSavesThenAmigaSavesThenSamples) {
   EXPECT_EQ(labels, (std::vector<std::string>{"First", "Second", "broken  (unreadable)", "Loose", "typed"}));
   EXPECT_EQ(save.back().kind, SaveLoadScene::NewSave);
 
-  // The second game sees only its own folder's saves and the loose one of its game.
+  // The second game sees only its own folder's saves and the loose one of its game; the Amiga saves
+  // and samples, careers of the first game, are not offered to it.
   EXPECT_EQ(Labels(ListSaveEntries(SaveLoadScene::Save, 1, saves, data, {}, "x")),
             (std::vector<std::string>{"x"}));
+  WriteText(saves / "hm2" / "own.toml", SaveText("Own", 1));
+  EXPECT_EQ(Labels(ListSaveEntries(SaveLoadScene::Load, 1, saves, data, {sample}, "x")),
+            (std::vector<std::string>{"Own"}));
 }
 
 TEST(DiskSampleTest, SavesOfTheSecondDiskAreListedWithTheirStoredNames) {
@@ -230,6 +234,26 @@ TEST_F(SaveLoadSceneTest, ANewNameWhoseFileNamesAreAllTakenOverwritesNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), kLastSaveNumber);
   EXPECT_EQ(ReadSaveTomlHeader(folder / "Ada.toml").save_name, "Other");
   EXPECT_EQ(state.GetSaveName(), "Ada") << "the player name: no save name was kept";
+}
+
+TEST_F(SaveLoadSceneTest, AFailedSaveKeepsTheTypedNameInItsRow) {
+  state.SetPlayerName("Ada");
+  state.SetSaveName("Ada");
+  ASSERT_TRUE(SaveGameToml(state, folder / "Ada.toml"));
+  for (int n = 1; n <= kLastSaveNumber; ++n) WriteText(NumberedSavePath(folder, "Cy", n), SaveText("Cy!", 0));
+  Open(SaveLoadScene::Save, SCENE_GARAGE);
+  for (int i = 0; i < 3; ++i) Key(SDLK_BACKSPACE);
+  Type("Cy");
+  Key(SDLK_RETURN);
+  ASSERT_TRUE(scene->IsRebuildPending());
+  scene->Update(16);
+  const std::vector<SaveLoadScene::Entry>& entries = scene->GetEntries();
+  EXPECT_EQ(scene->GetName(), "Cy");
+  EXPECT_EQ(entries.back().label, "Cy");
+  EXPECT_EQ(Selected(), static_cast<int>(entries.size()) - 1);
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.label == "Ada"; }), 1)
+      << "the last save's name is listed once";
+  EXPECT_EQ(state.GetSaveName(), "Ada") << "nothing was saved under the typed name";
 }
 
 TEST_F(SaveLoadSceneTest, AFailedLoadRebuildsTheListOnTheNextFrame) {
