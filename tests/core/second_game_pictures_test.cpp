@@ -98,7 +98,7 @@ TEST_F(SecondGamePicturesTest, TheNewspapersIssuesStandOnTheirPictures) {
   auto* paper = dynamic_cast<Newspaper*>(state_.GetSceneById(SCENE_NEWSPAPER));
   ASSERT_NE(paper, nullptr);
   Show(paper);
-  // The front page's poster, issue 0.
+  // The front page, picture 32, with the first issue's picture, 152, below it.
   EXPECT_GT(ShareShown(Picture(32), {0, 0}, {0, 0, 320, 120}), 0.8);
   EXPECT_GT(ShareShown(Picture(NewspaperIssuePicture(1, 0)), {0, 136}, {0, 0, 320, 64}), 0.9);
   // A week later each issue's own picture: 33 to 37 in the first weeks, then 153 to 158.
