@@ -68,16 +68,8 @@ TEST_F(StateStartUpTest, EachGameStartsACareerFromItsTables) {
     EXPECT_EQ(log.Count("Generated " + std::to_string(models.size()) + " classified cars"), 1);
     EXPECT_EQ(log.Count("Current car tires: "), 1);
     EXPECT_EQ(log.Count("LoadCustomDrivers: directory not found"), 1);
-    // The synthetic executables hold the Aqueduct tables but not the others: each of those says so
-    // once (the sine table only in the second game).
-    for (const char* warning :
-         {"Physics tables not found in the executable, using built-in fallbacks",
-          "Scoring tables not found in the executable, using built-in fallbacks",
-          "Track variant table not found in the executable, using built-in fallbacks"}) {
-      EXPECT_EQ(log.Count(warning), 1) << warning;
-    }
-    EXPECT_EQ(log.Count("Sine table not found in the executable, using computed values"), game);
-    EXPECT_EQ(log.Count("Aqueduct"), 0);
+    // The synthetic executables hold every table the race reads.
+    EXPECT_EQ(log.Count("not found in the executable"), 0);
 
     // Each priced car record names its model; the empty rows keep their places with -1.
     ASSERT_EQ(tables.specs.size(), specCount);

@@ -8,8 +8,14 @@
 
 #include "career/car.h"
 #include "race/racing_fixture.h"
+#include "race/sim/car_performance.h"
+#include "race/sim/course_pieces.h"
+#include "race/sim/fixed_rotation.h"
+#include "race/sim/hm2_gauges.h"
 #include "race/sim/race_course.h"
+#include "race/sim/road_segments.h"
 #include "support/log_capture.h"
+#include "support/synthetic_game_data.h"
 
 namespace {
 
@@ -48,6 +54,34 @@ TEST_F(RacingObject, WithoutGameFilesItStandsReadyWithItsSurfaceAndEmptyTables) 
   EXPECT_TRUE(racing->IsHm2RoadRace());
   racing->SetAqueductRace(true);
   EXPECT_FALSE(racing->IsHm2RoadRace());
+}
+
+TEST_F(RacingObject, TheSyntheticExecutablesHoldEveryRaceTableAndGauge) {
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    LogCapture log;
+    assets.GetExeData(game) = MakeSyntheticExe(game);
+    EXPECT_EQ(hmrace::LoadRaceTables(assets.GetExeData(game), game, ART_AMIGA), 0);
+    Make(game);
+    EXPECT_EQ(log.Count("not found"), 0);
+    EXPECT_EQ(log.Count("gauges disabled"), 0);
+    if (game == 0) {
+      EXPECT_EQ(racing->GetNeedleLines().size(), 82u);
+      continue;
+    }
+    const hmrace::Hm2Gauges& gauges = racing->GetHm2Gauges();
+    ASSERT_TRUE(gauges.IsLoaded());
+    // Every dial's needle moves from its rest to full scale.
+    for (int dial = 0; dial < hmrace::Hm2Gauges::kDialCount; ++dial) {
+      const hmrace::Hm2Gauges::Tip rest = gauges.NeedleTip(dial, 0);
+      const hmrace::Hm2Gauges::Tip full = gauges.NeedleTip(dial, hmrace::Hm2Gauges::kFullScale);
+      EXPECT_NE(rest.x, full.x) << dial;
+    }
+  }
+  hmrace::ResetCarTables();
+  hmrace::ResetTrackVariantTables();
+  hmrace::ResetSineTable();
+  hmrace::ResetHazardShapeTable();
 }
 
 TEST_F(RacingObject, TheRoadsideTableAndItsPicturesComeFromTheGamesExecutable) {

@@ -1,6 +1,7 @@
 #include "support/synthetic_game_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,9 @@
 #include "data/formats/pointer_image.h"
 #include "data/game_files.h"
 #include "gfx/builtin_fonts.h"
+#include "race/sim/course_pieces.h"
+#include "race/sim/fixed_rotation.h"
+#include "race/sim/road_segments.h"
 #include "support/pure/adf_writer.h"
 #include "support/pure/amiga_exe_builder.h"
 #include "support/pure/amiga_music_writer.h"
@@ -29,7 +33,7 @@
 
 namespace {
 
-constexpr int kPictureCount[2] = {380, 150};
+constexpr int kPictureCount[2] = {380, 300};
 constexpr int kSmallWidth = 40;
 constexpr int kSmallHeight = 16;
 constexpr int kDepth = 5;
@@ -55,7 +59,7 @@ constexpr SyntheticModel kSecondGameModels[] = {
     {100, 0, 1800, "0100 SYNTHETIC MUSCLE CAR"},
     {105, 1, 1300, "0105 SYNTHETIC PONY CAR"},
     {110, 2, 2400, "0110 SYNTHETIC SUPER CAR"},
-    {115, 0, 900, "0115 SYNTHETIC COMPACT"},
+    {115, 0, 650, "0115 SYNTHETIC COMPACT"},
 };
 
 // The special edition has a car in each of its 25 rows, bodies in its own DOS library from 40 on.
@@ -155,11 +159,56 @@ std::vector<uint8_t> MakeSyntheticDosDataFile(int game) {
                           : BuildDosDataFile(GameCarRows(0, true)));
 }
 
-// Scene backgrounds of each game: the newspaper front page, the hall of fame, the save scene, the
-// name entry, the ending.
+// Scene backgrounds of each game: the newspaper front page, the diner, the gas station, the garage;
+// the first game's hall of fame, save scene and name entry (the ending's garage is the garage), the
+// second game's name entry.
 bool IsBackground(int game, int id) {
-  if (game == 1) return id == 32;
-  return id == 5 || id == 296 || id == 300 || id == 318 || id == 365;
+  if (game == 1) return id == 32 || id == 120 || id == 132 || id == 142 || id == 144;
+  return id == 5 || id == 296 || id == 300 || id == 305 || id == 318 || id == 340 || id == 365;
+}
+
+// The pictures whose mask-coloured pixels say where a scene's foreground hides the car: the
+// first game's diner and forecourt fronts, the second game's gas station front.
+bool IsMaskPicture(int game, int id) {
+  return game == 1 ? id == 143 : id == 334 || id == 341;
+}
+
+// The colour that marks a mask picture's opaque part.
+constexpr uint16_t kMaskColor = 0x810;
+
+// The room each picture takes on the screen where it is larger than a small picture: dashboards
+// (the first game's with the door-mirror glass cut into it), the newspaper's issue pictures below
+// the front page and its page edges, the masks, the underside dialog, the Aqueduct's and the
+// hazards' pictures with their largest rectangle.
+std::pair<int, int> LargePictureSize(int game, int id) {
+  if (game == 1) {
+    if (id == 70 || id == 77 || id == 78) return {320, 100};
+    if (id == 33 || (id >= 34 && id <= 37) || (id >= 152 && id <= 158)) return {320, 64};
+    if (id == 102) return {128, 190};
+    if (id == 143) return {240, 88};
+    if (id == 265) return {272, 136};
+    if (id == 269 || id == 270) return {64, 16};
+    for (const hmrace::AqueductShapeRecord& r : hmrace::BuiltinAqueductShapeTable()) {
+      if (r.storedId - 1 != id) continue;
+      int w = 8;
+      int h = 1;
+      for (const auto& rect : r.rects) {
+        w = std::max(w, rect[0] + rect[2]);
+        h = std::max(h, rect[1] + rect[3]);
+      }
+      return {(w + 7) / 8 * 8, h};
+    }
+    for (int k = 0; k < hmrace::kHazardCount; ++k) {
+      if (hmrace::HazardShapeSpriteId(k) == id) return {48, 24};
+    }
+    return {0, 0};
+  }
+  if (id == 11) return {320, 100};
+  if (id >= 6 && id <= 10) return {320, 64};
+  if (id == 177) return {128, 190};
+  if (id == 334) return {256, 48};
+  if (id == 341) return {312, 72};
+  return {0, 0};
 }
 
 // The second game's nine colour tables: colours scattered over the whole 12-bit range, each table
@@ -176,6 +225,8 @@ std::vector<std::vector<uint16_t>> SyntheticExePalettes() {
     }
     tables.push_back(words);
   }
+  // The gas station's mask picture takes its colours from the first table.
+  tables[0][1] = kMaskColor;
   return tables;
 }
 
@@ -225,7 +276,14 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       idx[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(1 + (x / 8 + y / 8 + id) % 31);
-  DrawNumber(idx, w, h, id, w >= 200 ? 8 : 1, ink, paper);
+  if (IsMaskPicture(game, id)) {
+    const auto mask = std::find(words.begin(), words.end(), kMaskColor);
+    if (mask == words.end()) throw std::logic_error("synthetic mask picture has no mask colour");
+    // The lower half is mask: the car shows through the upper half.
+    std::fill(idx.begin() + static_cast<std::ptrdiff_t>(w) * (h / 2), idx.end(),
+              static_cast<uint8_t>(mask - words.begin()));
+  }
+  DrawNumber(idx, w, h, id, w >= 200 && h >= 100 ? 8 : 1, ink, paper);
   return MakeIndexedPicture(idx, w, h, kDepth);
 }
 
@@ -293,6 +351,80 @@ std::vector<std::pair<uint16_t, uint16_t>> PointerRows(int entry) {
     rows.emplace_back(outline, fill);
   }
   return rows;
+}
+
+// The second game's scoring matrix: by carburettor, the worth of each of the nine manifolds.
+constexpr int kHm2ScoreMatrix[27] = {0,  10, 20, 30, 40, 50, 60, 70, 80, 10, 20, 30, 40, 50,
+                                     60, 70, 80, 90, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+
+// Entry 0 and 81 as the game has them, the lines between on the arc from the one to the other over
+// the top of the dial.
+std::vector<NeedleLine> SyntheticNeedleLines() {
+  const double pi = std::acos(-1.0);
+  const double from = std::atan2(13.0, -10.0);
+  const double to = std::atan2(13.0, 11.0) + 2 * pi;
+  std::vector<NeedleLine> lines;
+  for (int i = 0; i < 82; ++i) {
+    const double a = from + (to - from) * i / 81;
+    const auto at = [a](double r, bool y) {
+      return static_cast<int8_t>(std::lround(r * (y ? std::sin(a) : std::cos(a))));
+    };
+    lines.push_back({at(4.5, false), at(4.5, true), at(16.4, false), at(16.4, true)});
+  }
+  lines.front() = {-2, 4, -10, 13};
+  lines.back() = {3, 4, 11, 13};
+  return lines;
+}
+
+// Each dashboard's speedometer and tachometer: a needle from below left up, across and down to
+// below right, 48 steps.
+std::vector<AmigaExeBuilder::Hm2Dial> SyntheticHm2Dials() {
+  const std::vector<uint8_t> path = {6 << 5 | 15, 4 << 5 | 15, 1 << 5 | 15};
+  std::vector<AmigaExeBuilder::Hm2Dial> dials;
+  for (int style = 0; style < 3; ++style) {
+    for (const int16_t x : {196, 145})
+      dials.push_back({x, static_cast<int16_t>(30 + 4 * style), -8, -8, path});
+  }
+  return dials;
+}
+
+// The race's tables: the program's built-in physics, scoring, pieces and hills, the sine computed as
+// the program computes it, the hazards' records, and the gauges.
+void PlaceRaceTables(AmigaExeBuilder& exe) {
+  const bool second = exe.game() == 1;
+  exe.SetPhysicsTables(hmrace::BuiltinPhysicsTables());
+  hmrace::ScoringTables scoring = hmrace::BuiltinScoringTables();
+  if (second) std::copy(std::begin(kHm2ScoreMatrix), std::end(kHm2ScoreMatrix), scoring.scoreMatrix);
+  exe.SetScoringTables(scoring);
+  std::vector<std::vector<int>> rows;
+  for (int r = 0; r < hmrace::kTrackVariantRows; ++r) {
+    const int32_t* row = hmrace::BuiltinTrackVariantRow(exe.game(), r);
+    rows.emplace_back(row, row + (second ? 13 : 12));
+  }
+  exe.SetTrackVariantTable(rows);
+  if (!second) {
+    exe.SetNeedleTable(SyntheticNeedleLines());
+    return;
+  }
+  const int16_t* hill = hmrace::BuiltinHillSteps();
+  exe.SetHillSteps(std::vector<int>(hill, hill + hmrace::kHillSteps));
+  const double pi = std::acos(-1.0);
+  std::vector<uint8_t> sine;
+  for (int i = 0; i < hmrace::kSineEntries; ++i)
+    sine.push_back(static_cast<uint8_t>(std::min(255.0, 0.5 + 256.0 * std::sin(pi * i / 180.0))));
+  exe.SetSineTable(sine);
+  // The hazards are records 7, 22 and 8 of the roadside table.
+  constexpr int kHazardRecords[hmrace::kHazardCount] = {7, 22, 8};
+  for (int h = 0; h < hmrace::kHazardCount; ++h) {
+    std::vector<std::array<uint8_t, 4>> rects;
+    for (int r = 0; r < hmrace::kHazardDistanceRows; ++r) {
+      const uint8_t* rect = hmrace::BuiltinHazardShapeRect(h, r);
+      rects.push_back({rect[0], rect[1], rect[2], rect[3]});
+    }
+    exe.SetRoadsideShapeRecord(kHazardRecords[h], static_cast<uint16_t>(hmrace::HazardShapeSpriteId(h) + 1),
+                               rects);
+  }
+  exe.SetHm2Dials(SyntheticHm2Dials());
 }
 
 // --- DOS versions ---
@@ -454,6 +586,8 @@ int SyntheticPictureCount(int game) {
 
 std::pair<int, int> SyntheticPictureSize(int game, int id) {
   if (IsBackground(game, id)) return {320, 200};
+  const std::pair<int, int> large = LargePictureSize(game, id);
+  if (large.first > 0) return large;
   if (game == 0 && id == 280) return {232, 64};
   if (game == 1 ? IsCarBody(kSecondGameModels, id) : IsCarBody(kFirstGameModels, id)) {
     return {kCarBodyWidth, kCarBodyHeight};
@@ -474,6 +608,7 @@ std::vector<uint8_t> MakeSyntheticExe(int game, bool withFont) {
     exe.SetAqueductShapeTable(hmrace::BuiltinAqueductShapeTable());
     exe.SetAqueductSkyPoints(hmrace::BuiltinAqueductSkyPoints());
   }
+  PlaceRaceTables(exe);
   return exe.Build();
 }
 
@@ -498,7 +633,8 @@ std::vector<SyntheticDriver> SyntheticDrivers(int game) {
     d.tier = static_cast<uint8_t>(i / 7 > 2 ? 2 : i / 7);
     d.reaction = static_cast<uint8_t>(6 + i % 5);
     d.aggression = static_cast<uint8_t>(12 - i % 6);
-    d.faceSprite = (game == 1 ? 120 : 342) + i;
+    // The second game's faces stand clear of its scene backgrounds and wheel strips.
+    d.faceSprite = (game == 1 ? 160 : 342) + i;
     d.name = std::string(game == 1 ? "Second " : "") + kNames[i];
     drivers.push_back(d);
   }

@@ -90,6 +90,14 @@ void ResetCarTables() {
   gScoring = kBuiltInScoring;
 }
 
+const PhysicsTables& BuiltinPhysicsTables() {
+  return kBuiltInPhysics;
+}
+
+const ScoringTables& BuiltinScoringTables() {
+  return kBuiltInScoring;
+}
+
 uint16_t ReadBeU16(const std::vector<uint8_t>& data, size_t offset) {
   return ReadU16BEAt(data, offset);
 }

@@ -36,6 +36,9 @@ const ScoringTables& GetScoringTables();
 int GetScoringTableWidth();
 // Back to the built-in tables (with the first game's scoring width 5).
 void ResetCarTables();
+// The built-in tables, whatever has been loaded since.
+const PhysicsTables& BuiltinPhysicsTables();
+const ScoringTables& BuiltinScoringTables();
 
 // Replace the tables from the Amiga executable image of game 0 or 1 when they are there and pass
 // their checks; false leaves every table as it was. A gear count above 4 is refused: the per-gear

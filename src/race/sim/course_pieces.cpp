@@ -168,6 +168,15 @@ const int16_t* HillSteps() {
   return gHill;
 }
 
+const int32_t* BuiltinTrackVariantRow(int game, int row) {
+  return kBuiltInVariants[game == 1 ? 1 : 0]
+                         [((row % kTrackVariantRows) + kTrackVariantRows) % kTrackVariantRows];
+}
+
+const int16_t* BuiltinHillSteps() {
+  return kBuiltInHill;
+}
+
 void PrepareCourseSegment(uint16_t* planes, int s, int amigaArt) {
   if (s < 0 || s >= kCourseSegments) return;
   PlaneAt(planes, TrackPlane::Elevation, s) = 0;

@@ -32,6 +32,9 @@ void ResetTrackVariantTables();
 const int32_t* TrackVariantRow(int game, int row);
 // The second game's hill steps (kHillSteps entries, each -2..2).
 const int16_t* HillSteps();
+// The built-in rows and hill steps, whatever has been loaded since.
+const int32_t* BuiltinTrackVariantRow(int game, int row);
+const int16_t* BuiltinHillSteps();
 
 // Lays the pieces of the variant (wrapped into 0..9) over the road built by BuildRoadSegments.
 void BuildCourse(uint16_t* planes, int trackVariant, int secondGame, ArtSource art);

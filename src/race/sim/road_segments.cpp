@@ -440,6 +440,13 @@ int HazardShapeSpriteId(int hazard) {
   return gHazards[hazard].storedId - 1;
 }
 
+const uint8_t* BuiltinHazardShapeRect(int hazard, int distanceRow) {
+  static constexpr uint8_t kNone[4] = {0, 0, 0, 0};
+  if (hazard < 0 || hazard >= kHazardCount || distanceRow < 0 || distanceRow >= kHazardDistanceRows)
+    return kNone;
+  return kBuiltInHazards[hazard].rects[distanceRow];
+}
+
 const uint8_t* HazardShapeRect(int hazard, int distanceRow) {
   static constexpr uint8_t kNone[4] = {0, 0, 0, 0};
   if (hazard < 0 || hazard >= kHazardCount || distanceRow < 0 || distanceRow >= kHazardDistanceRows)

@@ -41,5 +41,7 @@ void ResetHazardShapeTable();
 int HazardShapeSpriteId(int hazard);
 // The four bytes x, y, w, h; four zero bytes outside the hazards and rows.
 const uint8_t* HazardShapeRect(int hazard, int distanceRow);
+// The same from the built-in copy, whatever has been loaded since.
+const uint8_t* BuiltinHazardShapeRect(int hazard, int distanceRow);
 
 }  // namespace hmrace

@@ -40,6 +40,10 @@ constexpr size_t kHm2SineOffset = 261208;
 constexpr size_t kHm2RoadsideShapeOffset = 237244;
 constexpr size_t kHm2AqueductShapeOffset = 92528;
 constexpr size_t kHm2SkyOffsets[4] = {261336, 261408, 261432, 261468};
+constexpr size_t kNeedleOffset = 0x12430;
+constexpr size_t kHm2DialOffset = 259488;
+// Dial paths are given relative to the start of the second game's data hunk.
+constexpr size_t kHm2DialPathBase = 85796;
 
 template <typename Words>
 void AppendWords(std::vector<uint8_t>& out, const Words& words) {
@@ -90,6 +94,13 @@ size_t AmigaExeBuilder::AddPoolText(const std::string& text) {
   const size_t at = poolNext_;
   PlaceText(at, text);
   poolNext_ += text.size() + 1;
+  return at;
+}
+
+size_t AmigaExeBuilder::AddPoolBytes(const std::vector<uint8_t>& bytes) {
+  const size_t at = poolNext_;
+  Place(at, bytes);
+  poolNext_ += bytes.size();
   return at;
 }
 
@@ -242,6 +253,26 @@ std::vector<uint8_t> AmigaExeBuilder::Build() const {
   std::vector<uint8_t> out = image_;
   if (out.size() < minimumSize_) out.resize(minimumSize_, 0);
   return out;
+}
+
+void AmigaExeBuilder::SetNeedleTable(const std::vector<NeedleLine>& lines) {
+  std::vector<uint8_t> bytes;
+  for (const NeedleLine& l : lines) {
+    for (int8_t v : {l.x1, l.y1, l.x2, l.y2}) bytes.push_back(static_cast<uint8_t>(v));
+  }
+  Place(kNeedleOffset, bytes);
+}
+
+void AmigaExeBuilder::SetHm2Dials(const std::vector<Hm2Dial>& dials) {
+  std::vector<uint8_t> bytes;
+  for (const Hm2Dial& d : dials) {
+    int steps = 0;
+    for (uint8_t b : d.path) steps += (b & 0x1F) + 1;
+    AppendWords(bytes, std::array<int16_t, 4>{d.pivotX, d.pivotY, d.startDX, d.startDY});
+    AppendU16BE(bytes, static_cast<uint32_t>(steps));
+    AppendU32BE(bytes, static_cast<uint32_t>(AddPoolBytes(d.path) - kHm2DialPathBase));
+  }
+  Place(kHm2DialOffset, bytes);
 }
 
 void AmigaExeBuilder::SetAqueductShapeTable(const hmrace::AqueductShapeTable& table) {

@@ -11,6 +11,7 @@
 #include "data/formats/track_reader.h"
 #include "race/sim/aqueduct_tables.h"
 #include "race/sim/car_performance.h"
+#include "race/sim/race_view_tables.h"
 
 // Builds a synthetic Amiga game executable with the game's tables at their file offsets, for the
 // first game (game 0) or the second (game 1). Every placement claims its byte range; a placement
@@ -30,6 +31,8 @@ class AmigaExeBuilder {
   void PlaceText(size_t offset, const std::string& text);
   // A NUL-terminated text in the pool; returns its file offset.
   size_t AddPoolText(const std::string& text);
+  // Bytes in the pool; returns their file offset.
+  size_t AddPoolBytes(const std::vector<uint8_t>& bytes);
 
   // Game text: message row (one or two lines; two lines make the row's type bytes 0, 2) and fixed
   // strings 0..8 of this game.
@@ -71,6 +74,19 @@ class AmigaExeBuilder {
   void SetSineTable(const std::vector<uint8_t>& entries);
   void SetRoadsideShapeRecord(int record, uint16_t storedId,
                               const std::vector<std::array<uint8_t, 4>>& rects);
+
+  // First game: the 82 needle lines of the gauges (x1 y1 x2 y2, signed bytes).
+  void SetNeedleTable(const std::vector<NeedleLine>& lines);
+  // Second game: the six dials, each a pivot, the path's start offset and its run bytes (direction in
+  // bits 7..5, run length - 1 in bits 4..0); the step count is the runs' sum and the bytes go to the pool.
+  struct Hm2Dial {
+    int16_t pivotX = 0;
+    int16_t pivotY = 0;
+    int16_t startDX = 0;
+    int16_t startDY = 0;
+    std::vector<uint8_t> path;
+  };
+  void SetHm2Dials(const std::vector<Hm2Dial>& dials);
 
   // Second game: the Aqueduct's nine shape records (stored id, 8 unread bytes, 7 rectangles) and its
   // four lists of sky points (big-endian x, y).
