@@ -51,12 +51,12 @@ struct SyntheticModel {
 };
 
 constexpr SyntheticModel kFirstGameModels[] = {
-    {179, 0, 1200, "0179 SYNTHETIC GM COUPE"},         {183, 1, 950, "0183 SYNTHETIC FORD SEDAN"},
-    {187, 2, 1500, "0187 SYNTHETIC CHRYSLER HARDTOP"}, {200, 2, 700, "0200 SYNTHETIC WAGON"},
+    {179, 0, 1200, "0179 SYNTHETIC GM COUPE"}, {183, 1, 950, "0183 SYNTHETIC SEDAN"},
+    {187, 2, 1500, "0187 SYNTHETIC HARDTOP"},  {200, 2, 700, "0200 SYNTHETIC WAGON"},
     {206, 0, 2100, "0206 SYNTHETIC ROADSTER"},
 };
 constexpr SyntheticModel kSecondGameModels[] = {
-    {100, 0, 1800, "0100 SYNTHETIC MUSCLE CAR"},
+    {100, 0, 1800, "0100 SYNTHETIC MUSCLE"},
     {105, 1, 1300, "0105 SYNTHETIC PONY CAR"},
     {110, 2, 2400, "0110 SYNTHETIC SUPER CAR"},
     {115, 0, 650, "0115 SYNTHETIC COMPACT"},
@@ -94,7 +94,7 @@ SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
   // The gas cap behind the rear wheel, clear of the pump beside which the car parks.
   c.points = {70, 18, 30, 4, 56, 4};
   c.adHeader = m.name;
-  c.adLines = {"Synthetic car, runs fine.", "+New paint.", "$" + std::to_string(m.price)};
+  c.adLines = {"Runs good.", "+Clean.", "$" + std::to_string(m.price)};
   return c;
 }
 
@@ -136,7 +136,7 @@ std::vector<SyntheticAd> PartAds(int game) {
   for (int k = 0; k < SyntheticPartAdCount(game); ++k) {
     const std::string price = std::to_string(20 + 5 * k);
     ads.push_back({(k < 10 ? "000" : "00") + std::to_string(k) + " SYNTHETIC PART " + std::to_string(k),
-                   {"Like new.", "+Call after six.", "$" + price}});
+                   {"Like new.", "+Call now.", "$" + price}});
   }
   return ads;
 }
@@ -598,8 +598,10 @@ std::pair<int, int> SyntheticPictureSize(int game, int id) {
 std::vector<uint8_t> MakeSyntheticExe(int game, bool withFont) {
   AmigaExeBuilder exe(game);
   const std::string title = GetGameDef(game).title;
+  // The row's number comes first: a message shown with a number (a shortfall, a price) has its first
+  // number replaced, which must not be the second game's "2".
   for (int row = 0; row < 8; ++row)
-    exe.SetMessage(row, {"Synthetic " + title + " message " + std::to_string(row)});
+    exe.SetMessage(row, {"Synthetic message " + std::to_string(row) + " of " + title});
   for (int i = 0; i < 9; ++i) exe.SetFixedString(i, "Fixed text " + std::to_string(i));
   for (int entry = 0; entry < kPointerImageCount; ++entry) exe.SetPointerImage(entry, PointerRows(entry));
   if (withFont) PlaceFont(exe);

@@ -8,6 +8,7 @@
 
 #include "career/part.h"
 #include "data/asset_manager.h"
+#include "gfx/sfont.h"
 #include "town/town_state_env.h"
 #include "ui/bubble.h"
 
@@ -115,6 +116,26 @@ TEST_F(NewspaperTest, ShowsTheAdsAndAPurchaseAddsACar) {
   ClickZone(paper, "used_cars");
   ClickAd(paper, ad);
   EXPECT_FALSE(paper->GetDialog() && paper->GetDialog()->IsShown());
+}
+
+// The synthetic ads are well formed: every text stays on the page, and a '+' line, written on the row
+// of the line before it at the title's indent, does not run into that line.
+TEST_F(NewspaperTest, EveryAdFitsItsPage) {
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    Newspaper* paper = Open(game);
+    SFont_Font* font = state.GetAssetManager().GetMainFont();
+    ASSERT_NE(font, nullptr);
+    const std::vector<AdTextRow>& texts = paper->GetAdsLayout().texts;
+    ASSERT_FALSE(texts.empty());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const AdTextRow& t = texts[i];
+      const int right = t.x + SFont_TextWidth(font, t.text.c_str());
+      EXPECT_LE(right, kAdsWidth) << t.text;
+      for (size_t j = i + 1; j < texts.size() && texts[j].y == t.y; ++j)
+        EXPECT_LT(right, texts[j].x) << t.text << " / " << texts[j].text;
+    }
+  }
 }
 
 TEST_F(NewspaperTest, ShortOfMoneyChangesNothingAndExactMoneyBuys) {
