@@ -661,7 +661,9 @@ std::vector<SyntheticDriver> SyntheticDrivers(int game) {
     d.tier = static_cast<uint8_t>(i / 7 > 2 ? 2 : i / 7);
     d.reaction = static_cast<uint8_t>(6 + i % 5);
     d.aggression = static_cast<uint8_t>(12 - i % 6);
-    d.faceSprite = (game == 1 ? 120 : 342) + i;
+    // The second game's faces are plain pictures: 120 on would take in its wheel strips at 135 to 137
+    // and 141, which are animated and cannot be had as a plain face.
+    d.faceSprite = (game == 1 ? 10 : 342) + i;
     d.name = std::string(game == 1 ? "Second " : "") + kNames[i];
     drivers.push_back(d);
   }
