@@ -239,7 +239,7 @@ void Bitmap::CreateMask(SDL_Surface* mask, SDL_Surface* target, SDL_Rect r) {
     return;
   }
   if (r.x < 0 || r.y < 0 || r.w < 0 || r.h < 0 || r.x + r.w > surface_->w || r.y + r.h > surface_->h) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Rectangle exceeds the bounds of the surface surface!\n");
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Rectangle exceeds the bounds of the surface!\n");
     return;
   }
   if (mask->w < r.w || mask->h < r.h) {

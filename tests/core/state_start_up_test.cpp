@@ -146,7 +146,7 @@ TEST_F(StateStartUpTest, TheSpecialEditionJoinsTheFirstGamesTables) {
   for (size_t k = 0; k < 25; ++k)
     EXPECT_EQ(tables.modelIds[26 + k], k == 2 ? -1 : se[k]) << k << " (no price)";
   EXPECT_EQ(tables.modelIds[51], -1);
-  EXPECT_EQ(state.GetOwnedCars().size(), 5u + 24u);
+  EXPECT_EQ(state.GetOwnedCars().size(), 6u + 24u);
   EXPECT_EQ(std::count(tables.driverCarSets.begin(), tables.driverCarSets.end(), 0), 22);
 }
 

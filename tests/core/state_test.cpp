@@ -180,7 +180,7 @@ TEST_F(StateTest, StartUpFillsTheCarModelsFromTheDataFile) {
   for (int game : {0, 1}) {
     LogCapture log;
     StartGame(game, false);
-    EXPECT_EQ(log.Count(game == 0 ? "Car set 'amiga': added 5 cars" : "Car set 'hm2amiga': added 4 cars"), 1);
+    EXPECT_EQ(log.Count(game == 0 ? "Car set 'amiga': added 6 cars" : "Car set 'hm2amiga': added 4 cars"), 1);
     EXPECT_EQ(log.Count("Car set"), 1) << "only the game's own set is active";
     EXPECT_EQ(log.Count("Challenge tables not found"), 0);
     for (int id : SyntheticCarModelIds(game)) {
@@ -207,13 +207,14 @@ TEST_F(StateTest, DosVersionsAddTheirSetsWithTheSpecialEdition) {
     LogCapture log;
     state.Shutdown();
     state.Init(false, CachedSyntheticDosGameDir(game, false), true, game, true);
-    EXPECT_EQ(log.Count(game == 0 ? "Car set 'amiga': added 5 cars" : "Car set 'hm2amiga': added 4 cars"), 1);
+    EXPECT_EQ(log.Count(game == 0 ? "Car set 'amiga': added 6 cars" : "Car set 'hm2amiga': added 4 cars"), 1);
     // The special edition's cars join both games.
     EXPECT_EQ(log.Count("Added 25 Hollowmere SE cars"), 1);
     EXPECT_EQ(log.Count("skipping"), 0);
     // The DOS rows give the cars their DOS placement and click boxes (the last metadata stays).
     const int id = SyntheticCarModelIds(game)[1];
-    EXPECT_EQ(state.GetCarModelRegistry().GetCarMetadata(id).layout[12], 0) << "DOS bodies of 16 rows";
+    EXPECT_EQ(state.GetCarModelRegistry().GetCarMetadata(id).layout[12], game == 0 ? 40 - 28 : 40 - 26)
+        << "DOS bodies of 40 rows";
   }
   for (int id : SyntheticSpecialEditionModelIds()) {
     EXPECT_NE(state.GetCarModelRegistry().FindModel(id).name.find("SYNTHETIC SE"), std::string::npos) << id;

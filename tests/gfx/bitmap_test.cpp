@@ -133,8 +133,10 @@ TEST_F(BitmapTest, MaskKeepsOnlyMaskColouredPixels) {
   b.CreateMask(mask.GetSurface(), target.GetSurface(), {1, 1, 2, 2});
   EXPECT_EQ(pixel(0, 0).a, 0);
   FillSurface(target, {0, 0, 2, 2}, Rgb(9, 9, 9));
+  LogCapture log;
   b.CreateMask(mask.GetSurface(), target.GetSurface(), {3, 3, 2, 2});
   EXPECT_EQ(pixel(0, 0), Rgb(9, 9, 9));
+  EXPECT_EQ(log.Count("Rectangle exceeds the bounds of the surface!"), 1);
 }
 
 TEST_F(BitmapTest, BumperOverlayReplacesPixelsAndIsCutAtTheEdges) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -53,7 +54,7 @@ struct SyntheticModel {
 constexpr SyntheticModel kFirstGameModels[] = {
     {179, 0, 1200, "0179 SYNTHETIC GM COUPE"}, {183, 1, 950, "0183 SYNTHETIC SEDAN"},
     {187, 2, 1500, "0187 SYNTHETIC HARDTOP"},  {200, 2, 700, "0200 SYNTHETIC WAGON"},
-    {206, 0, 2100, "0206 SYNTHETIC ROADSTER"},
+    {206, 0, 2100, "0206 SYNTHETIC ROADSTER"}, {197, 0, 3200, "0197 SYNTHETIC KING"},
 };
 constexpr SyntheticModel kSecondGameModels[] = {
     {100, 0, 1800, "0100 SYNTHETIC MUSCLE"},
@@ -66,8 +67,9 @@ constexpr SyntheticModel kSecondGameModels[] = {
 constexpr int kSpecialEditionCars = 25;
 constexpr int kFirstSpecialEditionBody = 40;
 
-// In the games' DOS libraries the cars' pictures stand at 100, 105, 110 and on.
-constexpr int kFirstDosCarPicture = 100;
+// In the games' DOS libraries the cars' pictures stand at 100, 105, 110 and on (first game) or 60, 65,
+// 70 and on (second game), clear of the pictures the second game's scenes take from 100 to 119.
+constexpr int kFirstDosCarPicture[2] = {100, 60};
 
 template <size_t N>
 bool IsCarBody(const SyntheticModel (&models)[N], int id) {
@@ -101,10 +103,11 @@ SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
 // The car rows of a game's data file, Amiga (dos false) or DOS: the same cars in the same places,
 // with the pictures of the version's library.
 template <size_t N>
-std::vector<SyntheticCarRow> CarRows(const SyntheticModel (&models)[N], bool dos) {
+std::vector<SyntheticCarRow> CarRows(const SyntheticModel (&models)[N], bool dos, int game) {
   std::vector<SyntheticCarRow> rows;
   for (size_t k = 0; k < N; ++k) {
-    rows.push_back(CarRow(models[k], dos ? kFirstDosCarPicture + 5 * static_cast<int>(k) : models[k].body));
+    const int dosBody = kFirstDosCarPicture[game == 1 ? 1 : 0] + 5 * static_cast<int>(k);
+    rows.push_back(CarRow(models[k], dos ? dosBody : models[k].body));
   }
   return rows;
 }
@@ -122,7 +125,7 @@ std::vector<SyntheticCarRow> SpecialEditionRows() {
 }
 
 std::vector<SyntheticCarRow> GameCarRows(int game, bool dos) {
-  return game == 1 ? CarRows(kSecondGameModels, dos) : CarRows(kFirstGameModels, dos);
+  return game == 1 ? CarRows(kSecondGameModels, dos, 1) : CarRows(kFirstGameModels, dos, 0);
 }
 
 // A data file grown to the 4096 bytes the synthetic files have.
@@ -435,15 +438,72 @@ constexpr int kDecalPictureFirst = 186;
 constexpr int kDecalPictureLast = 193;
 constexpr int kSpecialEditionPictures = 194;
 
-// DOS pictures drawn where a scene background is: the first game's, and the second game's own and
-// those that stand in for the first game's under its art.
+// DOS pictures drawn where a scene background is: the first game's (its diner 1093 and gas station
+// 1090 among them), and the second game's own and those that stand in for the first game's under its
+// art (its diner 1073 and gas station 1072).
 bool IsDosBackground(int game, int dosId) {
-  if (game == 1) return dosId == 1007 || dosId == 1001 || dosId == 1209;
-  return dosId == 4 || dosId == 1015 || dosId == 1016 || dosId == 1021 || dosId == 1032;
+  if (game == 1) return dosId == 1007 || dosId == 1001 || dosId == 1209 || dosId == 1073 || dosId == 1072;
+  return dosId == 4 || dosId == 1015 || dosId == 1016 || dosId == 1021 || dosId == 1032 || dosId == 1090 ||
+         dosId == 1093;
 }
+
+struct DosPictureShape {
+  int game;
+  int dosId;
+  int width;
+  int height;
+};
+
+// Pictures that scenes cut parts from or test pixel by pixel, at the sizes those parts need: the
+// diners' and the first gas station's foreground masks, and the cockpits' frames, dashboards, crash
+// views, steering wheels, clock faces and the second game's mirror frame.
+constexpr DosPictureShape kDosPictureShapes[] = {
+    {0, 1140, 256, 41},
+    {0, 1096, 320, 80},
+    {1, 1112, 320, 52},
+    // The first game's cockpit.
+    {0, 1014, 320, 190},
+    {0, 1006, 320, 82},
+    {0, 1007, 144, 40},
+    {0, 1259, 320, 108},
+    {0, 1260, 320, 81},
+    {0, 1000, 184, 26},
+    {0, 1001, 184, 26},
+    {0, 1002, 184, 26},
+    {0, 1240, 48, 40},
+    // The second game's cockpit: frame, windscreen, mirror frame, crash view, and the pictures its
+    // cockpit table names (three dashboards, wheels, mirrors and clock faces).
+    {1, 2013, 320, 18},
+    {1, 2003, 320, 82},
+    {1, 2005, 80, 27},
+    {1, 2064, 320, 108},
+    {1, 2066, 320, 81},
+    {1, 2014, 320, 100},
+    {1, 2015, 320, 100},
+    {1, 2016, 320, 100},
+    {1, 2017, 184, 30},
+    {1, 2018, 184, 30},
+    {1, 2020, 184, 30},
+    {1, 2022, 64, 22},
+    {1, 2026, 48, 40}};
 
 bool IsPointerSheet(int dosId) {
   return dosId == 1;
+}
+
+// The body pictures of the DOS car rows, as large as the Amiga ones so that the rows' click boxes and
+// placements fit them.
+bool IsDosCarBody(int game, int dosId) {
+  const int count = game == 1 ? static_cast<int>(std::size(kSecondGameModels))
+                              : static_cast<int>(std::size(kFirstGameModels));
+  const int index = dosId - 1000 - kFirstDosCarPicture[game == 1 ? 1 : 0];
+  return index >= 0 && index % 5 == 0 && index / 5 < count;
+}
+
+// The cockpits' windscreen frames and the second game's mirror picture, drawn over the road and the
+// rear view.
+bool IsDosWindowFrame(int game, int dosId) {
+  return game == 1 ? dosId == 2003 || dosId == 2022 : dosId == 1006;
 }
 
 bool IsDecal(int dosId) {
@@ -477,17 +537,34 @@ DosLibPicture PointerSheet(int game) {
 // seventh small picture, else 0.
 DosLibPicture NumberedDosPicture(int game, int dosId) {
   if (IsPointerSheet(dosId)) return PointerSheet(game);
-  const bool background = IsDosBackground(game, dosId);
-  const int w = background ? 320 : IsDecal(dosId) ? 32 : 40;
-  const int h = background ? 200 : 16;
-  const int type = IsDecal(dosId) ? 1 : (!background && dosId % 7 == 6) ? 2 : 0;
+  bool background = IsDosBackground(game, dosId);
+  const bool body = IsDosCarBody(game, dosId);
+  int w = background ? 320 : IsDecal(dosId) ? 32 : body ? kCarBodyWidth : 40;
+  int h = background ? 200 : body ? kCarBodyHeight : 16;
+  for (const DosPictureShape& shape : kDosPictureShapes) {
+    if (shape.game == game && shape.dosId == dosId) {
+      w = shape.width;
+      h = shape.height;
+      background = true;
+    }
+  }
+  const bool frame = IsDosWindowFrame(game, dosId);
+  const int type = IsDecal(dosId) || frame ? 1 : (!background && !body && dosId % 7 == 6) ? 2 : 0;
   std::vector<uint8_t> idx(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       idx[static_cast<size_t>(y) * w + x] =
           static_cast<uint8_t>(type == 2 ? (x / 8 + y / 8) % 2 : 1 + (x / 8 + y / 8 + dosId) % 15);
+  if (frame) {
+    // A border of 8 pixels with the number in its top edge, and a clear window the view shows through.
+    DrawNumber(idx, w, 8, dosId, 1, 4, 1);
+    for (int y = 8; y < h - 8; ++y)
+      for (int x = 8; x < w - 8; ++x) idx[static_cast<size_t>(y) * w + x] = 0;
+    return MakeDosPicture(idx, w, h, type);
+  }
   // White on black in the base palette and in the second game's EGA colours; black on white in one plane.
-  DrawNumber(idx, w, h, dosId, background ? 8 : 1, type == 2 ? 1 : 4, type == 2 ? 0 : 1);
+  DrawNumber(idx, w, h, dosId, std::clamp(std::min(w / 40, h / 16), 1, 8), type == 2 ? 1 : 4,
+             type == 2 ? 0 : 1);
   return MakeDosPicture(idx, w, h, type);
 }
 
@@ -532,6 +609,90 @@ DosShape SyntheticShape(int n) {
   return {{{x, 0, 8, c}, {x, 1, 8, c}, {x, 2, 4, 4}}, {{0, static_cast<int8_t>(n), 2, 11}}};
 }
 
+void PutWord(std::vector<uint8_t>& bytes, int value) {
+  bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+  bytes.push_back(static_cast<uint8_t>(value >> 8 & 0xFF));
+}
+
+// A point at `radius` pixels and `degrees` counter-clockwise from 3 o'clock, y counting upwards.
+std::pair<int, int> DialPoint(double degrees, double radius) {
+  const double t = degrees * 3.14159265358979 / 180.0;
+  return {static_cast<int>(std::lround(std::cos(t) * radius)),
+          static_cast<int>(std::lround(std::sin(t) * radius))};
+}
+
+// The cockpit tables of a DOS executable: the steering mark's 49 places above the wheel's centre, the
+// three shifter records (automatic, three-speed, others) with their gate positions behind them, and
+// the gauges: the first game's needle end points for values 0..130 swept from 225 down to -45
+// degrees, the second game's dial centres and radii and its quarter sine table.
+void PlaceDosCockpitTables(DosExeBuilder& exe, int game) {
+  const bool second = game == 1;
+  const int segment = second ? 15880 : 16022;
+  std::vector<uint8_t> steer;
+  for (int s = -24; s <= 24; ++s) {
+    steer.push_back(static_cast<uint8_t>(172 + s));
+    steer.push_back(61);
+  }
+  exe.Place(segment, second ? 7248 : 750, steer);
+  const int shifterAt = second ? 7376 : 878;
+  const std::vector<std::vector<std::pair<int, int>>> gates = {
+      {{8, 4}, {8, 20}},
+      {{16, 12}, {4, 2}, {4, 24}, {28, 2}},
+      {{16, 12}, {4, 2}, {4, 24}, {28, 2}, {28, 24}}};
+  std::vector<uint8_t> records;
+  std::vector<uint8_t> positions;
+  for (const auto& record : gates) {
+    PutWord(records, static_cast<int>(record.size()));
+    PutWord(records, second ? 2040 : 1241);
+    PutWord(records, second ? 2041 : 1242);
+    PutWord(records, 0);
+    PutWord(records, shifterAt + 30 + static_cast<int>(positions.size()));
+    for (const auto& [dx, dy] : record) {
+      positions.push_back(static_cast<uint8_t>(dx));
+      positions.push_back(static_cast<uint8_t>(dy));
+    }
+  }
+  records.insert(records.end(), positions.begin(), positions.end());
+  exe.Place(segment, shifterAt, records);
+  if (!second) {
+    std::vector<uint8_t> needles(524);
+    for (int v = 0; v <= 130; ++v) {
+      const double degrees = 225.0 - v * 270.0 / 130.0;
+      const auto [ax, ay] = DialPoint(degrees, 3);
+      const auto [bx, by] = DialPoint(degrees, 14);
+      needles[static_cast<size_t>(2 * v)] = static_cast<uint8_t>(ax);
+      needles[static_cast<size_t>(2 * v + 1)] = static_cast<uint8_t>(ay);
+      needles[static_cast<size_t>(262 + 2 * v)] = static_cast<uint8_t>(bx);
+      needles[static_cast<size_t>(263 + 2 * v)] = static_cast<uint8_t>(by);
+    }
+    exe.Place(11847, 0, needles);
+    return;
+  }
+  // Eight arrays of a word per dashboard: tachometer column, row - 100, inner and outer radius, then
+  // the same for the speedometer.
+  std::vector<uint8_t> dials;
+  for (int value : {100, 45, 3, 14, 220, 45, 3, 14})
+    for (int d = 0; d < 3; ++d) PutWord(dials, value);
+  exe.Place(segment, 7178, dials);
+  std::vector<uint8_t> sine;
+  for (int a = 0; a <= 90; ++a)
+    sine.push_back(
+        static_cast<uint8_t>(std::min(255L, std::lround(std::sin(a * 3.14159265358979 / 180.0) * 256))));
+  exe.Place(segment, 5380, sine);
+  // Per dashboard style: the dashboard; the wheel straight, turned left and right; the mirror and its
+  // place; the clock face and its place (row - 100) around the style's clock centre.
+  std::vector<uint8_t> cockpit;
+  for (int d = 0; d < 3; ++d) PutWord(cockpit, 2014 + d);
+  for (int d = 0; d < 3; ++d)
+    for (int id : {2017, 2018, 2020}) PutWord(cockpit, id);
+  for (int d = 0; d < 3; ++d)
+    for (int value : {2022, 248, 22}) PutWord(cockpit, value);
+  const int clocks[3][2] = {{102, 29}, {196, 26}, {179, 20}};
+  for (const auto& clock : clocks)
+    for (int value : {2026, clock[0], clock[1]}) PutWord(cockpit, value);
+  exe.Place(segment, 30920, cockpit);
+}
+
 DosExeBuilder SyntheticDosExe(int game) {
   DosExeBuilder exe;
   if (game == 1) {
@@ -539,6 +700,7 @@ DosExeBuilder SyntheticDosExe(int game) {
   } else {
     exe.Place(kHm1DosFontSegment, kHm1DosFontOffset, SyntheticDosFont());
   }
+  PlaceDosCockpitTables(exe, game);
   return exe;
 }
 
@@ -635,7 +797,8 @@ std::vector<SyntheticDriver> SyntheticDrivers(int game) {
     d.tier = static_cast<uint8_t>(i / 7 > 2 ? 2 : i / 7);
     d.reaction = static_cast<uint8_t>(6 + i % 5);
     d.aggression = static_cast<uint8_t>(12 - i % 6);
-    // The second game's faces stand clear of its scene backgrounds and wheel strips.
+    // The second game's faces are plain pictures clear of its scene backgrounds: 120 on would take in
+    // its wheel strips at 135 to 137 and 141, which are animated and cannot be had as a plain face.
     d.faceSprite = (game == 1 ? 160 : 342) + i;
     d.name = std::string(game == 1 ? "Second " : "") + kNames[i];
     drivers.push_back(d);

@@ -38,9 +38,10 @@ int SyntheticPictureCount(int game);
 // The size of picture `id` of the game's synthetic lib.p: 320x200 for scene backgrounds, room for the
 // decal sheet at picture 280 of the first game, 96x40 for car bodies, 40x16 for the rest.
 std::pair<int, int> SyntheticPictureSize(int game, int id);
-// The model ids of the cars in the game's synthetic data file (first game 5, second game 4), each
-// with a price and a classified ad; the data file's other car rows are empty.
-// The DOS data files put the same cars in the same places, with pictures 100, 105, 110... of LIB2.
+// The model ids of the cars in the game's synthetic data file (first game 6, the last the King's 197;
+// second game 4), each with a price and a classified ad; the data file's other car rows are empty.
+// The DOS data files put the same cars in the same places, with pictures 100, 105, 110... of LIB2
+// (second game 60, 65, 70...).
 std::vector<int> SyntheticCarModelIds(int game);
 // The 22 drivers of the game's Amiga data file (the last is the King), with their names.
 std::vector<SyntheticDriver> SyntheticDrivers(int game);

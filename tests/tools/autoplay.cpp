@@ -2,7 +2,7 @@
 // main loop run in this process on the headless SDL drivers, and the game clock is this tool's, moved
 // on 16 ms at every pass of the loop, so a script runs much faster than real time and the same way on
 // every run.
-//   autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] SCRIPT...
+//   autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] [--fail-on-log] SCRIPT...
 // DIR is a game data folder (make-test-gamedata writes one). Each run starts in a fresh preference
 // folder with the intro skipped. The exit code is 0 when every script passed, 1 when a step failed
 // (standard error names the script, the line, the step and the scene shown then), 2 on a usage error,
@@ -66,6 +66,9 @@
 // meets the same field and the same partners whatever the seed, and its expected result holds.
 // Every run starts in an empty home folder (settings, saves), removed when the tool ends; the runs
 // share it. With --keep-home each run gets a folder of its own, and the folders stay.
+// --fail-on-log fails a script (exit code 1, naming the line) whose run logged an ERROR or WARN line
+// other than the search for the data folder and the sound devices the headless driver cannot open:
+// on a complete game data folder normal play logs neither.
 #include <SDL.h>
 #include <lodepng.h>
 #include <malloc.h>
@@ -719,9 +722,56 @@ long HeapKb() {
 #endif
 }
 
+// Keeps the first ERROR or WARN line of the program's log that normal play should not write; every
+// line still goes on to the output that was there before.
+class LogWatch {
+ public:
+  LogWatch() {
+    SDL_LogGetOutputFunction(&next_, &nextData_);
+    SDL_LogSetOutputFunction(&LogWatch::Collect, this);
+  }
+  ~LogWatch() { SDL_LogSetOutputFunction(next_, nextData_); }
+  LogWatch(const LogWatch&) = delete;
+  LogWatch& operator=(const LogWatch&) = delete;
+
+  // The first such line, with its level, or empty.
+  const std::string& First() const { return first_; }
+
+  // The player's data folder is searched for in places that may hold none, and the headless driver
+  // has no device for some of the sound players, so an engine sound that needs one stays off.
+  bool Expected(const std::string& message) {
+    if (message.rfind("ValidateGamePath: no valid game files in ", 0) == 0) return true;
+    if (message.find(": SDL_OpenAudioDevice failed: ") != std::string::npos) {
+      deviceRefused_ = true;
+      return true;
+    }
+    return deviceRefused_ &&
+           message.find(" engine sound unavailable, keeping the current one") != std::string::npos;
+  }
+
+ private:
+  static void Collect(void* self, int category, SDL_LogPriority priority, const char* message) {
+    auto* watch = static_cast<LogWatch*>(self);
+    if (priority >= SDL_LOG_PRIORITY_WARN && !watch->Expected(message) && watch->first_.empty()) {
+      watch->first_ = std::string(priority == SDL_LOG_PRIORITY_WARN    ? "WARN: "
+                                  : priority == SDL_LOG_PRIORITY_ERROR ? "ERROR: "
+                                                                       : "CRITICAL: ") +
+                      message;
+      while (!watch->first_.empty() && watch->first_.back() == '\n') watch->first_.pop_back();
+    }
+    if (watch->next_) watch->next_(watch->nextData_, category, priority, message);
+  }
+
+  SDL_LogOutputFunction next_ = nullptr;
+  void* nextData_ = nullptr;
+  std::string first_;
+  bool deviceRefused_ = false;
+};
+
 int Usage() {
   std::fprintf(stderr,
-               "usage: autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] SCRIPT...\n"
+               "usage: autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] [--fail-on-log] "
+               "SCRIPT...\n"
                "steps: start hm1|hm2 [amiga|dos], click ZONE|LABEL|X,Y, key K, type TEXT, pad BUTTON,\n"
                "       hold BUTTON|AXIS, release BUTTON|AXIS, drive POLICY, expect-race won|lost,\n"
                "       accept-every-bet, wait MS,\n"
@@ -741,12 +791,14 @@ int main(int argc, char** argv) {
   fs::path data;
   std::vector<fs::path> scripts;
   long long seed = -1, loopSeconds = 0;
-  bool keepHome = false;
+  bool keepHome = false, failOnLog = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
     if (arg == "--keep-home") {
       keepHome = true;
+    } else if (arg == "--fail-on-log") {
+      failOnLog = true;
     } else if (arg == "--data" && next) {
       data = argv[++i];
     } else if (arg == "--seed" && next && ParseNumber(next, 0, UINT32_MAX, seed)) {
@@ -809,6 +861,8 @@ int main(int argc, char** argv) {
       ReseedRandomEngineForTest(draws ? rng() : 1);
       RacerPool::SetSeedForTest(1);
       GrudgeNight::SetStartSeedForTest(1);
+      std::unique_ptr<LogWatch> logWatch;
+      if (failOnLog) logWatch = std::make_unique<LogWatch>();
       Player player(script, draws);
       const int code = player.Run();
       if (!player.Passed()) {
@@ -818,6 +872,11 @@ int main(int argc, char** argv) {
       }
       if (code != 0) {
         std::fprintf(stderr, "autoplay: FAILED %s: the program exited with %d\n", script.path.c_str(), code);
+        return 1;
+      }
+      if (logWatch && !logWatch->First().empty()) {
+        std::fprintf(stderr, "autoplay: FAILED %s: the program logged \"%s\"\n", script.path.c_str(),
+                     logWatch->First().c_str());
         return 1;
       }
       std::printf("autoplay: passed %s\n", script.path.c_str());
