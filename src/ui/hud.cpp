@@ -1,5 +1,7 @@
 #include "ui/hud.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "data/asset_manager.h"
@@ -70,12 +72,7 @@ void HUD::Clear() {
   }
   // The text layer's texture stays: what is on screen remains until the next write.
   barBitmap_->UpdateTexture();
-  // The screen layer is not drawn again until the next write, which makes its texture anew.
-  if (screenWritten_ && screenBitmap_) {
-    if (SDL_Surface* s = screenBitmap_->GetSurface())
-      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
-  }
-  screenWritten_ = false;
+  screenTextCount_ = 0;
 }
 
 void HUD::Tint() {
@@ -115,20 +112,43 @@ void HUD::DrawText(int x, int y, const char* text) {
 }
 
 void HUD::DrawTextOnScreen(int x, int y, const char* text) {
-  if (!screenBitmap_) {
-    screenBitmap_ = std::make_unique<Bitmap>(320, 200, 32);
-    screenBitmap_->SetVisible(true);
-  }
-  SDL_Surface* s = screenBitmap_->GetSurface();
-  if (!s) return;
-  SDL_SetSurfaceColorMod(s, textColor_.r, textColor_.g, textColor_.b);
-  SFont_Write(s, UiMainFont(), x, y, text);
-  screenBitmap_->UpdateTexture();
-  screenWritten_ = true;
+  // The entries are kept across frames and written over, so a frame allocates nothing.
+  if (screenTextCount_ == screenTexts_.size()) screenTexts_.emplace_back();
+  ScreenText& t = screenTexts_[screenTextCount_++];
+  t.x = x;
+  t.y = y;
+  t.text.assign(text ? text : "");
 }
 
 void HUD::DrawScreenLayer() {
-  if (visible_ && screenWritten_ && screenBitmap_) screenBitmap_->Draw();
+  if (!visible_ || screenTextCount_ == 0) return;
+  // The race writes the same words every frame: the layer is drawn anew only when they change, and
+  // only the box they stand in is copied.
+  if (!std::equal(screenTexts_.begin(), screenTexts_.begin() + static_cast<std::ptrdiff_t>(screenTextCount_),
+                  shownTexts_.begin(), shownTexts_.end()))
+    RenderScreenLayer();
+  if (screenBitmap_ && !SDL_RectEmpty(&screenBox_)) screenBitmap_->DrawRegion(screenBox_, &screenBox_);
+}
+
+void HUD::RenderScreenLayer() {
+  shownTexts_.assign(screenTexts_.begin(),
+                     screenTexts_.begin() + static_cast<std::ptrdiff_t>(screenTextCount_));
+  screenBox_ = {0, 0, 0, 0};
+  if (!screenBitmap_) screenBitmap_ = std::make_unique<Bitmap>(320, 200, 32);
+  SDL_Surface* s = screenBitmap_->GetSurface();
+  SFont_Font* font = UiMainFont();
+  if (!s || !font) return;
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+  SDL_SetSurfaceColorMod(s, textColor_.r, textColor_.g, textColor_.b);
+  SDL_Rect box{0, 0, 0, 0};
+  for (const ScreenText& t : shownTexts_) {
+    SFont_Write(s, font, t.x, t.y, t.text.c_str());
+    const SDL_Rect r{t.x, t.y, SFont_TextWidth(font, t.text.c_str()), SFont_TextHeight(font)};
+    SDL_UnionRect(&box, &r, &box);
+  }
+  const SDL_Rect screen{0, 0, s->w, s->h};
+  if (!SDL_IntersectRect(&box, &screen, &screenBox_)) screenBox_ = {0, 0, 0, 0};
+  screenBitmap_->UpdateTexture();
 }
 
 void HUD::Refresh() {

@@ -33,8 +33,8 @@ class HUD : public IDrawable {
   void SetText(const char* text);
   // Writes text at (x, y) of the text layer without clearing it.
   void DrawText(int x, int y, const char* text);
-  // Writes text at (x, y) of the 320x200 screen, in the bar's font and colour, on a layer of its own
-  // for words that stand over the picture above the bar; DrawScreenLayer shows it.
+  // Text at (x, y) of the 320x200 screen, in the bar's font and colour, on a layer of its own for
+  // words that stand over the picture above the bar; DrawScreenLayer writes and shows it.
   void DrawTextOnScreen(int x, int y, const char* text);
   // The screen layer on the current render target, when visible and written since the last Clear.
   void DrawScreenLayer();
@@ -59,9 +59,23 @@ class HUD : public IDrawable {
   std::optional<int> shownBankroll_;
   std::unique_ptr<Bitmap> barBitmap_;
   std::unique_ptr<Bitmap> textBitmap_;
-  // Made at the first write over the picture; most bars never have one.
+  struct ScreenText {
+    int x = 0;
+    int y = 0;
+    std::string text;
+    bool operator==(const ScreenText& o) const { return x == o.x && y == o.y && text == o.text; }
+    bool operator!=(const ScreenText& o) const { return !(*this == o); }
+  };
+  void RenderScreenLayer();
+
+  // The first screenTextCount_ entries are written over the picture since the last Clear; then what
+  // the layer's picture holds now (made at the first such write: most bars never have one) and the
+  // box it stands in.
+  std::vector<ScreenText> screenTexts_;
+  size_t screenTextCount_ = 0;
+  std::vector<ScreenText> shownTexts_;
   std::unique_ptr<Bitmap> screenBitmap_;
-  bool screenWritten_ = false;
+  SDL_Rect screenBox_{0, 0, 0, 0};
 };
 
 // The game's stock palette of that number; empty before the game is loaded.
