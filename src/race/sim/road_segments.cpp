@@ -440,19 +440,24 @@ int HazardShapeSpriteId(int hazard) {
   return gHazards[hazard].storedId - 1;
 }
 
-const uint8_t* BuiltinHazardShapeRect(int hazard, int distanceRow) {
+namespace {
+
+const uint8_t* ShapeRectIn(const HazardShape* table, int hazard, int distanceRow) {
   static constexpr uint8_t kNone[4] = {0, 0, 0, 0};
   if (hazard < 0 || hazard >= kHazardCount || distanceRow < 0 || distanceRow >= kHazardDistanceRows)
     return kNone;
-  return kBuiltInHazards[hazard].rects[distanceRow];
+  return table[hazard].rects[distanceRow];
+}
+
+}  // namespace
+
+const uint8_t* BuiltinHazardShapeRect(int hazard, int distanceRow) {
+  return ShapeRectIn(kBuiltInHazards, hazard, distanceRow);
 }
 
 const uint8_t* HazardShapeRect(int hazard, int distanceRow) {
-  static constexpr uint8_t kNone[4] = {0, 0, 0, 0};
-  if (hazard < 0 || hazard >= kHazardCount || distanceRow < 0 || distanceRow >= kHazardDistanceRows)
-    return kNone;
   EnsureHazardShapes();
-  return gHazards[hazard].rects[distanceRow];
+  return ShapeRectIn(gHazards, hazard, distanceRow);
 }
 
 }  // namespace hmrace
