@@ -411,11 +411,7 @@ void PlaceRaceTables(AmigaExeBuilder& exe) {
   }
   const int16_t* hill = hmrace::BuiltinHillSteps();
   exe.SetHillSteps(std::vector<int>(hill, hill + hmrace::kHillSteps));
-  const double pi = std::acos(-1.0);
-  std::vector<uint8_t> sine;
-  for (int i = 0; i < hmrace::kSineEntries; ++i)
-    sine.push_back(static_cast<uint8_t>(std::min(255.0, 0.5 + 256.0 * std::sin(pi * i / 180.0))));
-  exe.SetSineTable(sine);
+  exe.SetSineTable(hmrace::ComputedSineTable());
   // The hazards are records 7, 22 and 8 of the roadside table.
   constexpr int kHazardRecords[hmrace::kHazardCount] = {7, 22, 8};
   for (int h = 0; h < hmrace::kHazardCount; ++h) {
@@ -674,11 +670,7 @@ void PlaceDosCockpitTables(DosExeBuilder& exe, int game) {
   for (int value : {100, 45, 3, 14, 220, 45, 3, 14})
     for (int d = 0; d < 3; ++d) PutWord(dials, value);
   exe.Place(segment, 7178, dials);
-  std::vector<uint8_t> sine;
-  for (int a = 0; a <= 90; ++a)
-    sine.push_back(
-        static_cast<uint8_t>(std::min(255L, std::lround(std::sin(a * 3.14159265358979 / 180.0) * 256))));
-  exe.Place(segment, 5380, sine);
+  exe.Place(segment, 5380, hmrace::ComputedSineTable());
   // Per dashboard style: the dashboard; the wheel straight, turned left and right; the mirror and its
   // place; the clock face and its place (row - 100) around the style's clock centre.
   std::vector<uint8_t> cockpit;

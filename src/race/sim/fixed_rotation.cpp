@@ -15,11 +15,19 @@ bool gSineFilled = false;
 
 }  // namespace
 
+std::vector<uint8_t> ComputedSineTable() {
+  const double pi = std::acos(-1.0);
+  std::vector<uint8_t> table(kSineEntries);
+  for (int i = 0; i < kSineEntries; ++i)
+    table[static_cast<size_t>(i)] =
+        static_cast<uint8_t>(std::min(255.0, 0.5 + 256.0 * std::sin(pi * i / 180.0)));
+  return table;
+}
+
 void EnsureSineTable() {
   if (gSineFilled) return;
-  const double pi = std::acos(-1.0);
-  for (int i = 0; i < kSineEntries; ++i)
-    gSine[i] = static_cast<uint8_t>(std::min(255.0, 0.5 + 256.0 * std::sin(pi * i / 180.0)));
+  const std::vector<uint8_t> table = ComputedSineTable();
+  std::copy(table.begin(), table.end(), gSine);
   gSineFilled = true;
 }
 

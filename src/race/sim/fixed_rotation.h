@@ -14,6 +14,8 @@ constexpr int kSineEntries = 91;  // sin(0..90 degrees); entry 90 is 255, standi
 // (never decreasing, 0 first, at least 250 last); otherwise fills the computed table unless a table
 // is already in place, and returns false.
 bool LoadSineTable(const std::vector<uint8_t>& exe);
+// The computed table: kSineEntries bytes, sin(i degrees) * 256 rounded, at most 255.
+std::vector<uint8_t> ComputedSineTable();
 // Fills the computed table unless a table is in place.
 void EnsureSineTable();
 // Forgets the table, so that the next use computes it or the next load takes it.
