@@ -25,6 +25,11 @@ int CurveAt(const RaceState& race, int segment) {
   return hmrace::SignedPlaneAtSegment(race.planes, TrackPlane::Curve, segment);
 }
 
+// The rpm one more tick at full throttle gives in the gear: the gain of the band the rpm is in.
+int RpmAfterATick(int rpm, const hmrace::GearBands& bands) {
+  return rpm + (rpm > bands.band2Rpm ? bands.gain2 : rpm > bands.band1Rpm ? bands.gain1 : bands.gain0);
+}
+
 uint16_t ThrottleAndShift(const RaceState& race, bool liftAtRedLine) {
   const hmrace::CarState& car = race.PlayerCar();
   const hmrace::CarPerformance& perf = race.PlayerPerformance();
@@ -32,8 +37,16 @@ uint16_t ThrottleAndShift(const RaceState& race, bool liftAtRedLine) {
   uint16_t flags = InputFlag::Accelerate;
   if (perf.automatic) {
     if (!car.driveEngaged) flags |= InputFlag::Shift;
-  } else if (car.gear == 0 || (car.gear < perf.gearCount && car.rpm >= kScriptShiftRpm)) {
+  } else if (car.gear == 0) {
     flags |= InputFlag::Shift;
+  } else if (car.gear < perf.gearCount) {
+    // A tick adds its gain before it shifts: a shift asked for at the shift point lands a tick later.
+    // Where the middle band's large gain would carry that tick past the stress point, the driver
+    // shifts a tick early instead.
+    const hmrace::GearBands& bands = perf.gears[std::clamp<int>(car.gear, 0, hmrace::kGearIndices - 1)];
+    const int next = RpmAfterATick(car.rpm, bands);
+    if (car.rpm >= kScriptShiftRpm || (next >= kScriptShiftRpm && RpmAfterATick(next, bands) > kStressRpm))
+      flags |= InputFlag::Shift;
   }
   return flags;
 }

@@ -27,8 +27,9 @@ enum class ScriptedKind { Drag, Road, Grudge, Aqueduct };
 bool ParseRacePolicy(const std::string& name, RacePolicy& out);
 bool ParseScriptedKind(const std::string& name, ScriptedKind& out);
 
-// The rpm at which the scripted players shift up: below the 5000 rpm at which a hard shift stresses
-// the gearbox and may break it.
+// Above this rpm an upshift stresses the gearbox and may break it.
+constexpr int kStressRpm = 5000;
+// The rpm at which the scripted players shift up: below the stress point.
 constexpr int kScriptShiftRpm = 4800;
 // Held at the red line with the throttle open an engine blows within a second or two; a driver
 // lifts off in top gear from here.
