@@ -85,8 +85,11 @@ TEST_F(GameSoundTest, AStartedGameSoundsItsEffectsAndEngine) {
         EXPECT_EQ(Loudest(ReadPcm(path)), 0) << name;
       }
     }
-    // The crash whole, at full effects volume 8 of 10: its square wave at 64 x 256 x 0.8.
-    const std::vector<int16_t> crash = ReadPcm(paths.at("samples"));
+    // The crash whole, at full effects volume 8 of 10: its square wave at 64 x 256 x 0.8. On a busy
+    // machine the crash can reach the tap over 200 ms after the capture began, which puts silence
+    // before it to keep the file in step; the square wave itself never touches zero.
+    std::vector<int16_t> crash = ReadPcm(paths.at("samples"));
+    crash.erase(crash.begin(), std::find_if(crash.begin(), crash.end(), [](int16_t v) { return v != 0; }));
     EXPECT_EQ(crash.size(), OneShotFrames(9548, 7457) * 2);
     EXPECT_EQ(Loudest(crash), ScaleOneShot(64 * 256, 0.8f));
     // The engine sounded for a good part of the 400 ms.

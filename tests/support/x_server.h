@@ -66,9 +66,10 @@ class XServer {
 
   const std::string& Display() const { return display_; }
 
-  // Runs a shell command against this display; its standard output.
+  // Runs a command against this display; its standard output. A tool that waits on a window that
+  // has gone (import can) is ended after 30 s, so a test fails instead of hanging.
   std::string Run(const std::string& command) const {
-    return progrun::CommandOutput("DISPLAY=" + display_ + " " + command + " 2>/dev/null");
+    return progrun::CommandOutput("DISPLAY=" + display_ + " timeout -k 5 30 " + command + " 2>/dev/null");
   }
 
  private:
