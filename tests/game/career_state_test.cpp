@@ -106,6 +106,19 @@ TEST_F(CareerStateTest, AQualifiedPlayerMeetsTheKingAndANewGameStartsClean) {
   EXPECT_EQ(state.GetBankroll(), 5850) << "the money stays";
 }
 
+TEST_F(CareerStateTest, TheKingDrivesACarOfHisGamesOwnSet) {
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    Start(game);
+    LogCapture log;
+    const std::shared_ptr<Opponent> king = state.GetKing();
+    ASSERT_TRUE(king && king->car);
+    EXPECT_EQ(king->profile.carModelId, game == 1 ? 2205 : 197);
+    EXPECT_FALSE(king->car->GetModel().name.empty());
+    EXPECT_EQ(log.Count("No model found"), 0);
+  }
+}
+
 TEST_F(CareerStateTest, ASecondCareerInTheSameRunStartsAsTheFirstDid) {
   for (int game : {0, 1}) {
     SCOPED_TRACE(game);

@@ -43,7 +43,8 @@ constexpr int kCarBodyWidth = 96;
 constexpr int kCarBodyHeight = 40;
 
 // The car models of each game: a body picture followed by its chopped roof, hood, rear and front
-// bumper pictures. The first game's bodies are at the real game's picture numbers.
+// bumper pictures. The first game's bodies are at the real game's picture numbers; each game's last
+// car is the one the King drives (197 in the first game, 205 in the second game's own set).
 struct SyntheticModel {
   int body;
   int makeCode;  // 0 GM, 1 Ford, 2 Chrysler
@@ -57,10 +58,9 @@ constexpr SyntheticModel kFirstGameModels[] = {
     {206, 0, 2100, "0206 SYNTHETIC ROADSTER"}, {197, 0, 3200, "0197 SYNTHETIC KING"},
 };
 constexpr SyntheticModel kSecondGameModels[] = {
-    {100, 0, 1800, "0100 SYNTHETIC MUSCLE"},
-    {105, 1, 1300, "0105 SYNTHETIC PONY CAR"},
-    {110, 2, 2400, "0110 SYNTHETIC SUPER CAR"},
-    {115, 0, 650, "0115 SYNTHETIC COMPACT"},
+    {100, 0, 1800, "0100 SYNTHETIC MUSCLE"},    {105, 1, 1300, "0105 SYNTHETIC PONY CAR"},
+    {110, 2, 2400, "0110 SYNTHETIC SUPER CAR"}, {115, 0, 650, "0115 SYNTHETIC COMPACT"},
+    {205, 0, 3400, "0205 SYNTHETIC KING"},
 };
 
 // The special edition has a car in each of its 25 rows, bodies in its own DOS library from 40 on.
