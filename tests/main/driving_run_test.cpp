@@ -50,8 +50,7 @@ void Tap(const xtest::XServer& x, const std::string& window, const std::string& 
 
 xtest::Shot Picture(const xtest::XServer& x, const std::string& window, const fs::path& png) {
   xtest::Shot shot;
-  x.Run("import -window " + window + " png:" + png.string());
-  lodepng::decode(shot.rgba, shot.width, shot.height, png.string());
+  if (xtest::Grab(x, window, png)) lodepng::decode(shot.rgba, shot.width, shot.height, png.string());
   return shot;
 }
 
@@ -95,8 +94,13 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   const pid_t pid =
       xtest::StartProgram(x, kBin, CachedSyntheticGameDir(0, false), dir, {"--hm1"}, dir / "err.txt");
   unsetenv("QW_TEST_START_RACE");
+  // What the program wrote, for a failure: it may have ended.
+  const auto errText = [&] {
+    std::ifstream err(dir / "err.txt");
+    return std::string((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  };
   const std::string window = xtest::WaitForWindow(x, pid);
-  ASSERT_FALSE(window.empty());
+  ASSERT_FALSE(window.empty()) << errText();
   x.Run("xdotool windowfocus --sync " + window);
   // Held in neutral at the red line an engine blows, and a car that moves before the green light has
   // jumped the start: wait for the race to show and its light to turn, then first gear, full throttle
@@ -104,7 +108,7 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   const fs::path png = dir / "window.png";
   // The scene fades in: the staging light is the one that holds still.
   xtest::Shot before = WaitForPicture(x, window, png, ShowsGear);
-  ASSERT_TRUE(ShowsGear(before)) << "the race did not show";
+  ASSERT_TRUE(ShowsGear(before)) << "the race did not show\n" << errText();
   const xtest::Shot staging = WaitForPicture(x, window, png, [&](const xtest::Shot& s) {
     const bool still = StartLight(s) == StartLight(before);
     before = s;
@@ -112,7 +116,7 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   });
   const xtest::Shot green = WaitForPicture(
       x, window, png, [&](const xtest::Shot& s) { return StartLight(s) != StartLight(staging); });
-  ASSERT_NE(StartLight(green), StartLight(staging)) << "the light did not turn green";
+  ASSERT_NE(StartLight(green), StartLight(staging)) << "the light did not turn green\n" << errText();
   Tap(x, window, "space");
   x.Run("xdotool keydown --window " + window + " Up");
   bool running = false, over = false;
@@ -126,15 +130,16 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
     over = running && !gear;
   }
   x.Run("xdotool keyup --window " + window + " Up");
-  ASSERT_TRUE(running) << "the race did not start";
-  ASSERT_TRUE(over) << "the race did not end";
+  ASSERT_TRUE(running) << "the race did not start\n" << errText();
+  ASSERT_TRUE(over) << "the race did not end\n" << errText();
   // The screen fades out and in again and shows the result: the run's time after a finish, or the
   // wreck dialog after a bad crash.
   ASSERT_GT(Differing(WaitForPicture(x, window, png,
                                      [&](const xtest::Shot& s) { return Differing(s, last) > 10000; }),
                       last),
             10000u)
-      << "no result screen";
+      << "no result screen\n"
+      << errText();
   const xtest::Shot result = xtest::StillPicture(x, window, dir / "result.png");
   EXPECT_FALSE(ShowsGear(result));
   // Keys are swallowed for four seconds after the result shows (the wreck dialog takes Return at
@@ -146,8 +151,7 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   });
   EXPECT_GT(Differing(result, next), 10000u) << "the result screen stayed";
   EXPECT_EQ(xtest::Close(pid), 0);
-  std::ifstream err(dir / "err.txt");
-  const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  const std::string text = errText();
   EXPECT_EQ(text.find("runtime error"), std::string::npos) << text;
   EXPECT_EQ(text.find("AddressSanitizer"), std::string::npos) << text;
 }

@@ -39,8 +39,8 @@ double Differing(const xtest::Shot& a, const xtest::Shot& b) {
 // The window's picture now.
 xtest::Shot Now(const xtest::XServer& x, const std::string& window, const fs::path& png) {
   xtest::Shot shot;
-  x.Run("import -window " + window + " png:" + png.string());
-  if (lodepng::decode(shot.rgba, shot.width, shot.height, png.string()) != 0) shot = xtest::Shot{};
+  if (!xtest::Grab(x, window, png) || lodepng::decode(shot.rgba, shot.width, shot.height, png.string()) != 0)
+    shot = xtest::Shot{};
   return shot;
 }
 

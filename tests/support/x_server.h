@@ -117,6 +117,17 @@ inline std::string WaitForWindow(const XServer& x, pid_t pid) {
   return window;
 }
 
+// Writes the window's picture to png; false when there is none. import does not fail on a window
+// that has gone (the program ended) but waits, so the window is looked up first.
+inline bool Grab(const XServer& x, const std::string& window, const std::filesystem::path& png) {
+  std::error_code ignored;
+  std::filesystem::remove(png, ignored);
+  static const bool canLookUp = OnPath("xwininfo");
+  if (canLookUp && x.Run("xwininfo -id " + window + " >/dev/null && echo found").empty()) return false;
+  x.Run("import -window " + window + " png:" + png.string());
+  return std::filesystem::exists(png, ignored);
+}
+
 // A picture of the window in RGBA.
 struct Shot {
   unsigned width = 0;
@@ -137,7 +148,7 @@ inline Shot StillPicture(const XServer& x, const std::string& window, const std:
   std::vector<unsigned char> last;
   for (int i = 0; i < 60; ++i) {
     Sleep(500);
-    x.Run("import -window " + window + " png:" + png.string());
+    if (!Grab(x, window, png)) continue;
     std::vector<unsigned char> now;
     unsigned w = 0;
     unsigned h = 0;
