@@ -111,19 +111,21 @@ inline std::string WaitForWindow(const XServer& x, pid_t pid) {
   for (int i = 0; i < 600 && window.empty(); ++i) {
     Sleep(200);
     if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-    window = x.Run("xdotool search --name Quernwick");
+    window = x.Run("xdotool search --onlyvisible --name Quernwick");
     window = window.substr(0, window.find('\n'));
   }
   return window;
 }
 
 // Writes the window's picture to png; false when there is none. import does not fail on a window
-// that has gone (the program ended) but waits, so the window is looked up first.
+// that has gone (the program ended) or is not shown yet, but waits for a click on another one, so
+// the window is looked up first.
 inline bool Grab(const XServer& x, const std::string& window, const std::filesystem::path& png) {
   std::error_code ignored;
   std::filesystem::remove(png, ignored);
   static const bool canLookUp = OnPath("xwininfo");
-  if (canLookUp && x.Run("xwininfo -id " + window + " >/dev/null && echo found").empty()) return false;
+  if (canLookUp && x.Run("xwininfo -id " + window + " | grep -q IsViewable && echo found").empty())
+    return false;
   x.Run("import -window " + window + " png:" + png.string());
   return std::filesystem::exists(png, ignored);
 }
