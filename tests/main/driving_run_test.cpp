@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/synthetic_game_data.h"
@@ -101,6 +102,7 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   };
   const std::string window = xtest::WaitForWindow(x, pid);
   ASSERT_FALSE(window.empty()) << errText();
+  const auto failure = [&] { return xtest::Describe(x, pid, window) + errText(); };
   x.Run("xdotool windowfocus --sync " + window);
   // Held in neutral at the red line an engine blows, and a car that moves before the green light has
   // jumped the start: wait for the race to show and its light to turn, then first gear, full throttle
@@ -108,7 +110,7 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   const fs::path png = dir / "window.png";
   // The scene fades in: the staging light is the one that holds still.
   xtest::Shot before = WaitForPicture(x, window, png, ShowsGear);
-  ASSERT_TRUE(ShowsGear(before)) << "the race did not show\n" << errText();
+  ASSERT_TRUE(ShowsGear(before)) << "the race did not show\n" << failure();
   const xtest::Shot staging = WaitForPicture(x, window, png, [&](const xtest::Shot& s) {
     const bool still = StartLight(s) == StartLight(before);
     before = s;
@@ -116,7 +118,7 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   });
   const xtest::Shot green = WaitForPicture(
       x, window, png, [&](const xtest::Shot& s) { return StartLight(s) != StartLight(staging); });
-  ASSERT_NE(StartLight(green), StartLight(staging)) << "the light did not turn green\n" << errText();
+  ASSERT_NE(StartLight(green), StartLight(staging)) << "the light did not turn green\n" << failure();
   Tap(x, window, "space");
   x.Run("xdotool keydown --window " + window + " Up");
   bool running = false, over = false;
@@ -124,14 +126,17 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   for (int i = 0; i < 240 && !over; ++i) {
     xtest::Sleep(500);
     if (i % 3 == 2 && i < 15) Tap(x, window, "space");
-    last = Picture(x, window, png);
+    // A picture that could not be taken says nothing of the race.
+    xtest::Shot shot = Picture(x, window, png);
+    if (shot.rgba.empty()) continue;
+    last = std::move(shot);
     const bool gear = ShowsGear(last);
     running = running || gear;
     over = running && !gear;
   }
   x.Run("xdotool keyup --window " + window + " Up");
-  ASSERT_TRUE(running) << "the race did not start\n" << errText();
-  ASSERT_TRUE(over) << "the race did not end\n" << errText();
+  ASSERT_TRUE(running) << "the race did not start\n" << failure();
+  ASSERT_TRUE(over) << "the race did not end\n" << failure();
   // The screen fades out and in again and shows the result: the run's time after a finish, or the
   // wreck dialog after a bad crash.
   ASSERT_GT(Differing(WaitForPicture(x, window, png,
@@ -139,7 +144,7 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
                       last),
             10000u)
       << "no result screen\n"
-      << errText();
+      << failure();
   const xtest::Shot result = xtest::StillPicture(x, window, dir / "result.png");
   EXPECT_FALSE(ShowsGear(result));
   // Keys are swallowed for four seconds after the result shows (the wreck dialog takes Return at

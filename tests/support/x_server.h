@@ -170,6 +170,22 @@ inline Shot StillPicture(const XServer& x, const std::string& window, const std:
   return shot;
 }
 
+// For a failing test: whether the program still runs (or how it ended) and whether its window is
+// shown.
+inline std::string Describe(const XServer& x, pid_t pid, const std::string& window) {
+  int status = 0;
+  std::string text;
+  if (waitpid(pid, &status, WNOHANG) != pid) {
+    text = "the program runs";
+  } else if (WIFSIGNALED(status)) {
+    text = "the program was ended by signal " + std::to_string(WTERMSIG(status));
+  } else {
+    text = "the program ended with code " + std::to_string(WEXITSTATUS(status));
+  }
+  const std::string state = x.Run("xwininfo -id " + window + " | grep 'Map State'");
+  return text + "; window " + window + ": " + (state.empty() ? "gone\n" : state);
+}
+
 // Ends the program as a desktop would; its exit status, -1 when it did not exit by itself.
 inline int Close(pid_t pid) {
   kill(pid, SIGTERM);
