@@ -75,22 +75,14 @@ TEST(IntroAppTest, WithoutSkipIntroTheIntroPlaysAndAKeySkipsItToTheNameEntry) {
   x.Run("xdotool mousemove --window " + window + " 100 100");
   // The intro fades its race picture in over two seconds, then holds it for three. A loaded machine
   // may take a while to start it, so the window is looked at until it shows a picture, up to 15 s.
-  const auto oneColour = [](const xtest::Shot& shot) {
-    for (size_t p = 4; p + 3 < shot.rgba.size(); p += 4) {
-      if (shot.rgba[p] != shot.rgba[0] || shot.rgba[p + 1] != shot.rgba[1] ||
-          shot.rgba[p + 2] != shot.rgba[2])
-        return false;
-    }
-    return true;
-  };
   xtest::Shot intro;
   for (int waited = 0; waited < 15000; waited += 250) {
     xtest::Sleep(250);
     intro = Now(x, window, data / "intro.png");
-    if (intro.width == 320u && !oneColour(intro) && Differing(intro, nameEntry) > 0.5) break;
+    if (intro.width == 320u && !xtest::OneColour(intro.rgba) && Differing(intro, nameEntry) > 0.5) break;
   }
   ASSERT_EQ(intro.width, 320u);
-  EXPECT_FALSE(oneColour(intro)) << "the intro showed no picture";
+  EXPECT_FALSE(xtest::OneColour(intro.rgba)) << "the intro showed no picture";
   EXPECT_GT(Differing(intro, nameEntry), 0.5);
 
   x.Run("xdotool key --window " + window + " space");

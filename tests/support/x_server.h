@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -87,6 +88,10 @@ inline pid_t StartProgram(const XServer& x, const std::string& bin, const std::f
   setenv("DISPLAY", x.Display().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
+  // The software renderer's frame goes to the window as it is, not through an OpenGL texture: the
+  // X server renders OpenGL on the processor, which on a busy machine can stall a start for a
+  // minute.
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   progrun::UseGameData(data);
   // The X and D-Bus client libraries keep memory to the end that leak checking cannot tell from
@@ -105,18 +110,6 @@ inline pid_t StartProgram(const XServer& x, const std::string& bin, const std::f
   _exit(127);
 }
 
-// The program's window id once it shows, empty when it does not (or the program ended first).
-inline std::string WaitForWindow(const XServer& x, pid_t pid) {
-  std::string window;
-  for (int i = 0; i < 600 && window.empty(); ++i) {
-    Sleep(200);
-    if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-    window = x.Run("xdotool search --onlyvisible --name Quernwick");
-    window = window.substr(0, window.find('\n'));
-  }
-  return window;
-}
-
 // Writes the window's picture to png; false when there is none. import does not fail on a window
 // that has gone (the program ended) or is not shown yet, but waits for a click on another one, so
 // the window is looked up first.
@@ -128,6 +121,42 @@ inline bool Grab(const XServer& x, const std::string& window, const std::filesys
     return false;
   x.Run("import -window " + window + " png:" + png.string());
   return std::filesystem::exists(png, ignored);
+}
+
+// Whether decoded RGBA pixels are all of one colour.
+inline bool OneColour(const std::vector<unsigned char>& rgba) {
+  for (size_t p = 4; p + 3 < rgba.size(); p += 4) {
+    if (rgba[p] != rgba[0] || rgba[p + 1] != rgba[1] || rgba[p + 2] != rgba[2]) return false;
+  }
+  return true;
+}
+
+// The program's window id once it shows a picture, empty when it does not (or the program ended
+// first). While it sets up its renderer SDL may replace the window it opened first by one with a
+// new id; the first is never drawn on, so a window is taken once it shows more than one colour.
+inline std::string WaitForWindow(const XServer& x, pid_t pid) {
+  const std::filesystem::path png =
+      std::filesystem::temp_directory_path() / ("xtest-window-" + std::to_string(getpid()) + ".png");
+  std::string window;
+  for (int i = 0; i < 600 && window.empty(); ++i) {
+    Sleep(200);
+    if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+    const std::string found = x.Run("xdotool search --onlyvisible --name Quernwick");
+    for (size_t at = 0; at < found.size() && window.empty();) {
+      const size_t end = std::min(found.find('\n', at), found.size());
+      const std::string id = found.substr(at, end - at);
+      std::vector<unsigned char> rgba;
+      unsigned w = 0;
+      unsigned h = 0;
+      if (!id.empty() && Grab(x, id, png) && lodepng::decode(rgba, w, h, png.string()) == 0 &&
+          !OneColour(rgba))
+        window = id;
+      at = end + 1;
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(png, ignored);
+  return window;
 }
 
 // A picture of the window in RGBA.
@@ -155,11 +184,7 @@ inline Shot StillPicture(const XServer& x, const std::string& window, const std:
     unsigned w = 0;
     unsigned h = 0;
     if (lodepng::decode(now, w, h, png.string()) != 0) continue;
-    bool blank = true;
-    for (size_t p = 4; p + 3 < now.size() && blank; p += 4) {
-      blank = now[p] == now[0] && now[p + 1] == now[1] && now[p + 2] == now[2];
-    }
-    if (i >= 2 && now == last && !blank) {
+    if (i >= 2 && now == last && !OneColour(now)) {
       shot.rgba = std::move(now);
       shot.width = w;
       shot.height = h;
