@@ -3,7 +3,6 @@
 // wall of Vodada Divad; the channel's walls, side objects and blocks on the Aqueduct.
 #include <cstdio>
 
-#include "data/formats/library_log.h"
 #include "race/sim/aqueduct_channel.h"
 #include "race/sim/plane_lookup.h"
 #include "race/sim/race_math.h"
@@ -12,10 +11,8 @@
 namespace hmrace {
 
 void RaceState::LogCrash(const char* cause) const {
-  char line[160];
-  std::snprintf(line, sizeof line, "Crash: %s seg=%d lateral=%d speed=%d edges=%d..%d", cause, player.segment,
-                player.lateral, player.speed, edgeLeft, edgeRight);
-  LibraryLogInfo(line);
+  std::fprintf(stderr, "Crash: %s seg=%d lateral=%d speed=%d edges=%d..%d\n", cause, player.segment,
+               player.lateral, player.speed, edgeLeft, edgeRight);
 }
 
 void RaceState::ScrubSpeed() {

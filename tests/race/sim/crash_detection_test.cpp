@@ -5,7 +5,6 @@
 
 #include "race/sim/aqueduct_channel.h"
 #include "race_sim_fixture.h"
-#include "support/pure/library_log_capture.h"
 
 namespace {
 
@@ -15,8 +14,8 @@ using hmrace::TrackPlane;
 
 class CrashDetection : public RaceSimTest {
  protected:
-  // Places the player at segment 500 and runs the crash test with the given edges; returns what it
-  // logged.
+  // Places the player at segment 500 and runs the crash test with the given edges; returns the
+  // standard-error output.
   std::string Detect(int kind, int lateral, int speed, int edgeLeft = 1500, int edgeRight = 3300) {
     StartRunning(kind);
     race.player.segment = 500;
@@ -24,14 +23,9 @@ class CrashDetection : public RaceSimTest {
     race.player.speed = static_cast<int16_t>(speed);
     race.edgeLeft = static_cast<int16_t>(edgeLeft);
     race.edgeRight = static_cast<int16_t>(edgeRight);
-    return Logged([this] { race.DetectCrash(); });
-  }
-  // The library log's lines while `action` runs, each ended by a newline.
-  template <typename Action>
-  static std::string Logged(Action&& action) {
-    std::string text;
-    for (const std::string& line : LibraryLogOf(action)) text += line + "\n";
-    return text;
+    ::testing::internal::CaptureStderr();
+    race.DetectCrash();
+    return ::testing::internal::GetCapturedStderr();
   }
   bool Crashed() const { return (race.player.endFlags & EndFlag::Crashed) != 0; }
 };
@@ -76,8 +70,7 @@ TEST_F(CrashDetection, CausesByRaceKind) {
     EXPECT_EQ(Crashed(), c.cause != nullptr) << c.what;
     if (c.cause != nullptr) {
       EXPECT_STREQ(race.crashCause, c.cause) << c.what;
-      EXPECT_EQ(err, "INFO: Crash: " + std::string(c.cause) +
-                         " seg=500 lateral=" + std::to_string(c.lateral) +
+      EXPECT_EQ(err, "Crash: " + std::string(c.cause) + " seg=500 lateral=" + std::to_string(c.lateral) +
                          " speed=" + std::to_string(c.speed) + " edges=1500..3300\n")
           << c.what;
     } else {
@@ -99,7 +92,7 @@ TEST_F(CrashDetection, SlowRightDropPushesBackAndStillTestsTheOldPlace) {
   const std::string err = Detect(RaceKind::Hm2Road, 3390, 39);
   EXPECT_TRUE(Crashed());
   EXPECT_EQ(race.crashSlide, 1);
-  EXPECT_EQ(err, "INFO: Crash: off the road seg=500 lateral=3090 speed=29 edges=1500..3300\n");
+  EXPECT_EQ(err, "Crash: off the road seg=500 lateral=3090 speed=29 edges=1500..3300\n");
 }
 
 TEST_F(CrashDetection, SecondGameHazards) {
@@ -152,19 +145,18 @@ TEST_F(CrashDetection, AnInvulnerableCarWritesNoLineAndTakesNoCrash) {
   race.SetInvulnerable(true);
   race.player.lateral = 1000;
   race.player.speed = 50;
-  EXPECT_EQ(Logged([&] {
-              for (int i = 0; i < 5; ++i) race.DetectCrash();
-            }),
-            "");
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 5; ++i) race.DetectCrash();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(Crashed());
   EXPECT_EQ(race.crashCause, nullptr);
   // Through the tick the line comes once, with the crash that ends the race (the shoulder has braked
   // the car from 50 to 45).
   race.SetInvulnerable(false);
-  EXPECT_EQ(Logged([&] {
-              for (int i = 0; i < 5; ++i) race.Tick(0, 0.0f);
-            }),
-            "INFO: Crash: off the road seg=200 lateral=1000 speed=45 edges=1500..3300\n");
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 5; ++i) race.Tick(0, 0.0f);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Crash: off the road seg=200 lateral=1000 speed=45 edges=1500..3300\n");
   EXPECT_EQ(race.GetPhase(), hmrace::RacePhase::Over);
 }
 
@@ -182,8 +174,10 @@ TEST_F(CrashDetection, Aqueduct) {
   // The view's report of a block becomes the logged crash.
   start(100, 2400, 50);
   race.SetBlockHit(true);
-  EXPECT_EQ(Logged([&] { race.DetectCrash(); }),
-            "INFO: Crash: aqueduct block seg=100 lateral=2400 speed=50 edges=1500..3300\n");
+  ::testing::internal::CaptureStderr();
+  race.DetectCrash();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Crash: aqueduct block seg=100 lateral=2400 speed=50 edges=1500..3300\n");
   EXPECT_TRUE(Crashed());
   EXPECT_FALSE(race.blockHit);
   EXPECT_FALSE(race.player.onShoulder);

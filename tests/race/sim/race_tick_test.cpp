@@ -6,7 +6,6 @@
 
 #include "race/sim/race_random.h"
 #include "race_sim_fixture.h"
-#include "support/pure/library_log_capture.h"
 #include "support/pure/race_script.h"
 
 namespace {
@@ -339,9 +338,10 @@ TEST(WholeRaces, EndAsRecordedAndByTheRules) {
     setup.policy = w.policy;
     setup.fastCar = w.fast;
     setup.raceSpeed = w.raceSpeed;
+    ::testing::internal::CaptureStderr();
     ScriptedRace race(setup);
-    std::string logged;
-    for (const std::string& line : LibraryLogOf([&] { race.Run(); })) logged += line + "\n";
+    race.Run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(race.ResultLine(), w.result);
     ASSERT_TRUE(race.Ended()) << w.result;
 
@@ -355,7 +355,7 @@ TEST(WholeRaces, EndAsRecordedAndByTheRules) {
       EXPECT_EQ(r.GetPhase(), RacePhase::Over) << w.result;
     }
     // A crash line was written exactly when a logged crash ended the race.
-    EXPECT_EQ(logged.empty(), r.crashCause == nullptr) << w.result;
+    EXPECT_EQ(err.empty(), r.crashCause == nullptr) << w.result;
     if (flags & EndFlag::Busted) {
       EXPECT_EQ(r.GetCopState(), 3) << w.result;
       EXPECT_GT(r.GetCopFine(), 0) << w.result;
@@ -364,8 +364,8 @@ TEST(WholeRaces, EndAsRecordedAndByTheRules) {
       EXPECT_TRUE(flags & EndFlag::Finished) << w.result;
     }
     if (r.crashCause != nullptr) {
-      EXPECT_EQ(logged.rfind("INFO: Crash: " + std::string(r.crashCause) + " seg=", 0), 0u) << logged;
-      EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+      EXPECT_EQ(err.rfind("Crash: " + std::string(r.crashCause) + " seg=", 0), 0u) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
     if (w.policy == RacePolicy::Idle) {
       EXPECT_TRUE(flags & EndFlag::Finished) << w.result;
