@@ -11,17 +11,21 @@
 #include "data/formats/art_source.h"
 #include "data/formats/dos_exe_font.h"
 #include "data/formats/game_text.h"
-#include "data/formats/zip_member.h"
+#include "data/formats/library_log.h"
 #include "gfx/bitmap.h"
 #include "gfx/builtin_fonts.h"
 #include "gfx/sfont.h"
-#include "race/sim/race_warnings.h"
 
 namespace {
 
-// The pure readers' warnings (zip members, race tables) go to the program log.
-void LogWarning(const std::string& message) {
-  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+// The pure libraries' lines (damaged disks and zips, race tables, sound programs, crashes) go to the
+// program log at their own level.
+void LogLibraryLine(LibraryLogLevel level, const std::string& line) {
+  if (level == LibraryLogLevel::Warning) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
+  } else {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
+  }
 }
 
 // A font from one of the pictures built into the program; null when it cannot be made.
@@ -40,8 +44,7 @@ SFont_Font* MakeBuiltinFont(BuiltinFont which, const char* loadError, const char
 }  // namespace
 
 AssetManager::AssetManager() {
-  SetZipWarningSink(&LogWarning);
-  hmrace::SetRaceWarningSink(&LogWarning);
+  SetLibraryLogSink(&LogLibraryLine);
 }
 
 AssetManager::~AssetManager() {

@@ -297,6 +297,23 @@ TEST(AppTest, WithoutASoundDeviceTheGamePlaysSilently) {
   }
 }
 
+TEST(AppTest, AWarningOfTheDiskReaderGoesToTheLog) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(std::getenv("HOME")) / "no-music-notes";
+  WriteSyntheticGame(data, 0, false);
+  // The first disk without the music's notes: the game plays on without its music.
+  SyntheticAmigaFiles files = MakeSyntheticAmigaFiles(0);
+  files.musicNotes.clear();
+  WriteFileBytes(data / SyntheticDiskName(0, 1), MakeSyntheticDisks(0, files).disk1);
+  const RunResult r = StartAndClose(data, "--hm1", [&] {
+    return FileText(data / "stderr.txt").find("Cannot find file 'mhm.note' in ADF") != std::string::npos;
+  });
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  // SDL's log output marks the line with its level; written past the log, it would have none.
+  EXPECT_EQ(Occurrences(r.output, "WARN: Cannot find file 'mhm.note' in ADF\n"), 1) << r.output;
+  EXPECT_EQ(Occurrences(r.output, "Cannot find file"), 1) << r.output;
+}
+
 TEST(AppTest, TestDataToolWritesEveryGameAskedFor) {
   namespace fs = std::filesystem;
   const fs::path home = fs::path(std::getenv("HOME"));

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "data/formats/library_log.h"
+
 namespace {
 
 // The CPU's callbacks carry no context; each audio thread runs its own machine.
@@ -162,8 +164,10 @@ void C64Machine::Call(uint16_t address, uint8_t a) {
 
 void C64Machine::Fail(const char* why) {
   failed_ = true;
-  std::fprintf(stderr, "C64 program at $%04X %s at $%04X; it stays silent\n", load_address_, why,
-               cpu_->GetPC());
+  char line[128];
+  std::snprintf(line, sizeof line, "C64 program at $%04X %s at $%04X; it stays silent", load_address_, why,
+                cpu_->GetPC());
+  LibraryLogWarning(line);
 }
 
 bool C64Machine::Render(int16_t* buffer, int count) {

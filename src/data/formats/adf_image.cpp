@@ -2,13 +2,13 @@
 
 #include <strings.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/formats/adf_layout.h"
+#include "data/formats/library_log.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ bool MountDevice(const void* image, size_t size, Volume* v) {
                            size != adf::kHighDensityBlocks * adf::kBlockSize)) {
     const std::string reason =
         image == nullptr ? "no image" : "image of " + std::to_string(size) + " bytes is no floppy disk";
-    fprintf(stderr, "Cannot mount ADF device: %s\n", reason.c_str());
+    LibraryLogWarning("Cannot mount ADF device: " + reason);
     return false;
   }
   v->image = static_cast<const uint8_t*>(image);
@@ -89,7 +89,7 @@ bool MountVolume(Volume* v) {
     reason = "no root block";
   }
   if (reason != nullptr) {
-    fprintf(stderr, "Cannot mount volume from ADF: %s\n", reason);
+    LibraryLogWarning(std::string("Cannot mount volume from ADF: ") + reason);
     return false;
   }
   v->ffs = (flags & 1) != 0;
@@ -165,7 +165,7 @@ AdfFileData* extract_adf_file_from_buffer(const void* image, size_t size, const 
   if (name == nullptr || !MountDevice(image, size, &v) || !MountVolume(&v)) return nullptr;
   uint32_t header = 0;
   if (!FindRootEntry(v, name, &header) || Long(v, header, adf::kOffSecType) != adf::kSecFile) {
-    fprintf(stderr, "Cannot find file '%s' in ADF\n", name);
+    LibraryLogWarning(std::string("Cannot find file '") + name + "' in ADF");
     return nullptr;
   }
   // A file cannot hold more bytes than the disk, so a larger size is damage, not an allocation.
@@ -173,7 +173,7 @@ AdfFileData* extract_adf_file_from_buffer(const void* image, size_t size, const 
   if (file_size > size) return nullptr;
   uint8_t* buffer = static_cast<uint8_t*>(malloc(file_size > 0 ? file_size : 1));
   if (buffer == nullptr) {
-    fprintf(stderr, "Memory allocation failed\n");
+    LibraryLogWarning("Memory allocation failed");
     return nullptr;
   }
   AdfFileData* file = nullptr;
@@ -213,7 +213,7 @@ AdfFileList* list_adf_files_from_buffer(const void* image, size_t size, const ch
     }
   }
   if (damage != nullptr) {
-    fprintf(stderr, "Cannot read root directory of ADF: %s\n", damage);
+    LibraryLogWarning(std::string("Cannot read root directory of ADF: ") + damage);
     return nullptr;
   }
   AdfFileList* list = static_cast<AdfFileList*>(malloc(sizeof(AdfFileList)));

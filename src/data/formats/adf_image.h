@@ -5,7 +5,8 @@
 
 // Read-only access to Amiga floppy images (OFS or FFS, double or high density) held in memory.
 // C-style: the records are allocated with malloc and released by their own free functions; every
-// failure returns null and writes its reason on standard error. Nothing is cached between calls.
+// failure returns null and gives its reason as a warning in the library log. Nothing is cached
+// between calls.
 
 // The bytes of one extracted file; `data` is never null, even for a file of 0 bytes.
 struct AdfFileData {

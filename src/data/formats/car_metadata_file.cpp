@@ -5,6 +5,7 @@
 #include "data/formats/classified_ad.h"
 #include "data/formats/data_file_layout.h"
 #include "data/formats/game_data_reader.h"
+#include "data/formats/library_log.h"
 
 using namespace data_file;
 
@@ -130,7 +131,7 @@ std::vector<uint8_t> GameDataReader::WriteCarMetadata(const std::vector<uint8_t>
 std::vector<CarMetadata_t> GameDataReader::LoadCarMetadataFile(const std::string& path) const {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) {
-    std::fprintf(stderr, "File error: Unable to open file %s\n", path.c_str());
+    LibraryLogWarning("File error: Unable to open file " + path);
     return {};
   }
   std::vector<uint8_t> data;
@@ -141,7 +142,7 @@ std::vector<CarMetadata_t> GameDataReader::LoadCarMetadataFile(const std::string
     if (n < sizeof chunk || data.size() > kMaxMetadataFile) break;
   }
   if (std::ferror(file.get()) || data.size() > kMaxMetadataFile) {
-    std::fprintf(stderr, "File error: Unable to read file %s\n", path.c_str());
+    LibraryLogWarning("File error: Unable to read file " + path);
     return {};
   }
   return ReadCarMetadata(data);

@@ -128,8 +128,8 @@ class GameDataReader {
   // ReadCarMetadata gave comes out byte for byte.
   std::vector<uint8_t> WriteCarMetadata(const std::vector<uint8_t>& data,
                                         const std::vector<CarMetadata_t>& cars, std::string* error) const;
-  // ReadCarMetadata of a whole file; a file that cannot be opened or read is reported on stderr and
-  // gives the empty result.
+  // ReadCarMetadata of a whole file; a file that cannot be opened or read is reported as a warning in
+  // the library log and gives the empty result.
   std::vector<CarMetadata_t> LoadCarMetadataFile(const std::string& path) const;
   // The position 0..24 of a first-game body picture among the 25 cars, or -1.
   int IndexOfBodySprite(int bodySprite) const;

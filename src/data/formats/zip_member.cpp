@@ -2,20 +2,11 @@
 
 #include <zip.h>
 
-#include <cstdio>
 #include <memory>
 
+#include "data/formats/library_log.h"
+
 namespace {
-
-void WarnToStderr(const std::string& message) {
-  fprintf(stderr, "%s\n", message.c_str());
-}
-
-ZipWarningSink g_warning_sink = WarnToStderr;
-
-void Warn(const std::string& message) {
-  g_warning_sink(message);
-}
 
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -45,26 +36,22 @@ bool ReadAll(zip_t* archive, zip_int64_t index, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-void SetZipWarningSink(ZipWarningSink sink) {
-  g_warning_sink = sink != nullptr ? sink : WarnToStderr;
-}
-
 std::vector<uint8_t> ZipExtractToMemory(const std::filesystem::path& zip, const std::string& member) {
   Archive archive = Open(zip);
   if (!archive) {
-    Warn("ZipExtractToMemory: cannot open zip: " + zip.string());
+    LibraryLogWarning("ZipExtractToMemory: cannot open zip: " + zip.string());
     return {};
   }
   const zip_int64_t index = zip_name_locate(archive.get(), member.c_str(), ZIP_FL_NOCASE);
   if (index < 0) {
-    Warn("ZipExtractToMemory: '" + member + "' not found in " + zip.string());
+    LibraryLogWarning("ZipExtractToMemory: '" + member + "' not found in " + zip.string());
     return {};
   }
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
       (stat.valid & ZIP_STAT_SIZE) == 0) {
-    Warn("ZipExtractToMemory: stat failed for '" + member + "'");
+    LibraryLogWarning("ZipExtractToMemory: stat failed for '" + member + "'");
     return {};
   }
   std::vector<uint8_t> bytes;
@@ -72,7 +59,7 @@ std::vector<uint8_t> ZipExtractToMemory(const std::filesystem::path& zip, const 
     bytes.resize(static_cast<size_t>(stat.size));
     if (ReadAll(archive.get(), index, bytes)) return bytes;
   }
-  Warn("ZipExtractToMemory: extraction failed for '" + member + "'");
+  LibraryLogWarning("ZipExtractToMemory: extraction failed for '" + member + "'");
   return {};
 }
 

@@ -11,7 +11,7 @@
 
 // The member's uncompressed bytes; empty on any failure (missing archive or member, damaged data,
 // a size that does not match the data, a member larger than kZipMemberSizeLimit), each reported by
-// one warning.
+// one warning in the library log.
 std::vector<uint8_t> ZipExtractToMemory(const std::filesystem::path& zip, const std::string& member);
 
 // True when the archive opens and holds a member of that name; silent on failure.
@@ -19,8 +19,3 @@ bool ZipContainsFile(const std::filesystem::path& zip, const std::string& member
 
 // No game file comes near this; a larger declared size is damage and is not allocated.
 constexpr uint64_t kZipMemberSizeLimit = uint64_t{64} << 20;
-
-// Where the warnings go: standard error until the program points them at its own log. Null
-// restores standard error.
-using ZipWarningSink = void (*)(const std::string& message);
-void SetZipWarningSink(ZipWarningSink sink);

@@ -1,10 +1,10 @@
 #include "race/sim/race_course.h"
 
+#include "data/formats/library_log.h"
 #include "race/sim/car_performance.h"
 #include "race/sim/course_pieces.h"
 #include "race/sim/fixed_rotation.h"
 #include "race/sim/race_random.h"
-#include "race/sim/race_warnings.h"
 #include "race/sim/road_segments.h"
 #include "race/sim/track_planes.h"
 
@@ -28,7 +28,7 @@ int LoadRaceTables(const std::vector<uint8_t>& exe, int game, ArtSource art) {
   int refused = 0;
   const auto check = [&refused](bool loaded, const char* warning) {
     if (loaded) return;
-    RaceWarning(warning);
+    LibraryLogWarning(warning);
     ++refused;
   };
   check(LoadPhysicsTables(exe, second),

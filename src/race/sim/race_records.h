@@ -299,7 +299,7 @@ struct RaceState {
   void DetectCrash();
   void CheckHazard();
   void DetectAqueductCrash();
-  // The crash line on standard error.
+  // The crash line, as information in the library log.
   void LogCrash(const char* cause) const;
   void ScrubSpeed();
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "support/pure/c64_test_programs.h"
+#include "support/pure/library_log_capture.h"
 #include "support/pure/signal_measure.h"
 
 namespace {
@@ -137,10 +139,12 @@ TEST(C64Machine, AFailingProgramGoesSilentAtOnce) {
     Fault fault;
     int min_instructions;  // of the call that failed
     int max_instructions;
+    const char* why;
   };
   // A halted CPU does nothing more, so the call gives up at once instead of spending its whole
   // budget on the audio thread; a routine that never returns does use the whole budget.
-  const Case cases[] = {{Fault::kHalt, 1, 50}, {Fault::kHang, 2000000, 2000000}};
+  const Case cases[] = {{Fault::kHalt, 1, 50, "halted on an undocumented opcode"},
+                        {Fault::kHang, 2000000, 2000000, "did not return from a routine"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.fault));
     TuneOptions o;
@@ -151,8 +155,16 @@ TEST(C64Machine, AFailingProgramGoesSilentAtOnce) {
     EXPECT_EQ(m.LoopEndFrame(), 100) << "detection starts with command 10, which never faults";
     m.Start(11);
     std::vector<int16_t> s(kRate / 2);
-    EXPECT_TRUE(m.Render(s.data(), static_cast<int>(s.size())));
+    const std::vector<std::string> log =
+        LibraryLogOf([&] { EXPECT_TRUE(m.Render(s.data(), static_cast<int>(s.size()))); });
     EXPECT_TRUE(m.IsFailed());
+    // One warning, with where the program stopped.
+    ASSERT_EQ(log.size(), 1u);
+    const std::string start = "WARN: C64 program at $1000 " + std::string(c.why) + " at $";
+    const std::string end = "; it stays silent";
+    EXPECT_EQ(log[0].rfind(start, 0), 0u) << log[0];
+    EXPECT_EQ(log[0].size(), start.size() + 4 + end.size()) << log[0];
+    EXPECT_EQ(log[0].substr(log[0].size() - end.size()), end) << log[0];
     EXPECT_GE(m.LastCallInstructions(), c.min_instructions);
     EXPECT_LE(m.LastCallInstructions(), c.max_instructions);
     m.PlayFrame();

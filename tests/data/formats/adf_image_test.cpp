@@ -13,6 +13,7 @@
 #include "data/formats/adf_layout.h"
 #include "support/pure/adf_writer.h"
 #include "support/pure/hash_forge.h"
+#include "support/pure/library_log_capture.h"
 #include "support/pure/refdata.h"
 #include "support/pure/sha256.h"
 
@@ -177,11 +178,9 @@ TEST_P(AdfRoundTrip, WriterImagesReadBack) {
   free_adf_file(empty);
   // Only the root's plain files are reachable.
   for (const char* absent : {"inner", "Sub", "hard", "soft", "Sub/inner"}) {
-    testing::internal::CaptureStderr();
-    Extract(image, absent, &found);
+    EXPECT_EQ(LibraryLogOf([&] { Extract(image, absent, &found); }),
+              std::vector<std::string>{"WARN: Cannot find file '" + std::string(absent) + "' in ADF"});
     EXPECT_FALSE(found) << absent;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Cannot find file '" + std::string(absent) + "' in ADF\n");
   }
 }
 
@@ -232,21 +231,21 @@ TEST(AdfImage, NonImagesFailToMount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (bool listing : {false, true}) {
-      testing::internal::CaptureStderr();
       bool ok = true;
-      if (listing) {
-        List(c.image, "", &ok);
-      } else {
-        Extract(c.image, "x", &ok);
-      }
-      const std::string message = testing::internal::GetCapturedStderr();
+      const std::vector<std::string> lines = LibraryLogOf([&] {
+        if (listing) {
+          List(c.image, "", &ok);
+        } else {
+          Extract(c.image, "x", &ok);
+        }
+      });
       EXPECT_FALSE(ok);
-      EXPECT_EQ(message.rfind(c.message_start, 0), 0u) << message;
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0].rfind(std::string("WARN: ") + c.message_start, 0), 0u) << lines[0];
     }
   }
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(extract_adf_file_from_buffer(nullptr, 901120, "x"), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot mount ADF device: no image\n");
+  EXPECT_EQ(LibraryLogOf([] { EXPECT_EQ(extract_adf_file_from_buffer(nullptr, 901120, "x"), nullptr); }),
+            std::vector<std::string>{"WARN: Cannot mount ADF device: no image"});
 }
 
 // The reader ignores checksums, so they are checked here: later tests hand these images to code that
@@ -291,10 +290,9 @@ TEST(AdfImage, DamagedChainsFailWithoutHangOrOverread) {
     ASSERT_EQ(Extract(good, "big"), big);
 
     auto extract_fails = [&](Bytes image, const std::string& name) {
-      testing::internal::CaptureStderr();
+      LibraryLogCapture quiet;
       bool found = true;
       Extract(image, name, &found);
-      testing::internal::GetCapturedStderr();
       return !found;
     };
     const uint32_t extension = AdfLong(good, header, adf::kOffExtension);
@@ -331,19 +329,15 @@ TEST(AdfImage, DamagedChainsFailWithoutHangOrOverread) {
     SetAdfLong(loop, looped, adf::kOffHashChain, looped);
     EXPECT_TRUE(extract_fails(loop, second));
     EXPECT_EQ(Extract(loop, first), Bytes({1, 2}));
-    testing::internal::CaptureStderr();
     bool ok = true;
-    List(loop, "", &ok);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Cannot read root directory of ADF: hash chain loops\n");
+    EXPECT_EQ(LibraryLogOf([&] { List(loop, "", &ok); }),
+              std::vector<std::string>{"WARN: Cannot read root directory of ADF: hash chain loops"});
     EXPECT_FALSE(ok);
     Bytes outside = good;
     SetAdfLong(outside, looped, adf::kOffHashChain, 1760);
     EXPECT_TRUE(extract_fails(outside, second));
-    testing::internal::CaptureStderr();
-    List(outside, "", &ok);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Cannot read root directory of ADF: bad block in hash chain\n");
+    EXPECT_EQ(LibraryLogOf([&] { List(outside, "", &ok); }),
+              std::vector<std::string>{"WARN: Cannot read root directory of ADF: bad block in hash chain"});
     EXPECT_FALSE(ok);
   }
 }

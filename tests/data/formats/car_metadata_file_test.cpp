@@ -9,6 +9,7 @@
 
 #include "data/formats/game_data_reader.h"
 #include "support/pure/car_data_writer.h"
+#include "support/pure/library_log_capture.h"
 
 namespace {
 
@@ -159,13 +160,11 @@ TEST(CarMetadataFile, LoadFromAFile) {
   EXPECT_EQ(cars[2].ad.header, "0102 CAR 2");
 
   const std::string missing = (dir / "missing").string();
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(reader.LoadCarMetadataFile(missing).empty());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "File error: Unable to open file " + missing + "\n");
+  EXPECT_EQ(LibraryLogOf([&] { EXPECT_TRUE(reader.LoadCarMetadataFile(missing).empty()); }),
+            std::vector<std::string>{"WARN: File error: Unable to open file " + missing});
   // A folder opens but cannot be read.
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(reader.LoadCarMetadataFile(dir.string()).empty());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "File error: Unable to read file " + dir.string() + "\n");
+  EXPECT_EQ(LibraryLogOf([&] { EXPECT_TRUE(reader.LoadCarMetadataFile(dir.string()).empty()); }),
+            std::vector<std::string>{"WARN: File error: Unable to read file " + dir.string()});
   std::filesystem::remove_all(dir);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pure/library_log_capture.h"
 #include "support/pure/refdata.h"
 #include "support/pure/zip_writer.h"
 
@@ -18,18 +19,14 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 
-std::vector<std::string> g_warnings;
-
 class ZipMember : public testing::Test {
  protected:
   void SetUp() override {
-    g_warnings.clear();
-    SetZipWarningSink([](const std::string& message) { g_warnings.push_back(message); });
     dir_ = fs::path(QW_TEST_BINARY_DIR) / "zip_member_test";
     fs::create_directories(dir_);
   }
-  void TearDown() override { SetZipWarningSink(nullptr); }
 
+  LibraryLogCapture log_;
   fs::path dir_;
 };
 
@@ -86,7 +83,7 @@ TEST_F(ZipMember, ReferenceArchivesGiveEveryListedMember) {
     }
     EXPECT_GT(members, 0);
   }
-  EXPECT_TRUE(g_warnings.empty());
+  EXPECT_TRUE(log_.Take().empty());
 }
 
 TEST_F(ZipMember, NamesAreFullPathsInAnyCase) {
@@ -97,23 +94,24 @@ TEST_F(ZipMember, NamesAreFullPathsInAnyCase) {
   EXPECT_TRUE(ZipContainsFile(zip, "Hm1/Hm.Exe"));
   EXPECT_TRUE(ZipContainsFile(zip, "empty.bin"));
   EXPECT_TRUE(ZipExtractToMemory(zip, "empty.bin").empty());
-  EXPECT_TRUE(g_warnings.empty());
+  EXPECT_TRUE(log_.Take().empty());
 
   EXPECT_FALSE(ZipContainsFile(zip, "HM.EXE"));
   EXPECT_TRUE(ZipExtractToMemory(zip, "HM.EXE").empty());
-  EXPECT_EQ(g_warnings,
-            std::vector<std::string>{"ZipExtractToMemory: 'HM.EXE' not found in " + zip.string()});
+  EXPECT_EQ(log_.Take(),
+            std::vector<std::string>{"WARN: ZipExtractToMemory: 'HM.EXE' not found in " + zip.string()});
 }
 
 TEST_F(ZipMember, MissingOrForeignArchivesFailOnce) {
   const fs::path text = dir_ / "not-a-zip.txt";
   WriteFile(text, Text("just some text, no archive"));
   for (const fs::path& path : {text, dir_ / "missing.zip"}) {
-    g_warnings.clear();
+    log_.Take();
     EXPECT_FALSE(ZipContainsFile(path, "a"));
-    EXPECT_TRUE(g_warnings.empty());
+    EXPECT_TRUE(log_.Take().empty());
     EXPECT_TRUE(ZipExtractToMemory(path, "a").empty());
-    EXPECT_EQ(g_warnings, std::vector<std::string>{"ZipExtractToMemory: cannot open zip: " + path.string()});
+    EXPECT_EQ(log_.Take(),
+              std::vector<std::string>{"WARN: ZipExtractToMemory: cannot open zip: " + path.string()});
   }
 }
 
@@ -161,9 +159,10 @@ TEST_F(ZipMember, DamagedMembersAreRefused) {
       SCOPED_TRACE(c.what);
       const fs::path bad = dir_ / "bad.zip";
       WriteFile(bad, c.bytes);
-      g_warnings.clear();
+      log_.Take();
       EXPECT_TRUE(ZipExtractToMemory(bad, "DATA.BIN").empty());
-      EXPECT_EQ(g_warnings, std::vector<std::string>{"ZipExtractToMemory: extraction failed for 'DATA.BIN'"});
+      EXPECT_EQ(log_.Take(),
+                std::vector<std::string>{"WARN: ZipExtractToMemory: extraction failed for 'DATA.BIN'"});
     }
   }
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "data/formats/library_log.h"
 #include "race/sim/car_performance.h"
 #include "race/sim/course_pieces.h"
 #include "race/sim/fixed_rotation.h"
-#include "race/sim/race_warnings.h"
 #include "race/sim/road_segments.h"
 
 // The race tables are process-wide: a test that loads them puts the built-in ones back, and the
@@ -17,10 +17,12 @@ class RaceTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Warnings().clear();
-    hmrace::SetRaceWarningSink([](const std::string& m) { Warnings().push_back(m); });
+    SetLibraryLogSink([](LibraryLogLevel level, const std::string& line) {
+      if (level == LibraryLogLevel::Warning) Warnings().push_back(line);
+    });
   }
   void TearDown() override {
-    hmrace::SetRaceWarningSink(nullptr);
+    SetLibraryLogSink(nullptr);
     hmrace::ResetCarTables();
     hmrace::ResetTrackVariantTables();
     hmrace::ResetSineTable();
