@@ -55,6 +55,10 @@ class Career {
   uint32_t GetElapsedTicks() const { return elapsed_ticks_; }
   void SetElapsedTicks(int ticks) { elapsed_ticks_ = static_cast<uint32_t>(ticks); }
   void AddElapsedTicks(int n) { elapsed_ticks_ += static_cast<uint32_t>(n); }
+  // The trip back from where the garage last sent the player, charged when the garage is next
+  // entered. It is this career's: a new or loaded career starts without one.
+  int GetTripBackTicks() const { return tripBackTicks_; }
+  void SetTripBackTicks(int ticks) { tripBackTicks_ = ticks; }
   // Runs the clock on by dtMs of play: one tick every 120 ms (Amiga) or 100 ms (DOS), the remainder
   // carried to the next call.
   void AdvanceClock(uint64_t dtMs, bool dos);
@@ -143,8 +147,9 @@ class Career {
   // --- The career rules: a new career, opponents and challengers, race results ---
 
   // The rest of a new career once the tables are rebuilt: a new cast with their cars, new classified
-  // cars, no cars or spare parts, no jail, the clock, standing, King's progress, challenger and
-  // pending race as at the program's start, a drawn course variant and race seed. Money and name stay.
+  // cars, no cars or spare parts, no jail, the clock (no trip back pending), standing, King's progress,
+  // challenger and pending race as at the program's start, a drawn course variant and race seed. Money
+  // and name stay.
   void BeginNewCareer(std::mt19937& rng);
 
   // The roster's pending opponent (cleared) or the next in turn; it becomes the current one.
@@ -221,6 +226,7 @@ class Career {
   uint32_t elapsed_ticks_ = 0;
   // Sub-tick remainder of the clock, in 1/3000 tick.
   uint64_t tickAccumulator_ = 0;
+  int tripBackTicks_ = 0;
   int32_t track_variant_ = 0;
   uint32_t randomSeed_ = 0;
   int32_t game_ = 0;

@@ -46,6 +46,7 @@ void Career::BeginNewCareer(std::mt19937& rng) {
   SetPendingRace(kStartRaceType, kStartBet, false);
   elapsed_ticks_ = 0;
   tickAccumulator_ = 0;
+  tripBackTicks_ = 0;
   SetTrackVariant(Uniform(rng, 0, 9));
   randomSeed_ = std::uniform_int_distribution<uint32_t>(1, 0xFFFFFFFFu)(rng);
 }

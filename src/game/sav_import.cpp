@@ -139,6 +139,7 @@ std::shared_ptr<Car> MakeCarFromSave(const LoadedCarRecord& record, const CarMod
 void ApplySavToCareer(const LoadedSave& save, Career& career) {
   career.SetBankroll(static_cast<int>(save.bankroll));
   career.SetElapsedTicks(static_cast<int>(save.elapsed_ticks));
+  career.SetTripBackTicks(0);
   career.SetTrackVariant(save.track_variant);
   career.GetOwnedCars().clear();
   career.SetCurrentCar(nullptr);

@@ -104,6 +104,7 @@ void ApplySaveRecord(State& state, const SaveRecord& record) {
   career.SetSaveName(record.save_name);
   career.SetBankroll(record.bankroll);
   career.SetElapsedTicks(static_cast<int>(record.elapsed_ticks));
+  career.SetTripBackTicks(0);
   career.SetTrackVariant(record.track_variant);
   career.GetReputation() = record.reputation;
   career.SetKingQualified(record.king_qualified);

@@ -197,8 +197,10 @@ int Garage::FullTankTenths() const {
 }
 
 void Garage::SpendTravelTime() {
-  if (Career* career = GetCareer()) career->AddElapsedTicks(kTravelTicks);
-  pendingTravelTicks = kTravelTicks;
+  Career* career = GetCareer();
+  if (!career) return;
+  career->AddElapsedTicks(kTravelTicks);
+  career->SetTripBackTicks(kTravelTicks);
 }
 
 void Garage::OnDrink() {
@@ -206,7 +208,7 @@ void Garage::OnDrink() {
 }
 
 void Garage::OnNewspaper() {
-  pendingTravelTicks = kTravelTicks;
+  if (Career* career = GetCareer()) career->SetTripBackTicks(kTravelTicks);
   SwitchScene(SCENE_NEWSPAPER);
 }
 
@@ -437,8 +439,10 @@ void Garage::OnFadeDone() {
 void Garage::OnSceneEnter() {
   CarScene::OnSceneEnter();
   Career* career = GetCareer();
-  if (career) career->AddElapsedTicks(pendingTravelTicks);
-  pendingTravelTicks = 0;
+  if (career) {
+    career->AddElapsedTicks(career->GetTripBackTicks());
+    career->SetTripBackTicks(0);
+  }
   // Without a car to drive in, the can shows what it shows for a garage made without one, not the
   // paint of a car that is gone (sold, lost, or left behind by a loaded game).
   if (!CurrentCar() && paintCanColor != 0) {

@@ -364,7 +364,6 @@ class Garage : public CarScene {
 
   bool IsBubbleVisible(int index) const;
   bool IsOutOfDough() const { return outOfDough; }
-  int GetPendingTravelTicks() const { return pendingTravelTicks; }
   const SDL_Rect& GetSignRect() const { return signRect; }
 
  private:
@@ -643,7 +642,6 @@ class Garage : public CarScene {
   std::vector<SDL_Surface*> carListSwatches;
   std::map<std::shared_ptr<Car>, std::unique_ptr<CarBitmap>> carBitmaps;
   SDL_Rect signRect{72, 44, 195, 12};
-  int pendingTravelTicks = 0;
   bool carPending = true;
   double previousFrameSeconds = 0;
   std::vector<std::unique_ptr<Bubble>> ownedBubbles;

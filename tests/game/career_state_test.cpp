@@ -6,7 +6,10 @@
 
 #include "career/looks_flags.h"
 #include "core/scene_ids.h"
+#include "game/save_game.h"
+#include "game/save_names.h"
 #include "game_state_fixture.h"
+#include "garage/garage.h"
 #include "scene_events.h"
 #include "support/log_capture.h"
 
@@ -49,7 +52,43 @@ std::vector<std::string> StartingFields(State& state) {
           field("bankroll", state.GetBankroll())};
 }
 
-class CareerStateTest : public GameStateTest {};
+class CareerStateTest : public GameStateTest {
+ protected:
+  // The garage shown, faded in and its car parked: ready for a click.
+  Garage* SettledGarage() {
+    EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
+    auto* garage = dynamic_cast<Garage*>(state.GetCurrentScene());
+    if (!garage) return nullptr;
+    for (int i = 0; i < 400 && !(i > 2 && garage->CanStartAction()); ++i) {
+      gameNow += 29;
+      garage->UpdateFade();
+      garage->RenderFrame();
+    }
+    EXPECT_TRUE(garage->CanStartAction());
+    return garage;
+  }
+  // From the name entry (Return) through the paper, a drivable car given, to the garage.
+  Garage* StartCareerAndDriveIntoTheGarage() {
+    PressKey(state.GetCurrentScene(), SDLK_RETURN);
+    EXPECT_EQ(state.GetSceneId(), SCENE_NEWSPAPER);
+    const std::shared_ptr<Car> car = state.BuildCarForSpec(0);
+    if (!car) return nullptr;
+    car->SetFuelTenths(100);
+    EXPECT_TRUE(car->IsDrivable());
+    state.AddOwnedCar(car);
+    state.SetCurrentCar(car);
+    state.SetScene(SCENE_GARAGE);
+    return SettledGarage();
+  }
+  // "Hit the street" (the garage leaves on the press) and the cruise's arrival at the diner.
+  void DriveToTheDiner(Garage* garage) {
+    const SDL_Rect r = garage->GetZone("goto_diner").GetRect();
+    SDL_Event press = MouseButton(true, r.x + r.w / 2, r.y + r.h / 2, static_cast<uint32_t>(gameNow));
+    garage->HandleEvent(press);
+    EXPECT_EQ(state.GetSceneId(), SCENE_CRUISE);
+    state.ForceScene(SCENE_DINER);
+  }
+};
 
 TEST_F(CareerStateTest, ARacerIsPickedDressedInItsLooksAndLosesItsCarToAPinkSlip) {
   Start();
@@ -145,6 +184,63 @@ TEST_F(CareerStateTest, ASecondCareerInTheSameRunStartsAsTheFirstDid) {
     state.SetScene(SCENE_NAME_ENTRY);
     PressKey(state.GetCurrentScene(), SDLK_RETURN);
     EXPECT_EQ(StartingFields(state), fresh);
+  }
+}
+
+TEST_F(CareerStateTest, TheTripBackToTheGarageIsChargedOnlyToTheCareerThatMadeIt) {
+  struct Case {
+    int game;
+    bool load;  // the next career is a loaded save, else a new game
+  };
+  for (const Case& c : {Case{0, false}, Case{1, false}, Case{0, true}, Case{1, true}}) {
+    SCOPED_TRACE(std::to_string(c.game) + (c.load ? " load" : " new game"));
+    Start(c.game);
+    const std::filesystem::path folder = GameSaveFolder(AssetManager::GetSavesDirectory(), c.game);
+    std::filesystem::remove_all(AssetManager::GetSavesDirectory());
+    std::filesystem::create_directories(folder);
+    state.SetScene(SCENE_NAME_ENTRY);
+    Garage* garage = StartCareerAndDriveIntoTheGarage();
+    ASSERT_NE(garage, nullptr);
+    const std::vector<std::string> fresh = StartingFields(state);
+
+    // Out to the diner and back within the career: 300 ticks each way, the return charged on the
+    // first entry only.
+    const uint32_t before = state.GetElapsedTicks();
+    DriveToTheDiner(garage);
+    state.SetScene(SCENE_GARAGE);
+    ASSERT_EQ(state.GetSceneId(), SCENE_CRUISE);
+    state.ForceScene(SCENE_GARAGE);
+    state.ForceScene(SCENE_GARAGE);
+    EXPECT_EQ(state.GetElapsedTicks(), before + 2 * Garage::kTravelTicks);
+    auto clock = [this] {
+      return std::to_string(state.GetElapsedTicks()) + " ticks, score " +
+             std::to_string(state.GetHallOfFameScore()) + ", " + state.GetDateText();
+    };
+    const std::string saved = clock();
+    state.SetSaveName("before the diner");
+    ASSERT_TRUE(SaveGameToml(state, folder / "saved.toml"));
+
+    // Out again and jailed there: the hall of fame, then the game-over menu.
+    DriveToTheDiner(SettledGarage());
+    state.SetJailed(true);
+    PressKey(state.GetCurrentScene(), SDLK_SPACE);
+    ASSERT_EQ(state.GetSceneId(), SCENE_KING_OF_COUNTY);
+    PressKey(state.GetCurrentScene(), SDLK_SPACE);
+    ASSERT_EQ(state.GetSceneId(), SCENE_GAME_OVER_MENU);
+
+    if (c.load) {
+      ClickAt(state.GetCurrentScene(), 160, 76);
+      ASSERT_EQ(state.GetSceneId(), SCENE_SAVE_LOAD);
+      ClickAt(state.GetCurrentScene(), 90, 40);
+      ClickAt(state.GetCurrentScene(), 260, 110);
+      ASSERT_EQ(state.GetSceneId(), SCENE_GARAGE);
+      EXPECT_EQ(clock(), saved);
+    } else {
+      ClickAt(state.GetCurrentScene(), 160, 96);
+      ASSERT_EQ(state.GetSceneId(), SCENE_NAME_ENTRY);
+      ASSERT_NE(StartCareerAndDriveIntoTheGarage(), nullptr);
+      EXPECT_EQ(StartingFields(state), fresh);
+    }
   }
 }
 

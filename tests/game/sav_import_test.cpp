@@ -159,11 +159,13 @@ TEST_F(SavImportTest, ASaveBecomesTheCareer) {
           .Car(700, 2, 1, 0, 10, 0, {{3, {{23, 0, 120}}}})
           .List({{22, 0, 1}, {40, 0, 1}})
           .Finish(9, 4, 6, 1, 3600, 13, values, known);
+  state.GetCareer().SetTripBackTicks(300);
   LogCapture log;
   ASSERT_TRUE(state.LoadSaveGame(bytes));
   EXPECT_EQ(state.GetPlayerName(), "Joe");
   EXPECT_EQ(state.GetBankroll(), 3210);
   EXPECT_EQ(state.GetElapsedTicks(), 3600u);
+  EXPECT_EQ(state.GetCareer().GetTripBackTicks(), 0) << "the trip back was the career before's";
   EXPECT_EQ(state.GetTrackVariant(), 3);
   EXPECT_EQ(state.GetReputation().races_completed, 9);
   EXPECT_EQ(state.GetReputation().drag_rep, 6);

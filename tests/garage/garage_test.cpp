@@ -130,7 +130,7 @@ TEST_F(GarageTest, ZoneActionsRefuseInOrderOrLeave) {
     // Trips by car cost 300 ticks now and 300 on the return; the newspaper only on the return.
     const bool byCar = c.scene == 1 || c.scene == 2 || c.scene == 13;
     EXPECT_EQ(career_.GetElapsedTicks(), ticks + (byCar ? Garage::kTravelTicks : 0));
-    EXPECT_EQ(garage_->GetPendingTravelTicks(), c.scene >= 0 ? Garage::kTravelTicks : 0);
+    EXPECT_EQ(career_.GetTripBackTicks(), c.scene >= 0 ? Garage::kTravelTicks : 0);
     EXPECT_EQ(grudgeStarts_, c.scene == 13 ? 1 : 0);
     grudgeStarts_ = 0;
   }
