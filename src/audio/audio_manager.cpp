@@ -37,6 +37,9 @@ constexpr std::pair<const char*, const char*> kC64Songs[3] = {
 constexpr char kC64WinPiece[] = "wseq.o";
 constexpr char kC64ProgramName[] = "seqgar1";
 
+// Whether start-up found SDL's sound output failing (AudioManager::SetOutputFailed).
+bool gOutputFailed = false;
+
 constexpr int kOutputRate = 22050;
 constexpr int kMusicRate = 44100;
 // Effects queued on the one-shot device play one after another; a burst that would leave more than
@@ -145,6 +148,14 @@ SoundPlayerFactories DefaultSoundPlayerFactories() {
   return f;
 }
 
+void AudioManager::SetOutputFailed(bool failed) {
+  gOutputFailed = failed;
+}
+
+bool AudioManager::OutputFailed() {
+  return gOutputFailed;
+}
+
 AudioManager::AudioManager(SoundPlayerFactories factories) : factories_(std::move(factories)) {}
 
 AudioManager::~AudioManager() {
@@ -155,6 +166,10 @@ AudioManager::~AudioManager() {
 
 bool AudioManager::Initialize(const char* adf, size_t adfSize) {
   Info("AudioManager: Initializing...");
+  if (gOutputFailed) {
+    Info("AudioManager: no sound device, no sound players");
+    return false;
+  }
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Info("Failed to initialize SDL audio: %s", SDL_GetError());
     return false;

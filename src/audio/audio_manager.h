@@ -67,11 +67,17 @@ class AudioManager : public SoundService {
   AudioManager(const AudioManager&) = delete;
   AudioManager& operator=(const AudioManager&) = delete;
 
+  // Whether SDL's sound output failed to open at start-up, which said so in its one warning. Set by
+  // start-up for the whole process, as SDL's audio is.
+  static void SetOutputFailed(bool failed);
+  static bool OutputFailed();
+
   // --- Life cycle, in the order the game data loader calls it ---
   void SetSecondGame(bool second) { secondGame_ = second; }
   // Starts SDL's audio when needed (false, logged, only when that fails), cuts the samples of the
   // disk image (may be null), makes the engine loop and opens the one-shot device. A missing file
-  // or device only logs.
+  // or device only logs. Once the output is known to fail it returns false at once, having made no
+  // player and opened no device: each would only fail again and log it.
   bool Initialize(const char* adf, size_t adfSize);
   // The music found in the game data; each logs what it found. See the music players for formats.
   void LoadAmigaMusic(const char* adf, size_t adfSize, bool secondGame);

@@ -301,6 +301,9 @@ void Garage::InitOptionsDialog() {
   AddButton(c, "]", 10, SDL_Rect{211, r + 2, 20, 14}, "race_speed_down", "Slower races, 6 is the original");
   r += 18;
   const bool sound = assets && assets->GetAudioManager();
+  const char* soundText = sound                          ? "Volume, soundtrack and engine sound"
+                          : AudioManager::OutputFailed() ? "No sound device could be opened"
+                                                         : "Game is in muted mode (--mute)";
   struct Row {
     const char* label;
     int id;
@@ -309,8 +312,7 @@ void Garage::InitOptionsDialog() {
   };
   const Row rows[] = {
       {"Video", 12, "video", "Window size and fullscreen"},
-      {"Sound", 11, "sound",
-       sound ? "Volume, soundtrack and engine sound" : "Game is in muted mode (--mute)"},
+      {"Sound", 11, "sound", soundText},
       {"Key bindings", 7, "key_bindings", "See every control"},
       {"Settings", 8, "settings", "Other settings"},
   };

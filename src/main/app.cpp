@@ -339,6 +339,7 @@ int RunQuernwick(int argc, char** argv) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No sound device (%s): the game plays without sound",
                 noSound.c_str());
   }
+  AudioManager::SetOutputFailed(!audioOpen);
 
   Gamepad::Open();
   SetScreenDeviceHandler([](const SDL_Event& e) { Gamepad::HandleDeviceEvent(e); });

@@ -273,6 +273,25 @@ TEST_F(AudioManagerTest, MissingSamplesAndDeviceAreReportedOnce) {
   EXPECT_EQ(logs.Count("Warning: No engine sample data found in ADF"), 1);
 }
 
+// Once start-up found the sound output failing, each device would fail again and say so: the facade
+// makes no player (empty factories would throw) and opens no one-shot device, although the dummy
+// output here would give it one.
+TEST_F(AudioManagerTest, OnceTheOutputFailedNoPlayerIsMadeAndNoDeviceOpened) {
+  struct Reset {
+    ~Reset() { AudioManager::SetOutputFailed(false); }
+  } reset;
+  AudioManager::SetOutputFailed(true);
+  const std::vector<uint8_t> disk = SoundDisk();
+  AudioManager audio{SoundPlayerFactories{}};
+  EXPECT_FALSE(audio.Initialize(reinterpret_cast<const char*>(disk.data()), disk.size()));
+  EXPECT_EQ(audio.GetOneShotDevice(), 0u);
+
+  AudioManager::SetOutputFailed(false);
+  AudioManager working(RecordingFactories(log_, {}));
+  EXPECT_TRUE(working.Initialize(reinterpret_cast<const char*>(disk.data()), disk.size()));
+  EXPECT_NE(working.GetOneShotDevice(), 0u);
+}
+
 TEST_F(AudioManagerTest, RefusedSourcesKeepTheCurrentOne) {
   PlayerSetup none;
   none.adlibSfx = none.c64Sfx = none.adlibEngine = none.pcSpeakerSfx = none.c64Engine = false;

@@ -139,6 +139,35 @@ TEST_F(GarageDialogTest, RaceSpeedIsWrittenToTheConfigurationAtOnce) {
   EXPECT_EQ((std::vector<int>{r.x, r.y, r.w, r.h}), (std::vector<int>{189, 132, 66, 16}));
 }
 
+// The "Sound" row says why there is no sound, a muted run or no device, and then opens nothing.
+TEST_F(GarageDialogTest, TheSoundRowSaysWhyThereIsNoSound) {
+  struct Reset {
+    ~Reset() { AudioManager::SetOutputFailed(false); }
+  } reset;
+  const struct {
+    bool facade, outputFailed;
+    std::string text;
+  } cases[] = {
+      {true, false, "Volume, soundtrack and engine sound"},
+      {false, false, "Game is in muted mode (--mute)"},
+      {false, true, "No sound device could be opened"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    AudioManager::SetOutputFailed(c.outputFailed);
+    if (c.facade) audio_ = NewRecordingAudio(log_, true);
+    Make(0, ART_AMIGA);
+    garage_->InitOptionsDialog();
+    garage_->SetDialog(garage_->GetOptionsDialog());
+    Dialog* options = garage_->GetOptionsDialog();
+    ASSERT_NE(options->GetZone("sound"), nullptr);
+    EXPECT_EQ(options->GetZone("sound")->GetText(), c.text);
+    options->NotifyButton(11);
+    EXPECT_EQ(garage_->GetSoundDialog() != nullptr && garage_->GetSoundDialog()->IsShown(), c.facade);
+    EXPECT_EQ(options->IsShown(), !c.facade);
+  }
+}
+
 TEST_F(GarageDialogTest, TheEngineSoundCycleStepsPastASourceThatCannotStart) {
   PlayerSetup setup;
   setup.adlibEngine = false;

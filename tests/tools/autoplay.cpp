@@ -738,10 +738,11 @@ class LogWatch {
   const std::string& First() const { return first_; }
 
   // The player's data folder is searched for in places that may hold none, and the headless driver
-  // has no device for some of the sound players, so an engine sound that needs one stays off.
+  // opens one device only, the mixer's, so the sound players get none and an engine sound that needs
+  // one stays off. Any other reason a device fails is a fault to see.
   bool Expected(const std::string& message) {
     if (message.rfind("ValidateGamePath: no valid game files in ", 0) == 0) return true;
-    if (message.find(": SDL_OpenAudioDevice failed: ") != std::string::npos) {
+    if (message.find(": SDL_OpenAudioDevice failed: Audio device already open") != std::string::npos) {
       deviceRefused_ = true;
       return true;
     }
