@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <exception>
+#include <string>
 
 #include "audio/audio_manager.h"
 #include "career/car_set_def.h"
@@ -12,6 +13,8 @@
 #include "data/formats/dos_exe_font.h"
 #include "data/formats/game_text.h"
 #include "data/formats/library_log.h"
+#include "data/formats/zip_member.h"
+#include "data/game_files.h"
 #include "gfx/bitmap.h"
 #include "gfx/builtin_fonts.h"
 #include "gfx/sfont.h"
@@ -203,7 +206,11 @@ void AssetManager::LoadCarSets() {
     if (def.IsBuiltInFor(game_)) {
       settings_.SetCarSetEnabled(i, true);
     } else if (def.archive.empty()) {
-      LoadGame(def.game, nullptr);
+      std::string error;
+      if (!LoadGame(def.game, &error) && HasAmigaGameFileNames(files_.DataPath(), def.game)) {
+        throw AssetLoadError(std::string(GetGameDef(game_).title) + " takes pictures from the files of " +
+                             error);
+      }
     } else {
       carSets_.LoadFiles(i, files_.DataPath());
     }

@@ -61,6 +61,9 @@ class AssetManager {
   static std::filesystem::path FindGameDataDirectory();
   // Both Amiga disk images of the game (0 or 1), loose in dir or both inside the game's Amiga zip.
   static bool HasAmigaGameFiles(const std::filesystem::path& dir, int game);
+  // Both disk images of the game, or its Amiga zip, lie in dir by name, usable or not: a load of the
+  // game reads them, and fails on their damage rather than on their absence.
+  static bool HasAmigaGameFileNames(const std::filesystem::path& dir, int game);
   // The game's Amiga files and its DOS data (loose LIB1 and data file, or the data file in the DOS zip).
   static bool HasDosGameFiles(const std::filesystem::path& dir, int game);
   // dir holds the Amiga files of at least one game; logs a warning when it does not.
@@ -177,7 +180,8 @@ class AssetManager {
   // --- Car sets, by index into GetCarSetDefs(); indices outside it give false, null or empty ---
 
   // Enables the running game's own set, loads the other game's Amiga files for its set and reads the
-  // files of every set that comes in an archive.
+  // files of every set that comes in an archive. Throws AssetLoadError when the other game's files lie
+  // in the folder but cannot be loaded: the running game draws some of its screens with them.
   void LoadCarSets();
   bool IsCarSetAvailable(int set) const;
   const std::vector<uint8_t>& GetCarSetData(int set) const { return carSets_.GetData(set); }

@@ -44,6 +44,15 @@ bool AssetManager::HasAmigaGameFiles(const fs::path& dir, int game) {
   return !zip.empty() && ZipContainsFile(zip, disk1) && ZipContainsFile(zip, disk2);
 }
 
+bool AssetManager::HasAmigaGameFileNames(const fs::path& dir, int game) {
+  const GameDef& def = GetGameDef(game);
+  if (!FindGameFile(dir, kDiskImageNames[def.disk1]).empty() &&
+      !FindGameFile(dir, kDiskImageNames[def.disk2]).empty()) {
+    return true;
+  }
+  return !FindGameFile(dir, def.zip).empty();
+}
+
 bool AssetManager::HasDosGameFiles(const fs::path& dir, int game) {
   // The DOS version loads the same game's Amiga files first and adds its own pictures and sound.
   if (!HasAmigaGameFiles(dir, game)) return false;

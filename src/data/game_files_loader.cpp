@@ -75,8 +75,8 @@ std::vector<uint8_t> ReadFileOrZipMember(const std::filesystem::path& looseName,
   return {};
 }
 
-std::string ZipArchiveProblem(const std::filesystem::path& zip) {
-  const std::string name = zip.filename().string();
+std::string ZipArchiveProblem(const std::filesystem::path& zip, bool byPath) {
+  const std::string name = byPath ? zip.string() : zip.filename().string();
   std::error_code ec;
   if (std::filesystem::is_directory(zip, ec)) return name + " is a folder, not a zip archive";
   int code = 0;
@@ -222,6 +222,9 @@ bool GameFilesLoader::Load(int game, std::string* error) {
     source2 = disk2Path.filename().string();
   } else if (!zipPath.empty()) {
     const std::string zipName = zipPath.filename().string();
+    // A zip that does not open is named as damaged, not as one that lacks the images.
+    const std::string problem = ZipArchiveProblem(zipPath);
+    if (!problem.empty()) return fail(problem);
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from %s in %s", def.title, zipName.c_str(),
                 dataDir_.string().c_str());
     files.disk1 = ZipExtractToMemory(zipPath, disk1Name);

@@ -382,7 +382,10 @@ int RunQuernwick(int argc, char** argv) {
       return 0;
     }
   } else if (choice.game == 0 && !AssetManager::HasAmigaGameFiles(dataDir, 0) &&
-             AssetManager::HasAmigaGameFiles(dataDir, 1)) {
+             AssetManager::HasAmigaGameFiles(dataDir, 1) &&
+             !(opt.gameGiven && AssetManager::HasAmigaGameFileNames(dataDir, 0))) {
+    // Asked for by name, the first game is loaded even from damaged files, so that the player learns
+    // what is wrong with them instead of getting the other game.
     choice.game = 1;
   }
   const bool dos = choice.dos && AssetManager::HasDosGameFiles(dataDir, choice.game);

@@ -99,8 +99,9 @@ class ConfigScreen {
 
  private:
   // The folder remembered from the last start comes first, then the search places; when none holds
-  // a game, the remembered folder still beats the current directory: that is where the player's
-  // files were, and where the browser is most useful.
+  // a game, the first that holds a damaged game archive is shown, so that its line says what is wrong;
+  // failing that, the remembered folder still beats the current directory: that is where the
+  // player's files were, and where the browser is most useful.
   void PickInitialFolder() {
     const fs::path remembered = AssetManager::LoadSavedGamePath();
     std::vector<fs::path> places;
@@ -108,7 +109,14 @@ class ConfigScreen {
     for (const AssetManager::GameSearchPath& candidate : AssetManager::GetGameSearchPaths()) {
       places.push_back(candidate.path);
     }
+    // A folder named by several places (HOLLOWMERE_DATA set to the parent directory) is tested, and
+    // its damage logged, once.
+    std::vector<fs::path> tested;
+    bool damaged = false;
     for (const fs::path& place : places) {
+      const fs::path folder = NormaliseFolder(place);
+      if (std::find(tested.begin(), tested.end(), folder) != tested.end()) continue;
+      tested.push_back(folder);
       std::vector<ZipPackStatus> statuses = CheckZipPacks(place);
       if (AnyRequiredPackFound(statuses)) {
         chosen_ = place;
@@ -116,11 +124,18 @@ class ConfigScreen {
         ok_ = true;
         return;
       }
+      if (!damaged && std::any_of(statuses.begin(), statuses.end(),
+                                  [](const ZipPackStatus& s) { return s.required && !s.problem.empty(); })) {
+        damaged = true;
+        chosen_ = place;
+        statuses_ = std::move(statuses);
+      }
     }
+    ok_ = false;
+    if (damaged) return;
     std::error_code ec;
     chosen_ = remembered.empty() ? fs::current_path(ec) : remembered;
     statuses_ = CheckZipPacks(chosen_);
-    ok_ = false;
   }
 
   void MakeButtons() {
@@ -450,7 +465,10 @@ std::vector<ZipPackStatus> CheckZipPacks(const fs::path& folder) {
     // An archive that is there but does not open is not missing: the player must learn to replace it.
     if (!s.found && s.archivePresent) {
       s.problem = ZipArchiveProblem(archive);
-      if (!s.problem.empty()) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", s.problem.c_str());
+      // The screen names the folder above the line; a line of the log must say by itself where the file is.
+      if (!s.problem.empty()) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", ZipArchiveProblem(archive, true).c_str());
+      }
     }
     statuses.push_back(std::move(s));
   }

@@ -102,6 +102,12 @@ TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
        "could not read both disk images: " + disk2 +
            " cannot be read from hm1amiga.zip (the archive lacks it or is damaged)",
        nullptr},
+      {"zip cut short",
+       [&](const fs::path& d) {
+         WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, p.disks.disk2}});
+         fs::resize_file(d / "hm1amiga.zip", fs::file_size(d / "hm1amiga.zip") / 2);
+       },
+       "hm1amiga.zip is damaged: not a zip archive, or cut short", nullptr},
       // Zipped images have no checksum: their size and content tell damage.
       {"short image in the zip",
        [&](const fs::path& d) {

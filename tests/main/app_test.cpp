@@ -371,6 +371,34 @@ TEST(AppTest, ATruncatedImageEndsStartUpWithCode1AndTellsThePlayerWhatToDo) {
       << errText;
 }
 
+TEST(AppTest, ADamagedFirstGameZipIsNamedWhetherThatGameIsPlayedOrLendsItsPictures) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(std::getenv("HOME")) / "damaged-first-zip";
+  WriteSyntheticGame(data, 0, true);
+  WriteSyntheticGame(data, 1, true);
+  const fs::path zip = data / SyntheticZipName(0);
+  fs::resize_file(zip, fs::file_size(zip) / 2);
+  const std::string damage = "Hollowmere: hm1amiga.zip is damaged: not a zip archive, or cut short\n";
+  // The second game draws its name entry and save screens with the first game's pictures.
+  const std::string lent = "Hollowmere 2 takes pictures from the files of " + damage;
+  const struct {
+    const char* flag;
+    std::string reason;
+  } cases[] = {{"--hm1", damage}, {"--hm2", lent}, {"--mute", lent}};  // --mute: no game asked for
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    // A game that got through start-up with the pictures missing says so in the log.
+    const RunResult r = StartAndClose(data, c.flag, [&] {
+      return FileText(data / "stderr.txt").find("Asset not found") != std::string::npos;
+    });
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("The game could not be started from the folder\n  " + data.string() + "\n" +
+                            c.reason + "To choose another folder, start the program as: quernwick -config\n"),
+              std::string::npos)
+        << r.output;
+  }
+}
+
 TEST(AppTest, ATerminationSignalEndsTheStartUpErrorBoxWithCode1) {
   namespace fs = std::filesystem;
   for (const char* tool : {"Xvfb", "xdotool"}) {

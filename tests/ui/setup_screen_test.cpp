@@ -32,6 +32,7 @@ class SetupScreenTest : public ScreenTest {
   }
   void TearDown() override {
     fs::current_path(oldCwd_);
+    unsetenv("HOLLOWMERE_DATA");
     fs::remove(AssetManager::GetConfigFilePath());
     ScreenTest::TearDown();
   }
@@ -234,15 +235,17 @@ TEST_F(SetupScreenTest, ClickBelowTheLastRowDoesNothing) {
   EXPECT_TRUE(RowSelected(shot, 1));
 }
 
+// The first game's zip, cut short.
+void WriteTruncatedZip(const fs::path& zip) {
+  WriteZipOfNames(zip, {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"});
+  fs::resize_file(zip, fs::file_size(zip) / 2);
+}
+
 TEST_F(SetupScreenTest, ADamagedZipIsNamedWithWhatIsWrong) {
   const auto random = [](const fs::path& zip) {
     std::mt19937 bytes(7);
     std::ofstream out(zip, std::ios::binary);
     for (int i = 0; i < 5000; ++i) out.put(static_cast<char>(bytes()));
-  };
-  const auto truncated = [](const fs::path& zip) {
-    WriteZipOfNames(zip, {"HM1AMIGA_DISK1.adf", "HM1AMIGA_DISK2.adf"});
-    fs::resize_file(zip, fs::file_size(zip) / 2);
   };
   const auto folder = [](const fs::path& zip) { fs::create_directories(zip / "HM1AMIGA_DISK1.adf"); };
   const struct {
@@ -251,7 +254,7 @@ TEST_F(SetupScreenTest, ADamagedZipIsNamedWithWhatIsWrong) {
     const char* problem;
   } cases[] = {
       {"random", random, "hm1amiga.zip is damaged: not a zip archive, or cut short"},
-      {"truncated", truncated, "hm1amiga.zip is damaged: not a zip archive, or cut short"},
+      {"truncated", WriteTruncatedZip, "hm1amiga.zip is damaged: not a zip archive, or cut short"},
       {"folder", folder, "hm1amiga.zip is a folder, not a zip archive"},
   };
   for (const auto& c : cases) {
@@ -269,7 +272,7 @@ TEST_F(SetupScreenTest, ADamagedZipIsNamedWithWhatIsWrong) {
   }
 
   // The welcome screen says "[DAMAGED]" on the archive's line, and why below.
-  truncated(root_ / "hm-empty" / "hm1amiga.zip");
+  WriteTruncatedZip(root_ / "hm-empty" / "hm1amiga.zip");
   std::vector<unsigned char> welcome;
   Script({[] {},
           [&] {
@@ -278,6 +281,38 @@ TEST_F(SetupScreenTest, ADamagedZipIsNamedWithWhatIsWrong) {
           }});
   EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
   ExpectGolden("setup_screen", "damaged_zip", welcome);
+}
+
+// With no game anywhere, the screen opens on the searched folder that holds a damaged game archive,
+// wherever it stands among the places, and the log names the archive by its path, once.
+TEST_F(SetupScreenTest, OpensOnTheSearchedFolderWithADamagedZip) {
+  const std::string problem = "hm1amiga.zip is damaged: not a zip archive, or cut short";
+  // Named like the current directory, so that the welcome screen is the one of a damaged zip there.
+  const fs::path elsewhere = root_ / "elsewhere" / "hm-empty";
+  fs::create_directories(elsewhere);
+  WriteTruncatedZip(elsewhere / "hm1amiga.zip");
+  setenv("HOLLOWMERE_DATA", elsewhere.c_str(), 1);
+  std::vector<unsigned char> welcome;
+  Script({[] {},
+          [&] {
+            welcome = Capture();
+            Key(SDL_SCANCODE_ESCAPE);
+          }});
+  {
+    LogCapture log;
+    EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
+    EXPECT_EQ(log.Count((elsewhere / problem).string()), 1);
+  }
+  ExpectGolden("setup_screen", "damaged_zip", welcome);
+
+  // The parent directory and HOLLOWMERE_DATA name the same folder: it is tested once.
+  fs::remove_all(root_ / "elsewhere");
+  WriteTruncatedZip(root_ / "hm1amiga.zip");
+  setenv("HOLLOWMERE_DATA", root_.c_str(), 1);
+  Script({[] { Key(SDL_SCANCODE_ESCAPE); }});
+  LogCapture log;
+  EXPECT_EQ(RunConfigScreen(renderer_), fs::path());
+  EXPECT_EQ(log.Count(problem), 1);
 }
 
 TEST_F(SetupScreenTest, ArchiveStatusesAndFolderHelpers) {
