@@ -124,6 +124,13 @@ void ReportStartFailure(const std::filesystem::path& dataDir, const char* reason
   struct sigaction oldInt {};
   sigaction(SIGTERM, &end, &oldTerm);
   sigaction(SIGINT, &end, &oldInt);
+  // One that came earlier (even before the program began) went to SDL as a quit event; the player or
+  // launcher who asked for the end is not left with a box to click.
+  if (SDL_QuitRequested()) {
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
+    return;
+  }
   static const bool tied = pthread_atfork(nullptr, nullptr, TieBoxToParent) == 0;
   gBoxParent = tied ? getpid() : 0;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quernwick: the game files cannot be used", text.c_str(),

@@ -399,9 +399,9 @@ TEST(AppTest, ADamagedFirstGameZipIsNamedWhetherThatGameIsPlayedOrLendsItsPictur
   }
 }
 
-TEST(AppTest, ATerminationSignalEndsTheStartUpErrorBoxWithCode1) {
+TEST(AppTest, ATerminationSignalEndsAFailedStartWithCode1WithoutWaitingOnTheErrorBox) {
   namespace fs = std::filesystem;
-  for (const char* tool : {"Xvfb", "xdotool"}) {
+  for (const char* tool : {"Xvfb", "xwininfo"}) {
     if (!xtest::OnPath(tool))
       GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
   }
@@ -410,34 +410,49 @@ TEST(AppTest, ATerminationSignalEndsTheStartUpErrorBoxWithCode1) {
   const fs::path data = fs::path(std::getenv("HOME")) / "damaged-under-x";
   WriteSyntheticGame(data, 0, false);
   fs::resize_file(data / SyntheticDiskName(0, 2), 5000);
-  const pid_t pid = xtest::StartProgram(x, kBin, data, data, {"--hm1"}, data / "stderr.txt");
-  int status = 0;
-  bool ended = false;
-  std::string box;
-  for (int i = 0; i < 600 && box.empty() && !ended; ++i) {
-    xtest::Sleep(100);
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-    box = x.Run("xwininfo -root -tree | grep 'the game files cannot be used'");
+  const auto boxShown = [&] {
+    return !x.Run("xwininfo -root -tree | grep 'the game files cannot be used'").empty();
+  };
+  // Sent while the box waits for its click, or already pending when the program begins: SDL then
+  // takes it as a quit asked before the start fails.
+  for (const bool pendingAtStart : {false, true}) {
+    SCOPED_TRACE(pendingAtStart ? "signal pending at start" : "signal sent to the box");
+    const fs::path err = data / "stderr.txt";
+    const pid_t pid = xtest::StartProgram(x, kBin, data, data, {"--hm1"}, err, pendingAtStart);
+    int status = 0;
+    bool ended = false;
+    bool box = false;
+    for (int i = 0; i < 1200 && !box && !ended; ++i) {
+      xtest::Sleep(100);
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      box = boxShown();
+    }
+    if (pendingAtStart) {
+      EXPECT_FALSE(box) << "the box waits for a click though the program was asked to end";
+    } else {
+      ASSERT_TRUE(box) << FileText(err);
+      kill(pid, SIGTERM);
+    }
+    for (int i = 0; i < 300 && !ended; ++i) {
+      xtest::Sleep(100);
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(ended) << "the program stayed";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(FileText(err).find("The game could not be started from the folder"), std::string::npos)
+        << FileText(err);
+    // The box goes with the program.
+    for (int i = 0; i < 100 && box; ++i) {
+      xtest::Sleep(100);
+      box = boxShown();
+    }
+    EXPECT_FALSE(box) << "the box stayed";
   }
-  ASSERT_FALSE(box.empty()) << FileText(data / "stderr.txt");
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 300 && !ended; ++i) {
-    xtest::Sleep(100);
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-  }
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  ASSERT_TRUE(ended) << "the program stayed";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  // The box goes with the program.
-  for (int i = 0; i < 100 && !box.empty(); ++i) {
-    xtest::Sleep(100);
-    box = x.Run("xwininfo -root -tree | grep 'the game files cannot be used'");
-  }
-  EXPECT_TRUE(box.empty()) << "the box stayed";
 }
 
 }  // namespace

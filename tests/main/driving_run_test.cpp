@@ -6,7 +6,9 @@
 // pending and enters the driving scene, as the diner's challenge will.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "race/racing.h"
 #include "support/synthetic_game_data.h"
 #include "support/x_server.h"
 
@@ -24,14 +27,20 @@ namespace {
 
 const std::string kBin = QW_QUERNWICK_BIN;
 
+// The HUD line's gear: its light pixels.
+std::vector<bool> GearLabel(const xtest::Shot& shot) {
+  std::vector<bool> label;
+  if (shot.width < 320 || shot.height < 200) return label;
+  for (unsigned y = 191; y < 199; ++y)
+    for (unsigned x = 4; x < 60; ++x) label.push_back(shot.At(x, y)[0] > 150);
+  return label;
+}
+
 // While the race runs its HUD line shows the gear in light letters; once it is over the line stands
 // empty (the fine of a bust aside, which this race does not get).
 bool ShowsGear(const xtest::Shot& shot) {
-  if (shot.width < 320 || shot.height < 200) return false;
-  for (unsigned y = 191; y < 199; ++y)
-    for (unsigned x = 4; x < 60; ++x)
-      if (shot.At(x, y)[0] > 150) return true;
-  return false;
+  const std::vector<bool> label = GearLabel(shot);
+  return std::find(label.begin(), label.end(), true) != label.end();
 }
 
 // Pixels that differ between two pictures of the window.
@@ -42,16 +51,76 @@ size_t Differing(const xtest::Shot& a, const xtest::Shot& b) {
   return n;
 }
 
-// The race reads the keys' state once a frame, so a press must last longer than one.
-void Tap(const xtest::XServer& x, const std::string& window, const std::string& key) {
-  x.Run("xdotool keydown --window " + window + " " + key);
-  xtest::Sleep(150);
-  x.Run("xdotool keyup --window " + window + " " + key);
-}
-
 xtest::Shot Picture(const xtest::XServer& x, const std::string& window, const fs::path& png) {
   xtest::Shot shot;
   if (xtest::Grab(x, window, png)) lodepng::decode(shot.rgba, shot.width, shot.height, png.string());
+  return shot;
+}
+
+// The line of the synthetic needle table the tachometer shows (its pivot at 145,129), told by the
+// needle's tip; -1 when no needle shows.
+int TachometerLine(const xtest::Shot& shot) {
+  constexpr int kPivotX = 145, kPivotY = 129;
+  if (shot.width < 320 || shot.height < 200) return -1;
+  int tipX = 0, tipY = 0, farthest = -1;
+  for (int y = kPivotY - 17; y <= kPivotY + 17; ++y)
+    for (int x = kPivotX - 17; x <= kPivotX + 17; ++x) {
+      const int dx = x - kPivotX, dy = y - kPivotY;
+      const int r = dx * dx + dy * dy;
+      if (r <= 17 * 17 && r > farthest &&
+          shot.At(static_cast<unsigned>(x), static_cast<unsigned>(y)) == std::array<int, 3>{96, 64, 0}) {
+        farthest = r;
+        tipX = dx;
+        tipY = dy;
+      }
+    }
+  if (farthest < 0) return -1;
+  static const std::vector<NeedleLine> lines = SyntheticNeedleLines();
+  int best = -1, bestDistance = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int d = (lines[i].x2 - tipX) * (lines[i].x2 - tipX) + (lines[i].y2 - tipY) * (lines[i].y2 - tipY);
+    if (best < 0 || d < bestDistance) {
+      best = static_cast<int>(i);
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// Pictures of the window, `pauseMs` apart, for a minute at most, until `done` holds of one; the last
+// picture taken (empty when none could be taken).
+template <typename Done>
+xtest::Shot WatchUntil(const xtest::XServer& x, const std::string& window, const fs::path& png, Done done,
+                       int pauseMs = 0) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  xtest::Shot shot;
+  while (std::chrono::steady_clock::now() < end) {
+    if (pauseMs > 0) xtest::Sleep(pauseMs);
+    xtest::Shot now = Picture(x, window, png);
+    if (now.rgba.empty()) continue;
+    shot = std::move(now);
+    if (done(shot)) break;
+  }
+  return shot;
+}
+
+// The race reads the keys' state once a frame, and a frame may take long on a busy machine: the key
+// is held down until the window shows what it did. Once it is up, two new frames are waited for, so
+// a frame that began after the key went up has read it and a later press is seen as a new one (while
+// the race runs its picture changes every frame).
+template <typename Done>
+xtest::Shot Hold(const xtest::XServer& x, const std::string& window, const std::string& key,
+                 const fs::path& png, Done done) {
+  x.Run("xdotool keydown --window " + window + " " + key);
+  xtest::Shot shot = WatchUntil(x, window, png, done);
+  x.Run("xdotool keyup --window " + window + " " + key);
+  for (int frames = 0; frames < 2 && ShowsGear(shot);) {
+    const xtest::Shot now =
+        WatchUntil(x, window, png, [&](const xtest::Shot& s) { return s.rgba != shot.rgba; });
+    if (now.rgba == shot.rgba) break;
+    shot = now;
+    ++frames;
+  }
   return shot;
 }
 
@@ -66,19 +135,6 @@ std::vector<unsigned char> StartLight(const xtest::Shot& shot) {
       light.insert(light.end(), p.begin(), p.end());
     }
   return light;
-}
-
-// Polls the window's picture every half second, for a minute at most, until `done` holds of it;
-// the last picture taken.
-template <typename Done>
-xtest::Shot WaitForPicture(const xtest::XServer& x, const std::string& window, const fs::path& png,
-                           Done done) {
-  xtest::Shot shot = Picture(x, window, png);
-  for (int i = 0; i < 120 && !done(shot); ++i) {
-    xtest::Sleep(500);
-    shot = Picture(x, window, png);
-  }
-  return shot;
 }
 
 TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
@@ -105,27 +161,33 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   const auto failure = [&] { return xtest::Describe(x, pid, window) + errText(); };
   x.Run("xdotool windowfocus --sync " + window);
   // Held in neutral at the red line an engine blows, and a car that moves before the green light has
-  // jumped the start: wait for the race to show and its light to turn, then first gear, full throttle
-  // and a shift every 1.5 s or so up to the top gear.
+  // jumped the start: wait for the race to show and its light to turn, then full throttle, first gear,
+  // and a shift up whenever the tachometer shows 4,500 rpm.
   const fs::path png = dir / "window.png";
   // The scene fades in: the staging light is the one that holds still.
-  xtest::Shot before = WaitForPicture(x, window, png, ShowsGear);
+  xtest::Shot before = WatchUntil(x, window, png, ShowsGear, 500);
   ASSERT_TRUE(ShowsGear(before)) << "the race did not show\n" << failure();
-  const xtest::Shot staging = WaitForPicture(x, window, png, [&](const xtest::Shot& s) {
-    const bool still = StartLight(s) == StartLight(before);
-    before = s;
-    return still;
-  });
-  const xtest::Shot green = WaitForPicture(
-      x, window, png, [&](const xtest::Shot& s) { return StartLight(s) != StartLight(staging); });
+  const xtest::Shot staging = WatchUntil(
+      x, window, png,
+      [&](const xtest::Shot& s) {
+        const bool still = StartLight(s) == StartLight(before);
+        before = s;
+        return still;
+      },
+      500);
+  const xtest::Shot green =
+      WatchUntil(x, window, png, [&](const xtest::Shot& s) { return StartLight(s) != StartLight(staging); });
   ASSERT_NE(StartLight(green), StartLight(staging)) << "the light did not turn green\n" << failure();
-  Tap(x, window, "space");
+  const std::vector<bool> neutral = GearLabel(green);
   x.Run("xdotool keydown --window " + window + " Up");
+  const int shiftLine = NeedleLineIndex(4500 / 43);
+  // An automatic box shows its drive as one gear and shifts by itself; a shift would let go of it.
+  bool automatic = false;
   bool running = false, over = false;
+  int shifts = 0;
   xtest::Shot last;
-  for (int i = 0; i < 240 && !over; ++i) {
-    xtest::Sleep(500);
-    if (i % 3 == 2 && i < 15) Tap(x, window, "space");
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+       !over && std::chrono::steady_clock::now() < end;) {
     // A picture that could not be taken says nothing of the race.
     xtest::Shot shot = Picture(x, window, png);
     if (shot.rgba.empty()) continue;
@@ -133,24 +195,38 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
     const bool gear = ShowsGear(last);
     running = running || gear;
     over = running && !gear;
+    const std::vector<bool> label = GearLabel(last);
+    const bool inNeutral = label == neutral;
+    if (over || !(inNeutral || (!automatic && TachometerLine(last) >= shiftLine))) continue;
+    // In the top gear the shift does nothing, and the key stays down until the race ends.
+    last = Hold(x, window, "space", png,
+                [&](const xtest::Shot& s) { return GearLabel(s) != label || !ShowsGear(s); });
+    if (GearLabel(last) != label && ShowsGear(last)) ++shifts;
+    automatic = automatic || (!inNeutral && GearLabel(last) == neutral);
   }
   x.Run("xdotool keyup --window " + window + " Up");
   ASSERT_TRUE(running) << "the race did not start\n" << failure();
+  EXPECT_GT(shifts, 0) << "no gear was put in";  // a gear shown after a shift
   ASSERT_TRUE(over) << "the race did not end\n" << failure();
   // The screen fades out and in again and shows the result: the run's time after a finish, or the
   // wreck dialog after a bad crash. On a busy machine the fade can pass between two pictures, so the
   // picture that showed the race over may be the result already.
-  WaitForPicture(x, window, png, [&](const xtest::Shot& s) { return Differing(s, last) > 10000; });
+  WatchUntil(
+      x, window, png, [&](const xtest::Shot& s) { return Differing(s, last) > 10000; }, 500);
   const xtest::Shot result = xtest::StillPicture(x, window, dir / "result.png");
   ASSERT_FALSE(result.rgba.empty()) << "no result screen\n" << failure();
   EXPECT_FALSE(ShowsGear(result));
   // Keys are swallowed for four seconds after the result shows (the wreck dialog takes Return at
-  // once); the first one after them leaves for the next scene.
-  const xtest::Shot next = WaitForPicture(x, window, dir / "next.png", [&](const xtest::Shot& s) {
-    if (Differing(result, s) > 10000) return true;
-    Tap(x, window, "Return");
-    return false;
-  });
+  // once); the first one after them leaves for the next scene. The scene takes key presses as events,
+  // so a press cannot fall between two frames.
+  const xtest::Shot next = WatchUntil(
+      x, window, dir / "next.png",
+      [&](const xtest::Shot& s) {
+        if (Differing(result, s) > 10000) return true;
+        x.Run("xdotool key --window " + window + " Return");
+        return false;
+      },
+      500);
   EXPECT_GT(Differing(result, next), 10000u) << "the result screen stayed";
   EXPECT_EQ(xtest::Close(pid), 0);
   const std::string text = errText();

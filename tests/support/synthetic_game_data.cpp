@@ -360,6 +360,8 @@ std::vector<std::pair<uint16_t, uint16_t>> PointerRows(int entry) {
 constexpr int kHm2ScoreMatrix[27] = {0,  10, 20, 30, 40, 50, 60, 70, 80, 10, 20, 30, 40, 50,
                                      60, 70, 80, 90, 20, 30, 40, 50, 60, 70, 80, 90, 100};
 
+}  // namespace
+
 // Entry 0 and 81 as the game has them, the lines between on the arc from the one to the other over
 // the top of the dial.
 std::vector<NeedleLine> SyntheticNeedleLines() {
@@ -378,6 +380,8 @@ std::vector<NeedleLine> SyntheticNeedleLines() {
   lines.back() = {3, 4, 11, 13};
   return lines;
 }
+
+namespace {
 
 // Each dashboard's speedometer and tachometer: a needle from below left up, across and down to
 // below right, 48 steps.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "race/sim/race_view_tables.h"
 #include "support/pure/car_data_writer.h"
 
 // The synthetic game data kit: everything the program loads from a game data directory, made by our
@@ -32,6 +33,10 @@ struct SyntheticDisks {
   std::vector<uint8_t> disk1;
   std::vector<uint8_t> disk2;
 };
+
+// The first game's tachometer and speedometer needles of the synthetic executable, lines 0 to 81
+// (the program draws line NeedleLineIndex(value) from the dial's pivot).
+std::vector<NeedleLine> SyntheticNeedleLines();
 
 // Number of pictures in the synthetic lib.p of the game (0 or 1).
 int SyntheticPictureCount(int game);

@@ -80,9 +80,11 @@ class XServer {
 
 // The program at scale 1 with the arguments on the server's display, the game data in `data`, a
 // fresh preference folder below it, `cwd` as its working directory and its standard error in `err`.
+// With `terminated`, a termination signal already waits when the program begins (as one sent
+// before it could catch it).
 inline pid_t StartProgram(const XServer& x, const std::string& bin, const std::filesystem::path& data,
                           const std::filesystem::path& cwd, const std::vector<std::string>& args,
-                          const std::filesystem::path& err) {
+                          const std::filesystem::path& err, bool terminated = false) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   setenv("DISPLAY", x.Display().c_str(), 1);
@@ -101,6 +103,14 @@ inline pid_t StartProgram(const XServer& x, const std::string& bin, const std::f
   if (chdir(cwd.c_str()) != 0) _exit(126);
   dup2(open("/dev/null", O_WRONLY), 1);
   dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+  if (terminated) {
+    // Blocked, the signal stays pending through exec.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_BLOCK, &term, nullptr);
+    kill(getpid(), SIGTERM);
+  }
   std::vector<std::string> all = {"quernwick", "--scale", "1"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
