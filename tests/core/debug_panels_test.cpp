@@ -68,4 +68,28 @@ TEST_F(DebugPanelsTest, ScenesAndSessionThenTheCurrentScenesOwn) {
   EXPECT_EQ(state.GetSceneId(), SCENE_CRUISE);
 }
 
+// The challenger's row shows the car the player races next: a racer of the pool's, or the King's.
+TEST_F(DebugPanelsTest, TheChallengerRowShowsTheChallengersCar) {
+  for (const int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    State& state = GetState();
+    state.Shutdown();
+    state.Init(false, CachedSyntheticGameDir(game, false), true, game, false);
+    const std::string player = std::to_string(state.GetCurrentCar()->GetScore());
+
+    state.GetCareer().SetLastChallenger(3);
+    const int racer = state.GetRacerPool().GetScore(3);
+    EXPECT_EQ(Row(BuildDebugPanels(0)[1], "challenger car score"), std::to_string(racer));
+
+    ASSERT_NE(state.GetKing(), nullptr);
+    state.GetCareer().SetPendingOpponent(state.GetKing());
+    ASSERT_EQ(state.GetLastChallenger(), 21);
+    const std::string king = std::to_string(state.GetChallengerScore());
+    ASSERT_NE(king, player) << "the King's car differs from the player's";
+    const DebugPanel session = BuildDebugPanels(0)[1];
+    EXPECT_EQ(Row(session, "challenger car score"), king);
+    EXPECT_EQ(Row(session, "car score"), player);
+  }
+}
+
 }  // namespace
