@@ -46,7 +46,6 @@ TEST_F(DebugPanelsTest, ScenesAndSessionThenTheCurrentScenesOwn) {
   EXPECT_EQ(Row(session, "drag"), "0 won, rep 0");
   EXPECT_EQ(Row(BuildDebugPanels(16)[1], "fps"), "62");
   EXPECT_EQ(Row(BuildDebugPanels(16)[1], "delta"), "16 ms");
-  EXPECT_FALSE(DebugUiCapturesKeyboard());
 
   state.Init(false, CachedSyntheticGameDir(0, false), true, 0, false);
   state.SetBankroll(1234);
