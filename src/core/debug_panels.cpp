@@ -6,8 +6,6 @@
 #include "core/game_cursor.h"
 #include "core/scene_ids.h"
 #include "core/state.h"
-#include "race/sim/car_performance.h"
-#include "race/sim/race_options.h"
 #include "race/view/driving.h"
 #include "town/grudge_night.h"
 
@@ -23,21 +21,6 @@ DebugButton Cruise(const char* label, int startSegment, int destination) {
             state.SetScene(SCENE_CRUISE);
             if (Driving* driving = state.GetDriving()) driving->StartCruise(startSegment, destination);
           }};
-}
-
-// The current car's score; without a car, the score of a car of default parameters.
-int PlayerScore(const State& state) {
-  if (const Car* car = state.GetCurrentCar()) return car->GetScore();
-  const hmrace::RaceOptions options = hmrace::SnapshotRaceOptions();
-  return hmrace::RateCarPerformance(hmrace::CarParams(),
-                                    hmrace::MakeRatingRules(options, options.hm2DosMode));
-}
-
-// The racer-pool challenger's score; the player's own for no challenger (and for the King).
-int ChallengerScore(State& state) {
-  const int challenger = state.GetLastChallenger();
-  if (challenger < 0 || challenger > 20) return PlayerScore(state);
-  return state.GetRacerPool().GetScore(challenger);
 }
 
 DebugPanel ScenesPanel() {
@@ -86,8 +69,8 @@ DebugPanel SessionPanel(unsigned long frameDeltaMs) {
       {"date", state.GetDateText()},
       {"hours", n(state.GetHours())},
       {"bankroll", "$" + n(state.GetBankroll())},
-      {"car score", n(PlayerScore(state))},
-      {"challenger car score", n(ChallengerScore(state))},
+      {"car score", n(state.GetPlayerScore())},
+      {"challenger car score", n(state.GetChallengerScore())},
       {"races", ""},
       {"won", n(rep.drag_wins + rep.road_wins) + " of " + n(rep.races_completed)},
       {"drag", n(rep.drag_wins) + " won, rep " + n(rep.drag_rep)},

@@ -91,10 +91,11 @@ void Bubble::RenderText(const std::string& text) {
   if (gRenderer) textTexture_ = SDL_CreateTextureFromSurface(gRenderer, textSurface_);
   // Black text whatever the font's colours.
   if (textTexture_) SDL_SetTextureColorMod(textTexture_, 0, 0, 0);
-  textRect_ = {balloonPos_.x - shift, balloonPos_.y, blockW, blockH};
-  // The balloons are the first game's pictures, so the second game's Amiga version without the first
-  // game's files has none: the bare text is then kept on the screen.
-  if (!balloon_) textRect_.x = std::max(0, std::min(textRect_.x, kScreenWidth - blockW));
+  // Centred on the balloon, but kept on the screen: a text wider than the balloon by more than twice
+  // the balloon's x would start left of it. The balloons are the first game's pictures, so the second
+  // game's Amiga version without the first game's files has none and shows the bare text.
+  textRect_ = {std::max(0, std::min(balloonPos_.x - shift, kScreenWidth - blockW)), balloonPos_.y, blockW,
+               blockH};
 }
 
 void Bubble::SetVisible(bool visible) {

@@ -46,7 +46,6 @@ TEST_F(DebugPanelsTest, ScenesAndSessionThenTheCurrentScenesOwn) {
   EXPECT_EQ(Row(session, "drag"), "0 won, rep 0");
   EXPECT_EQ(Row(BuildDebugPanels(16)[1], "fps"), "62");
   EXPECT_EQ(Row(BuildDebugPanels(16)[1], "delta"), "16 ms");
-  EXPECT_FALSE(DebugUiCapturesKeyboard());
 
   state.Init(false, CachedSyntheticGameDir(0, false), true, 0, false);
   state.SetBankroll(1234);
@@ -66,6 +65,30 @@ TEST_F(DebugPanelsTest, ScenesAndSessionThenTheCurrentScenesOwn) {
   // A jump button switches scenes as the game does: the garage reaches the diner by car.
   panels[0].buttons[1].action();
   EXPECT_EQ(state.GetSceneId(), SCENE_CRUISE);
+}
+
+// The challenger's row shows the car the player races next: a racer of the pool's, or the King's.
+TEST_F(DebugPanelsTest, TheChallengerRowShowsTheChallengersCar) {
+  for (const int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    State& state = GetState();
+    state.Shutdown();
+    state.Init(false, CachedSyntheticGameDir(game, false), true, game, false);
+    const std::string player = std::to_string(state.GetCurrentCar()->GetScore());
+
+    state.GetCareer().SetLastChallenger(3);
+    const int racer = state.GetRacerPool().GetScore(3);
+    EXPECT_EQ(Row(BuildDebugPanels(0)[1], "challenger car score"), std::to_string(racer));
+
+    ASSERT_NE(state.GetKing(), nullptr);
+    state.GetCareer().SetPendingOpponent(state.GetKing());
+    ASSERT_EQ(state.GetLastChallenger(), 21);
+    const std::string king = std::to_string(state.GetChallengerScore());
+    ASSERT_NE(king, player) << "the King's car differs from the player's";
+    const DebugPanel session = BuildDebugPanels(0)[1];
+    EXPECT_EQ(Row(session, "challenger car score"), king);
+    EXPECT_EQ(Row(session, "car score"), player);
+  }
 }
 
 }  // namespace

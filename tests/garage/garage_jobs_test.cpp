@@ -11,6 +11,7 @@
 
 #include "car/car_bitmap.h"
 #include "career/calendar.h"
+#include "career/part_compatibility.h"
 #include "data/formats/game_text.h"
 #include "garage/buyer.h"
 #include "garage/car_info.h"
@@ -352,9 +353,25 @@ TEST(CarInfoTest, TheFirstGameNamesThePartsItself) {
   ASSERT_EQ(c.lines.size(), 1u);
   EXPECT_EQ(c.lines[0].y, 41);
 
-  // The first game's DOS box grows with its rows; two carburettors each get a row there.
+  // Two carburettors on a dual-quad manifold: one row with their count on the Amiga, a row each in the
+  // first game's DOS box, which grows with its rows.
+  car.SetManifold(MakeManifoldPart(MANIFOLD_DUAL_QUAD, MAKE_FORD));
   car.SetAllCarburetors(MakeCarburetorPart(1));
+  ASSERT_EQ(car.CountCarburetors(), 2);
+  const auto rowsOf = [](const DialogConfig& config, const std::string& text) {
+    std::vector<int> ys;
+    for (const DialogTextConfig& t : config.texts)
+      if (t.text == text) ys.push_back(t.rect.y);
+    return ys;
+  };
+  const DialogConfig amiga = BuildCarInfoConfig(&car, 0, ART_AMIGA, nullptr, {});
+  EXPECT_EQ(rowsOf(amiga, "  2 - 4-brl carbs. Fits all models.").size(), 1u);
+  EXPECT_TRUE(rowsOf(amiga, "  4-brl carb. Fits all models.").empty());
   const DialogConfig dos = BuildCarInfoConfig(&car, 0, ART_DOS_FIRST, nullptr, {});
+  const std::vector<int> carbs = rowsOf(dos, "  4-brl carb. Fits all models.");
+  ASSERT_EQ(carbs.size(), 2u);
+  EXPECT_EQ(carbs[1], carbs[0] + 10);
+  EXPECT_EQ(dos.texts.back().rect.y, amiga.texts.back().rect.y + 10) << "the second one's row";
   EXPECT_EQ(dos.rect.h, std::max(116, dos.texts.back().rect.y + 10 - 27 + 6));
 }
 

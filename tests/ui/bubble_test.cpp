@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "data/asset_manager.h"
+#include "support/synthetic_game_data.h"
 #include "support/ui_fixture.h"
 
 namespace {
@@ -67,6 +69,36 @@ TEST_F(BubbleTest, WithoutItsBalloonPictureTheTextStaysOnTheScreenOnWhite) {
   int ink = 0;
   for (int x = 0; x < r.w; ++x) ink += img.At(x, 30 + 6 + 3) == gfxtest::Rgb(0, 0, 0);
   EXPECT_GT(ink, 40);
+}
+
+// The first game's balloons: a text wider than its balloon is centred on it, unless centring would
+// start it left of the screen, where it stands at x 0 instead.
+TEST_F(BubbleTest, OverItsBalloonTheTextStaysOnTheScreen) {
+  AssetManager assets;
+  assets.Init(CachedSyntheticGameDir(0, false), true, 0, false);
+  UiServices services = GetUiServices();
+  services.assets = &assets;
+  SetUiServices(services);
+  const int balloonX[] = {80, 72, 80};
+  for (int style = 0; style < 3; ++style) {
+    SCOPED_TRACE(style);
+    const int balloonW = Bubble("", style, false).GetTextRect().w;
+    ASSERT_GT(balloonW, 2) << "the balloon's picture is there";
+    const int glyph = SFont_TextWidth(font_, "M");
+    // Wider than the balloon by 10 glyphs, then by more than twice the balloon's x.
+    const std::string fits(static_cast<size_t>(balloonW / glyph + 10), 'M');
+    const std::string wide(static_cast<size_t>((balloonW + 2 * balloonX[style]) / glyph + 4), 'M');
+    const int fitsW = SFont_TextWidth(font_, fits.c_str()) + 2;
+    ASSERT_LE(SFont_TextWidth(font_, wide.c_str()) + 2, 320);
+
+    EXPECT_EQ(Bubble("Hi", style, false).GetTextRect().x, balloonX[style]);
+    EXPECT_EQ(Bubble(fits, style, false).GetTextRect().x, balloonX[style] - (fitsW - balloonW) / 2);
+    const SDL_Rect r = Bubble("Hi\n" + wide, style, false).GetTextRect();
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.w, SFont_TextWidth(font_, wide.c_str()) + 2);
+  }
+  services.assets = nullptr;
+  SetUiServices(services);
 }
 
 }  // namespace

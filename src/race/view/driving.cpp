@@ -169,6 +169,9 @@ void Driving::OnSceneEnter() {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Driving::OnSceneEnter - cruising to scene %d", destination);
     return;
   }
+  // The bar's words stay on screen until new ones are written: without this the result of the race
+  // would show the cruise's line once the gear line is gone.
+  if (hud) hud->SetText("");
   if (career) {
     const int ticks = type == RACE_DRAG ? 600 : type == RACE_ROAD ? 1050 : type == RACE_AQUEDUCT ? 750 : 0;
     career->AddElapsedTicks(ticks);

@@ -147,28 +147,47 @@ TEST_F(Hm2BayTest, TheSpareChosenIsTheSpareFittedAndASoldOneIsNot) {
   EXPECT_EQ(career_.GetSpareEngines().size(), 1u);
 }
 
-// Rows shift while chosen spares wait in their places: each place still gets its own spare.
+// Rows shift while a chosen spare waits in its place (a place fitted before, a spare sold
+// meanwhile): each place still gets the spare chosen for it. The bay offers one place at a time, the
+// lowest empty one, once the place below is fitted.
 TEST_F(Hm2BayTest, AChosenSpareIsFittedWhereverItsRowHasMoved) {
   struct Case {
-    int rowOfSlot[3];
-    int screwOrder[3];
+    int row[3];   // the row chosen for each place in turn
+    int sold[3];  // a row sold while that place's spare waits, or -1
+    int wear[3];  // the spare each place ends with
   };
-  for (const Case& c : {Case{{0, 1, 2}, {0, 1, 2}}, Case{{2, 1, 0}, {2, 1, 0}}}) {
-    SCOPED_TRACE(c.rowOfSlot[0]);
+  // Four spares told apart by their wear, 1000 a row.
+  for (const Case& c :
+       {Case{{0, 0, 0}, {-1, -1, -1}, {0, 1000, 2000}}, Case{{3, 1, 0}, {0, -1, -1}, {3000, 2000, 1000}}}) {
+    SCOPED_TRACE(c.row[0]);
     Make(1, ART_AMIGA);
     car_->SetManifold(MakeManifoldPart(MANIFOLD_TRIPLE_2BARREL, 4));
     for (int slot = 0; slot < 3; ++slot) car_->RemoveCarburetor(slot);
     Settle();
     garage_->Hm2BayOpen();
-    career_.GetSpareCarburetors().assign(3, MakeCarburetorPart(CARBURETOR_2BARREL));
-    for (int slot = 0; slot < 3; ++slot) garage_->Hm2BayPickSpare(slot + 2, c.rowOfSlot[slot]);
-    for (int slot : c.screwOrder) {
-      Screw(6 + 2 * slot, 2);
-      Screw(7 + 2 * slot, 2);
-      EXPECT_EQ(garage_->GetHm2PartState(slot + 2), Garage::HM2_PART_FITTED) << slot;
+    career_.GetSpareCarburetors().clear();
+    for (int row = 0; row < 4; ++row) {
+      Part spare = MakeCarburetorPart(CARBURETOR_2BARREL);
+      spare.wear = 1000 * row;
+      career_.AddSpareCarburetor(spare);
+    }
+    for (int place = 0; place < 3; ++place) {
+      garage_->GetHm2BayDialog()->NotifyButton(1);
+      ListDialog* picker = garage_->GetHm2SparesPicker();
+      ASSERT_NE(picker, nullptr);
+      ASSERT_EQ(garage_->GetDialog(), picker) << place;
+      picker->SetSelected(c.row[place]);
+      picker->NotifyButton(0);
+      ASSERT_EQ(garage_->GetHm2PartState(place + 2), Garage::HM2_PART_FITTING) << place;
+      if (c.sold[place] >= 0) {
+        ASSERT_TRUE(career_.RemoveSparePart(PART_CARBURETOR, c.sold[place]));
+      }
+      Screw(6 + 2 * place, 2);
+      Screw(7 + 2 * place, 2);
+      EXPECT_EQ(garage_->GetHm2PartState(place + 2), Garage::HM2_PART_FITTED) << place;
+      EXPECT_EQ(car_->GetCarburetorAt(place).wear, c.wear[place]) << place;
     }
     EXPECT_EQ(car_->CountCarburetors(), 3);
-    EXPECT_TRUE(career_.GetSpareCarburetors().empty());
   }
 
   // The engine chosen at row 1, then the spare of row 0 sold.

@@ -56,10 +56,53 @@ TEST(AqueductScene, BuildersKeepToTheirCapacityAndFlags) {
   channel[5] = ChannelFlag::Posts;
   ASSERT_EQ(BuildAqueductBlocks(rows.data(), 14, channel.data(), 0, boxes, 28), 2);
   EXPECT_EQ(boxes[1].kind, 1);
-  BlockFace faces[4];
-  EXPECT_GE(BuildBlockFaces(boxes[0], identity, faces), 1);
   // Entries beyond the channel are skipped.
   EXPECT_EQ(BuildAqueductBlocks(rows.data(), 14, channel.data(), 400, boxes, 28), 0);
+}
+
+// Far corners, then near ones: left, right, bottom, top.
+std::vector<int> Corners(const ChannelBox& b) {
+  return {b.farLeftX,   b.farRightX,   b.farBottomY, b.farTopY, b.nearLeftX,
+          b.nearRightX, b.nearBottomY, b.nearTopY,   b.kind};
+}
+
+// Each face's four x, four y and its shade.
+std::vector<std::vector<int>> Faces(const ChannelBox& box) {
+  BlockFace faces[4];
+  const int n = BuildBlockFaces(box, RotationFrame(), faces);
+  std::vector<std::vector<int>> out;
+  for (int i = 0; i < n; ++i) {
+    const Quad& q = faces[i].quad;
+    out.push_back({q.x[0], q.x[1], q.x[2], q.x[3], q.y[0], q.y[1], q.y[2], q.y[3], faces[i].shade});
+  }
+  return out;
+}
+
+// Entry 5 lies between row 5 (far: floor 80..240 at y 90, rim y 65) and row 4 (near: floor 72..248
+// at y 94, rim y 68). A block spans the middle third of the floor and a seventh of the wall's
+// height; posts stand a seventh of the floor in from each side, an eighth of that wide, up to the
+// rim. A face shows when it turns towards the eye: the top, the side away from the middle, and
+// always the front.
+TEST(AqueductScene, BlocksAndPostsStandBetweenTheirRowsWithTheFacesTheEyeSees) {
+  const std::vector<AqueductRow> rows = Rows();
+  std::vector<uint16_t> channel(kAqueductSegments, 0);
+  ChannelBox boxes[2];
+  channel[5] = ChannelFlag::Block;
+  ASSERT_EQ(BuildAqueductBlocks(rows.data(), 14, channel.data(), 0, boxes, 2), 1);
+  EXPECT_EQ(Corners(boxes[0]), (std::vector<int>{106, 214, 90, 87, 101, 219, 94, 91, 0}));
+  EXPECT_EQ(Faces(boxes[0]), (std::vector<std::vector<int>>{{106, 214, 219, 101, 87, 87, 91, 91, 2},
+                                                            {219, 101, 101, 219, 94, 94, 91, 91, 1}}));
+
+  channel[5] = ChannelFlag::Posts;
+  ASSERT_EQ(BuildAqueductBlocks(rows.data(), 14, channel.data(), 0, boxes, 2), 2);
+  EXPECT_EQ(Corners(boxes[0]), (std::vector<int>{102, 104, 90, 65, 97, 100, 94, 68, 1}));
+  EXPECT_EQ(Corners(boxes[1]), (std::vector<int>{216, 218, 90, 65, 220, 223, 94, 68, 1}));
+  EXPECT_EQ(Faces(boxes[0]), (std::vector<std::vector<int>>{{104, 104, 100, 100, 90, 65, 68, 94, 1},
+                                                            {102, 104, 100, 97, 65, 65, 68, 68, 2},
+                                                            {100, 97, 97, 100, 94, 94, 68, 68, 1}}));
+  EXPECT_EQ(Faces(boxes[1]), (std::vector<std::vector<int>>{{216, 216, 220, 220, 90, 65, 68, 94, 1},
+                                                            {216, 218, 223, 220, 65, 65, 68, 68, 2},
+                                                            {223, 220, 220, 223, 94, 94, 68, 68, 1}}));
 }
 
 TEST(AqueductScene, BandsLeaveTheFirstGapOpen) {

@@ -78,6 +78,42 @@ TEST_F(DrivingTest, ACruiseEndsOnTheFirstKeyInItsDestination) {
   EXPECT_FALSE(driving->IsCruising());
 }
 
+// Every race follows a cruise. Once the race's gear line is gone, the status bar under the result
+// holds the fine of a bust and nothing else: no word of that cruise. (The second game's DOS cockpit
+// covers the bar.)
+TEST_F(DrivingTest, TheResultsStatusBarHoldsOnlyTheFineOfABust) {
+  const SDL_Rect bar{0, 190, 320, 10};
+  const struct {
+    int game;
+    bool dos;
+    const char* name;
+  } versions[] = {{0, false, "hm1_amiga"}, {0, true, "hm1_dos"}, {1, false, "hm2_amiga"}};
+  for (const auto& v : versions) {
+    for (const bool busted : {false, true}) {
+      SCOPED_TRACE(std::string(v.name) + (busted ? " busted" : " jumped the start"));
+      Start(v.game, v.dos, RACE_DRAG, 1);
+      ASSERT_TRUE(driving->IsCruising());
+      Frame(16);
+      Key(SDLK_a);
+      ASSERT_FALSE(driving->IsCruising());
+      driving->OnSceneEnter();
+      ASSERT_FALSE(driving->IsCruising());
+      Frame(16);
+      racing->GetRaceState().PlayerCar().endFlags |=
+          busted ? hmrace::EndFlag::Busted : hmrace::EndFlag::JumpedStart;
+      Frame(16);
+      RunFades();
+      ASSERT_TRUE(driving->IsResultShown());
+      const int words = CountColour(ReadFrame(), driving->GetSceneHud()->GetTextColor(), bar);
+      if (busted) {
+        EXPECT_GT(words, 20);
+      } else {
+        EXPECT_EQ(words, 0);
+      }
+    }
+  }
+}
+
 TEST_F(DrivingTest, RestartKeysAndTheFlybyAreForDebugModeOnly) {
   Start(0, false, RACE_DRAG);
   Frame(16);
