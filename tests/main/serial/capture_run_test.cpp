@@ -52,6 +52,14 @@ bool WaitFor(const fs::path& file, int seconds) {
   return fs::exists(file);
 }
 
+// Until the file holds something: ffmpeg writes the video's header once the first frames reach it.
+bool WaitForContent(const fs::path& file, int seconds) {
+  std::error_code ec;
+  const auto written = [&] { return fs::exists(file, ec) && fs::file_size(file, ec) > 0 && !ec; };
+  for (int i = 0; i < seconds * 10 && !written(); ++i) xtest::Sleep(100);
+  return written();
+}
+
 TEST(CaptureRunTest, UnderXF5SavesTheWindowsPictureAndF6ARecording) {
   for (const char* tool : {"Xvfb", "xdotool", "import", "ffmpeg", "ffprobe"}) {
     if (!xtest::OnPath(tool))
@@ -89,7 +97,8 @@ TEST(CaptureRunTest, UnderXF5SavesTheWindowsPictureAndF6ARecording) {
   EXPECT_EQ(shot, still.rgba);
 
   x.Run("xdotool key --window " + window + " F6");
-  xtest::Sleep(3000);
+  // Stopped once pictures have reached the video, however long that takes on a busy machine.
+  ASSERT_TRUE(WaitForContent(cwd / "recording_1.video.mp4", 60)) << FilesIn(cwd).size() << " files";
   x.Run("xdotool key --window " + window + " F6");
   ASSERT_TRUE(WaitFor(cwd / "recording_1.mp4", 60));
   const int exitCode = xtest::Close(pid);
