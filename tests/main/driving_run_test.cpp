@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,17 +125,19 @@ xtest::Shot Hold(const xtest::XServer& x, const std::string& window, const std::
   return shot;
 }
 
-// The start light's place at the top of the road view: it shows one picture while the cars stage and
-// another once the light is green.
-std::vector<unsigned char> StartLight(const xtest::Shot& shot) {
-  std::vector<unsigned char> light;
-  if (shot.width < 320 || shot.height < 200) return light;
-  for (unsigned y = 4; y < 36; ++y)
-    for (unsigned x = 130; x < 154; ++x) {
-      const std::array<int, 3> p = shot.At(x, y);
-      light.insert(light.end(), p.begin(), p.end());
-    }
-  return light;
+// While the cars stage, "STAGE - WAIT FOR GREEN" stands over the road view in the status bar's text
+// colours; the words go at the green light. The pixels of the prompt's box in the colours of the
+// gear's letters (a fade dims both alike).
+size_t PromptPixels(const xtest::Shot& shot) {
+  if (shot.width < 320 || shot.height < 200) return 0;
+  std::set<std::array<int, 3>> text;
+  for (unsigned y = 191; y < 199; ++y)
+    for (unsigned x = 4; x < 60; ++x)
+      if (shot.At(x, y)[0] > 150) text.insert(shot.At(x, y));
+  size_t n = 0;
+  for (unsigned y = 45; y < 55; ++y)
+    for (unsigned x = 104; x < 224; ++x) n += text.count(shot.At(x, y));
+  return n;
 }
 
 TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
@@ -164,20 +167,13 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   // jumped the start: wait for the race to show and its light to turn, then full throttle, first gear,
   // and a shift up whenever the tachometer shows 4,500 rpm.
   const fs::path png = dir / "window.png";
-  // The scene fades in: the staging light is the one that holds still.
-  xtest::Shot before = WatchUntil(x, window, png, ShowsGear, 500);
-  ASSERT_TRUE(ShowsGear(before)) << "the race did not show\n" << failure();
-  const xtest::Shot staging = WatchUntil(
-      x, window, png,
-      [&](const xtest::Shot& s) {
-        const bool still = StartLight(s) == StartLight(before);
-        before = s;
-        return still;
-      },
-      500);
-  const xtest::Shot green =
-      WatchUntil(x, window, png, [&](const xtest::Shot& s) { return StartLight(s) != StartLight(staging); });
-  ASSERT_NE(StartLight(green), StartLight(staging)) << "the light did not turn green\n" << failure();
+  const xtest::Shot staging =
+      WatchUntil(x, window, png, [](const xtest::Shot& s) { return ShowsGear(s) && PromptPixels(s) > 50; });
+  const size_t prompt = PromptPixels(staging);
+  ASSERT_GT(prompt, 50u) << "the race did not show its staging prompt\n" << failure();
+  const xtest::Shot green = WatchUntil(
+      x, window, png, [&](const xtest::Shot& s) { return ShowsGear(s) && PromptPixels(s) < prompt / 4; });
+  ASSERT_LT(PromptPixels(green), prompt / 4) << "the light did not turn green\n" << failure();
   const std::vector<bool> neutral = GearLabel(green);
   x.Run("xdotool keydown --window " + window + " Up");
   const int shiftLine = NeedleLineIndex(4500 / 43);
