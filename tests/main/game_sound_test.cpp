@@ -67,7 +67,15 @@ TEST_F(GameSoundTest, AStartedGameSoundsItsEffectsAndEngine) {
     sound->PlaySound(SFX_CRASH, 0, 1.0f);
     audio->StartLoop(0, 0.8f);
     audio->SetEngineRpm(3000);
-    SDL_Delay(400);
+    // The engine plays from its own device's thread: the capture runs until a fifth of a second of it
+    // has reached its file, however late that thread runs.
+    const fs::path engineFile = base + ".engine.pcm";
+    const auto engineBytes = [&] {
+      std::error_code ec;
+      const uintmax_t size = fs::file_size(engineFile, ec);
+      return ec ? 0 : size;
+    };
+    for (int waited = 0; waited < 30000 && engineBytes() < 22050u * 2 * 2 / 5; waited += 20) SDL_Delay(20);
     audio->StopLoop(0);
     const std::vector<AudioCaptureFile> files = StopAudioCapture();
 
@@ -92,7 +100,7 @@ TEST_F(GameSoundTest, AStartedGameSoundsItsEffectsAndEngine) {
     crash.erase(crash.begin(), std::find_if(crash.begin(), crash.end(), [](int16_t v) { return v != 0; }));
     EXPECT_EQ(crash.size(), OneShotFrames(9548, 7457) * 2);
     EXPECT_EQ(Loudest(crash), ScaleOneShot(64 * 256, 0.8f));
-    // The engine sounded for a good part of the 400 ms.
+    // The engine sounded for a good part of that fifth of a second.
     const std::vector<int16_t> engine = ReadPcm(paths.at("engine"));
     EXPECT_GT(engine.size(), 22050u * 2 / 10);
     EXPECT_GT(Loudest(engine), 1000);
