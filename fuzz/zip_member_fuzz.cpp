@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "data/formats/library_log.h"
 #include "data/formats/zip_member.h"
 #include "fuzz_input.h"
 
 namespace {
-void IgnoreWarning(const std::string&) {}
+void IgnoreLine(LibraryLogLevel, const std::string&) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SetZipWarningSink(IgnoreWarning);
+  SetLibraryLogSink(IgnoreLine);
   const std::filesystem::path zip = qwfuzz::WriteInputFile("member.zip", data, size);
   for (const char* member : {"lib.p", "game/LIB1", "HM.EXE"}) {
     if (ZipContainsFile(zip, member)) (void)ZipExtractToMemory(zip, member);
