@@ -84,10 +84,7 @@ SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
   c.price = m.price;
   c.makeCode = m.makeCode;
   c.engineClass = 1;
-  // An automatic: its own rpm gain stops short of the red line, so a new player can hold the
-  // throttle down in top gear for a whole race, where a manual box climbs past the red line and
-  // blows the engine within half a minute.
-  c.transmissionClass = 0;
+  c.transmissionClass = 1;
   c.bodySprite = body;
   c.choppedSprite = body + 1;
   c.hoodSprite = body + 2;
