@@ -9,7 +9,7 @@
 #include "fuzz_input.h"
 
 namespace {
-void IgnoreLine(LibraryLogLevel, const std::string&) {}
+void IgnoreLine(const std::string&) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

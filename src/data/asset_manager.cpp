@@ -21,14 +21,10 @@
 
 namespace {
 
-// The pure libraries' lines (damaged disks and zips, race tables, sound programs, crashes) go to the
-// program log at their own level.
-void LogLibraryLine(LibraryLogLevel level, const std::string& line) {
-  if (level == LibraryLogLevel::Warning) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
-  } else {
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
-  }
+// The pure libraries' warnings (damaged disks and zips, race tables, sound programs) go to the
+// program log.
+void LogLibraryWarning(const std::string& line) {
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
 }
 
 // A font from one of the pictures built into the program; null when it cannot be made.
@@ -47,7 +43,7 @@ SFont_Font* MakeBuiltinFont(BuiltinFont which, const char* loadError, const char
 }  // namespace
 
 AssetManager::AssetManager() {
-  SetLibraryLogSink(&LogLibraryLine);
+  SetLibraryLogSink(&LogLibraryWarning);
 }
 
 AssetManager::~AssetManager() {

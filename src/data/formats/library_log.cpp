@@ -5,7 +5,7 @@
 
 namespace {
 
-void ToStderr(LibraryLogLevel, const std::string& line) {
+void ToStderr(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -18,10 +18,6 @@ void SetLibraryLogSink(LibraryLogSink sink) {
   gSink = sink != nullptr ? sink : &ToStderr;
 }
 
-void LibraryLogInfo(const std::string& line) {
-  gSink.load()(LibraryLogLevel::Info, line);
-}
-
 void LibraryLogWarning(const std::string& line) {
-  gSink.load()(LibraryLogLevel::Warning, line);
+  gSink.load()(line);
 }

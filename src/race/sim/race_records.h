@@ -299,7 +299,7 @@ struct RaceState {
   void DetectCrash();
   void CheckHazard();
   void DetectAqueductCrash();
-  // The crash line, as information in the library log.
+  // The crash line on standard error.
   void LogCrash(const char* cause) const;
   void ScrubSpeed();
 

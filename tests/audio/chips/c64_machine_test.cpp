@@ -160,7 +160,7 @@ TEST(C64Machine, AFailingProgramGoesSilentAtOnce) {
     EXPECT_TRUE(m.IsFailed());
     // One warning, with where the program stopped.
     ASSERT_EQ(log.size(), 1u);
-    const std::string start = "WARN: C64 program at $1000 " + std::string(c.why) + " at $";
+    const std::string start = "C64 program at $1000 " + std::string(c.why) + " at $";
     const std::string end = "; it stays silent";
     EXPECT_EQ(log[0].rfind(start, 0), 0u) << log[0];
     EXPECT_EQ(log[0].size(), start.size() + 4 + end.size()) << log[0];

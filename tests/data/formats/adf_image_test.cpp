@@ -179,7 +179,7 @@ TEST_P(AdfRoundTrip, WriterImagesReadBack) {
   // Only the root's plain files are reachable.
   for (const char* absent : {"inner", "Sub", "hard", "soft", "Sub/inner"}) {
     EXPECT_EQ(LibraryLogOf([&] { Extract(image, absent, &found); }),
-              std::vector<std::string>{"WARN: Cannot find file '" + std::string(absent) + "' in ADF"});
+              std::vector<std::string>{"Cannot find file '" + std::string(absent) + "' in ADF"});
     EXPECT_FALSE(found) << absent;
   }
 }
@@ -241,11 +241,11 @@ TEST(AdfImage, NonImagesFailToMount) {
       });
       EXPECT_FALSE(ok);
       ASSERT_EQ(lines.size(), 1u);
-      EXPECT_EQ(lines[0].rfind(std::string("WARN: ") + c.message_start, 0), 0u) << lines[0];
+      EXPECT_EQ(lines[0].rfind(std::string(c.message_start), 0), 0u) << lines[0];
     }
   }
   EXPECT_EQ(LibraryLogOf([] { EXPECT_EQ(extract_adf_file_from_buffer(nullptr, 901120, "x"), nullptr); }),
-            std::vector<std::string>{"WARN: Cannot mount ADF device: no image"});
+            std::vector<std::string>{"Cannot mount ADF device: no image"});
 }
 
 // The reader ignores checksums, so they are checked here: later tests hand these images to code that
@@ -331,13 +331,13 @@ TEST(AdfImage, DamagedChainsFailWithoutHangOrOverread) {
     EXPECT_EQ(Extract(loop, first), Bytes({1, 2}));
     bool ok = true;
     EXPECT_EQ(LibraryLogOf([&] { List(loop, "", &ok); }),
-              std::vector<std::string>{"WARN: Cannot read root directory of ADF: hash chain loops"});
+              std::vector<std::string>{"Cannot read root directory of ADF: hash chain loops"});
     EXPECT_FALSE(ok);
     Bytes outside = good;
     SetAdfLong(outside, looped, adf::kOffHashChain, 1760);
     EXPECT_TRUE(extract_fails(outside, second));
     EXPECT_EQ(LibraryLogOf([&] { List(outside, "", &ok); }),
-              std::vector<std::string>{"WARN: Cannot read root directory of ADF: bad block in hash chain"});
+              std::vector<std::string>{"Cannot read root directory of ADF: bad block in hash chain"});
     EXPECT_FALSE(ok);
   }
 }

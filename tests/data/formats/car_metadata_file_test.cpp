@@ -161,10 +161,10 @@ TEST(CarMetadataFile, LoadFromAFile) {
 
   const std::string missing = (dir / "missing").string();
   EXPECT_EQ(LibraryLogOf([&] { EXPECT_TRUE(reader.LoadCarMetadataFile(missing).empty()); }),
-            std::vector<std::string>{"WARN: File error: Unable to open file " + missing});
+            std::vector<std::string>{"File error: Unable to open file " + missing});
   // A folder opens but cannot be read.
   EXPECT_EQ(LibraryLogOf([&] { EXPECT_TRUE(reader.LoadCarMetadataFile(dir.string()).empty()); }),
-            std::vector<std::string>{"WARN: File error: Unable to read file " + dir.string()});
+            std::vector<std::string>{"File error: Unable to read file " + dir.string()});
   std::filesystem::remove_all(dir);
 }
 

@@ -99,7 +99,7 @@ TEST_F(ZipMember, NamesAreFullPathsInAnyCase) {
   EXPECT_FALSE(ZipContainsFile(zip, "HM.EXE"));
   EXPECT_TRUE(ZipExtractToMemory(zip, "HM.EXE").empty());
   EXPECT_EQ(log_.Take(),
-            std::vector<std::string>{"WARN: ZipExtractToMemory: 'HM.EXE' not found in " + zip.string()});
+            std::vector<std::string>{"ZipExtractToMemory: 'HM.EXE' not found in " + zip.string()});
 }
 
 TEST_F(ZipMember, MissingOrForeignArchivesFailOnce) {
@@ -110,8 +110,7 @@ TEST_F(ZipMember, MissingOrForeignArchivesFailOnce) {
     EXPECT_FALSE(ZipContainsFile(path, "a"));
     EXPECT_TRUE(log_.Take().empty());
     EXPECT_TRUE(ZipExtractToMemory(path, "a").empty());
-    EXPECT_EQ(log_.Take(),
-              std::vector<std::string>{"WARN: ZipExtractToMemory: cannot open zip: " + path.string()});
+    EXPECT_EQ(log_.Take(), std::vector<std::string>{"ZipExtractToMemory: cannot open zip: " + path.string()});
   }
 }
 
@@ -162,7 +161,7 @@ TEST_F(ZipMember, DamagedMembersAreRefused) {
       log_.Take();
       EXPECT_TRUE(ZipExtractToMemory(bad, "DATA.BIN").empty());
       EXPECT_EQ(log_.Take(),
-                std::vector<std::string>{"WARN: ZipExtractToMemory: extraction failed for 'DATA.BIN'"});
+                std::vector<std::string>{"ZipExtractToMemory: extraction failed for 'DATA.BIN'"});
     }
   }
 }

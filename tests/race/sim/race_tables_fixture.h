@@ -17,9 +17,7 @@ class RaceTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Warnings().clear();
-    SetLibraryLogSink([](LibraryLogLevel level, const std::string& line) {
-      if (level == LibraryLogLevel::Warning) Warnings().push_back(line);
-    });
+    SetLibraryLogSink([](const std::string& line) { Warnings().push_back(line); });
   }
   void TearDown() override {
     SetLibraryLogSink(nullptr);

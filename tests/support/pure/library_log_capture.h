@@ -8,8 +8,8 @@
 
 #include "data/formats/library_log.h"
 
-// Collects the library log's lines while it lives, each as "WARN: text" or "INFO: text"; standard
-// error gets the lines again afterwards. One at a time.
+// Collects the library log's lines while it lives; standard error gets them again afterwards. One at
+// a time.
 class LibraryLogCapture {
  public:
   LibraryLogCapture() {
@@ -28,9 +28,7 @@ class LibraryLogCapture {
     static std::vector<std::string> lines;
     return lines;
   }
-  static void Collect(LibraryLogLevel level, const std::string& line) {
-    Lines().push_back((level == LibraryLogLevel::Warning ? "WARN: " : "INFO: ") + line);
-  }
+  static void Collect(const std::string& line) { Lines().push_back(line); }
 };
 
 // The library log's lines while `action` runs; whatever reaches standard error instead fails the test.
