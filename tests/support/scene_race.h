@@ -16,6 +16,7 @@
 #include "audio/sound_service.h"
 #include "career/car.h"
 #include "career/career.h"
+#include "career/part.h"
 #include "career/racer_pool.h"
 #include "core/game_clock.h"
 #include "core/random_engine.h"
@@ -88,6 +89,7 @@ class SceneRace {
       career.SetPendingRace(type, setup.bet, setup.pinkSlip);
     }
     car_ = career.GetCurrentCarRef();
+    if (setup.manualBox && car_) car_->SetGearbox(MakeTransmissionPart(5));
 
     SceneContext context = state.MakeSceneContext();
     context.clock = [this] { return now_; };

@@ -44,12 +44,16 @@ constexpr int kCarBodyHeight = 40;
 
 // The car models of each game: a body picture followed by its chopped roof, hood, rear and front
 // bumper pictures. The first game's bodies are at the real game's picture numbers; each game's last
-// car is the one the King drives (197 in the first game, 205 in the second game's own set).
+// car is the one the King drives (197 in the first game, 205 in the second game's own set). Every
+// car is an automatic (see CarRow); the second game's compact, the one car its starting money buys,
+// carries the big engine, so that a new player's automatic can still beat the automatics of the
+// ladder night's field, which chop roofs and strip bumpers.
 struct SyntheticModel {
   int body;
   int makeCode;  // 0 GM, 1 Ford, 2 Chrysler
   uint16_t price;
   const char* name;
+  int engineClass = 1;
 };
 
 constexpr SyntheticModel kFirstGameModels[] = {
@@ -59,7 +63,7 @@ constexpr SyntheticModel kFirstGameModels[] = {
 };
 constexpr SyntheticModel kSecondGameModels[] = {
     {100, 0, 1800, "0100 SYNTHETIC MUSCLE"},    {105, 1, 1300, "0105 SYNTHETIC PONY CAR"},
-    {110, 2, 2400, "0110 SYNTHETIC SUPER CAR"}, {115, 0, 650, "0115 SYNTHETIC COMPACT"},
+    {110, 2, 2400, "0110 SYNTHETIC SUPER CAR"}, {115, 0, 650, "0115 SYNTHETIC COMPACT", 2},
     {205, 0, 3400, "0205 SYNTHETIC KING"},
 };
 
@@ -83,8 +87,11 @@ SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
   SyntheticCarRow c;
   c.price = m.price;
   c.makeCode = m.makeCode;
-  c.engineClass = 1;
-  c.transmissionClass = 1;
+  c.engineClass = m.engineClass;
+  // An automatic: its own rpm gain stops short of the red line, so a new player can hold the
+  // throttle down in top gear for a whole race, where a manual box climbs past the red line and
+  // blows the engine within half a minute.
+  c.transmissionClass = 0;
   c.bodySprite = body;
   c.choppedSprite = body + 1;
   c.hoodSprite = body + 2;

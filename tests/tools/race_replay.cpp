@@ -2,7 +2,7 @@
 //   race-replay record --game 0|1 --kind drag|road|grudge|aqueduct --course-seed N --race-seed N
 //                      --policy P [--speed 6..15] [--frame-seed N] FILE
 //   race-replay record --scene --data DIR [--dos] [--career-seed N] [--bankroll N] [--bet N]
-//                      [--pink-slip] [--opponent N] [--grudge-breakout N] --game 0|1 --kind K
+//                      [--pink-slip] [--opponent N] [--grudge-breakout N] [--manual-box] --game 0|1 --kind K
 //                      --course-seed N --race-seed N --policy P [--speed 6..15] [--frame-seed N] FILE
 //   race-replay play [--data DIR] FILE
 // record drives the race object with one of race-sim's scripted players (idle, full-throttle,
@@ -16,8 +16,9 @@
 // (default 1000); the race is pending for the bet (default 0) or for the pink slips, against the
 // roster's opponent of that index (default none: the race's stand-in rival). A grudge race is a new
 // Vodada Divad night's breakout run, or with --grudge-breakout N (tenths of a second) the ladder's
-// first run after that breakout. The player's keys are recorded; the scene settles the race on the
-// career and shows the result, and the recording ends with what the settlement left. Playing it
+// first run after that breakout. --manual-box puts a 3-speed manual box in the player's car (the
+// synthetic cars a new player buys are automatics). The player's keys are recorded; the scene settles the
+// race on the career and shows the result, and the recording ends with what the settlement left. Playing it
 // back needs the same game files (--data); it prints the end and settled lines and exits 1 when
 // either differs.
 //
@@ -25,7 +26,7 @@
 //   quernwick-race 1               (2 for a race through the driving scene)
 //   race game G kind K course-seed N race-seed N speed S
 //   scene dos 0|1 career-seed N bankroll N bet N pink-slip 0|1 opponent N uncap 0|1 fix-bugs 0|1
-//       grudge-breakout N
+//       grudge-breakout N [manual-box 1]
 //                                  (version 2 only, one line: the career, the challenger as an
 //                                  index of the roster's opponents or -1, and the race options;
 //                                  uncap and fix-bugs are the settings of the top speed cap and the
@@ -61,14 +62,15 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: race-replay record --game 0|1 --kind drag|road|grudge|aqueduct --course-seed N "
-               "--race-seed N --policy P [--speed 6..15] [--frame-seed N] FILE\n"
-               "       race-replay record --scene --data DIR [--dos] [--career-seed N] [--bankroll N] "
-               "[--bet N] [--pink-slip] [--opponent N] [--grudge-breakout N] --game 0|1 --kind K "
-               "--course-seed N --race-seed N "
-               "--policy P [--speed 6..15] [--frame-seed N] FILE\n"
-               "       race-replay play [--data DIR] FILE\n");
+  std::fprintf(
+      stderr,
+      "usage: race-replay record --game 0|1 --kind drag|road|grudge|aqueduct --course-seed N "
+      "--race-seed N --policy P [--speed 6..15] [--frame-seed N] FILE\n"
+      "       race-replay record --scene --data DIR [--dos] [--career-seed N] [--bankroll N] "
+      "[--bet N] [--pink-slip] [--opponent N] [--grudge-breakout N] [--manual-box] --game 0|1 --kind K "
+      "--course-seed N --race-seed N "
+      "--policy P [--speed 6..15] [--frame-seed N] FILE\n"
+      "       race-replay play [--data DIR] FILE\n");
   return 2;
 }
 
@@ -188,8 +190,11 @@ int main(int argc, char** argv) {
       out = arg;
       continue;
     }
-    if (arg == "--scene" || arg == "--dos" || arg == "--pink-slip") {
-      (arg == "--scene" ? scene : arg == "--dos" ? header.sceneSetup.dos : header.sceneSetup.pinkSlip) = true;
+    if (arg == "--scene" || arg == "--dos" || arg == "--pink-slip" || arg == "--manual-box") {
+      (arg == "--scene"       ? scene
+       : arg == "--dos"       ? header.sceneSetup.dos
+       : arg == "--pink-slip" ? header.sceneSetup.pinkSlip
+                              : header.sceneSetup.manualBox) = true;
       sceneArgs = sceneArgs || arg != "--scene";
       continue;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "career/car.h"
+#include "career/part.h"
 #include "driving_fixture.h"
 #include "race/sim/race_records.h"
 #include "race/view/race_settlement.h"
@@ -172,6 +173,10 @@ TEST_F(DrivingTest, AWreckIsJunkedForFourTenthsOfItsValue) {
 
 TEST_F(DrivingTest, AGearChangeWalksTheHandThroughTheGate) {
   Start(0, false, RACE_DRAG);
+  // The synthetic cars have automatics: a 3-speed manual box puts the gate in the cockpit.
+  state.GetCareer().GetCurrentCarRef()->SetGearbox(MakeTransmissionPart(5));
+  driving->OnSceneLeave();
+  driving->OnSceneEnter();
   hmrace::CarState& me = racing->GetRaceState().PlayerCar();
   me.gear = 1;
   driving->UpdateShifter(1.0f);

@@ -24,6 +24,7 @@ struct SceneCase {
   bool pinkSlip = false;
   int grudgeBreakout = 0;
   int bankroll = 400;
+  bool manualBox = false;  // the synthetic cars are automatics, which never over-rev
 };
 
 std::filesystem::path DataDir(int game, bool dos) {
@@ -40,6 +41,7 @@ RaceRecording Header(const SceneCase& c) {
   h.sceneSetup.opponent = c.opponent;
   h.sceneSetup.pinkSlip = c.pinkSlip;
   h.sceneSetup.grudgeBreakout = c.grudgeBreakout;
+  h.sceneSetup.manualBox = c.manualBox;
   return h;
 }
 
@@ -57,12 +59,13 @@ TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
       {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 11},
       {0, false, ScriptedKind::Drag, RacePolicy::JumpStart, 3, 12},
       {0, false, ScriptedKind::Road, RacePolicy::Drive, 5, 21},
-      {0, false, ScriptedKind::Road, RacePolicy::FullThrottle, 1, 31},  // held at the red line
+      {0, false, ScriptedKind::Road, RacePolicy::FullThrottle, 1, 31, -1, false, 0, 400,
+       true},  // held at the red line
       // Busted: a fine of $75 the bankroll cannot pay, then one of $50 that it can.
       {0, false, ScriptedKind::Road, RacePolicy::Drive, 6, 18, -1, false, 0, 60},
       {0, false, ScriptedKind::Road, RacePolicy::BrakeLate, 1, 23, -1, false, 0, 60},
       {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 14, 0},
-      {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 15, 1, true},
+      {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 15, 1, true, 0, 400, true},
       {0, false, ScriptedKind::Drag, RacePolicy::Idle, 3, 16, 2, true},
       {1, false, ScriptedKind::Road, RacePolicy::Drive, 6, 53, 0, true},
       {0, true, ScriptedKind::Drag, RacePolicy::FullThrottle, 4, 13},

@@ -95,7 +95,8 @@ bool ParseSettled(std::istringstream& words, SettledRecord& s) {
 }
 
 // "scene dos D career-seed N bankroll N bet N pink-slip P opponent N uncap U fix-bugs F
-// grudge-breakout N" after its verb.
+// grudge-breakout N [manual-box M]" after its verb; a recording without the last pair keeps the car's
+// own gearbox.
 bool ParseScene(std::istringstream& words, SceneRaceSetup& s) {
   struct Key {
     const char* name;
@@ -126,6 +127,12 @@ bool ParseScene(std::istringstream& words, SceneRaceSetup& s) {
   s.uncapTopSpeed = v[6] == 1;
   s.fixBugs = v[7] == 1;
   s.grudgeBreakout = static_cast<int>(v[8]);
+  std::string key, value;
+  if (words >> key) {
+    long long manual = 0;
+    if (key != "manual-box" || !(words >> value) || !ReadNumber(value, 0, 1, 10, manual)) return false;
+    s.manualBox = manual == 1;
+  }
   std::string extra;
   return !(words >> extra);
 }
@@ -168,7 +175,7 @@ std::string RaceEndRecord::Line() const {
 
 std::string WriteRaceRecording(const RaceRecording& r) {
   std::string out = r.scene ? "quernwick-race 2\n" : "quernwick-race 1\n";
-  char buf[160];
+  char buf[200];
   std::snprintf(buf, sizeof buf,
                 "race game %d kind %s course-seed %" PRIu32 " race-seed %" PRIu32 " speed %d\n", r.game,
                 ScriptedKindName(r.kind), r.courseSeed, r.raceSeed, r.raceSpeed);
@@ -177,9 +184,10 @@ std::string WriteRaceRecording(const RaceRecording& r) {
     const SceneRaceSetup& s = r.sceneSetup;
     std::snprintf(buf, sizeof buf,
                   "scene dos %d career-seed %" PRIu32
-                  " bankroll %d bet %d pink-slip %d opponent %d uncap %d fix-bugs %d grudge-breakout %d\n",
+                  " bankroll %d bet %d pink-slip %d opponent %d uncap %d fix-bugs %d grudge-breakout %d%s\n",
                   s.dos ? 1 : 0, s.careerSeed, s.bankroll, s.bet, s.pinkSlip ? 1 : 0, s.opponent,
-                  s.uncapTopSpeed ? 1 : 0, s.fixBugs ? 1 : 0, s.grudgeBreakout);
+                  s.uncapTopSpeed ? 1 : 0, s.fixBugs ? 1 : 0, s.grudgeBreakout,
+                  s.manualBox ? " manual-box 1" : "");
     out += buf;
   }
   for (size_t i = 0; i < r.frames.size();) {

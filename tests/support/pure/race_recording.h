@@ -66,6 +66,7 @@ struct SceneRaceSetup {
   bool uncapTopSpeed = false;
   bool fixBugs = false;
   int grudgeBreakout = 0;
+  bool manualBox = false;  // the player's car gets a 3-speed manual box before the race
 };
 
 // What the driving scene's settlement leaves on the career and the car that raced (its wear in raw
