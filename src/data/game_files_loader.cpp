@@ -75,8 +75,8 @@ std::vector<uint8_t> ReadFileOrZipMember(const std::filesystem::path& looseName,
   return {};
 }
 
-std::string ZipArchiveProblem(const std::filesystem::path& zip, bool byPath) {
-  const std::string name = byPath ? zip.string() : zip.filename().string();
+std::string ZipArchiveProblem(const std::filesystem::path& zip) {
+  const std::string name = zip.filename().string();
   std::error_code ec;
   if (std::filesystem::is_directory(zip, ec)) return name + " is a folder, not a zip archive";
   int code = 0;

@@ -18,9 +18,9 @@ std::vector<uint8_t> ExtractFromAdf(const std::vector<uint8_t>& adf, const char*
 // for in the info lines that say why nothing came back.
 std::vector<uint8_t> ReadFileOrZipMember(const std::filesystem::path& loose, const std::filesystem::path& zip,
                                          const std::string& member, const std::string& label);
-// Empty when the zip archive at zip opens; else a line for the player that names the file (by its
-// whole path when byPath) and says what is wrong with it, in the words used for a damaged disk image.
-std::string ZipArchiveProblem(const std::filesystem::path& zip, bool byPath = false);
+// Empty when the zip archive at zip opens; else a line for the player that starts with the file's
+// name and says what is wrong with it, in the words used for a damaged disk image.
+std::string ZipArchiveProblem(const std::filesystem::path& zip);
 // The disk-image checksum: from h = 0, h = h * 33 + byte over the file (wrapping); 0 when the file
 // cannot be opened or read.
 uint32_t HashFile(const char* path);

@@ -465,9 +465,10 @@ std::vector<ZipPackStatus> CheckZipPacks(const fs::path& folder) {
     // An archive that is there but does not open is not missing: the player must learn to replace it.
     if (!s.found && s.archivePresent) {
       s.problem = ZipArchiveProblem(archive);
-      // The screen names the folder above the line; a line of the log must say by itself where the file is.
+      // The screen names the folder above the line; a line of the log must say by itself where the
+      // file is, so it comes with the folder before the file's name that starts it.
       if (!s.problem.empty()) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", ZipArchiveProblem(archive, true).c_str());
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", (archive.parent_path() / s.problem).string().c_str());
       }
     }
     statuses.push_back(std::move(s));
