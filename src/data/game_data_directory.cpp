@@ -34,23 +34,27 @@ std::vector<AssetManager::GameSearchPath> AssetManager::GetGameSearchPaths() {
   return paths;
 }
 
+namespace {
+
+bool BothDiskImagesLoose(const fs::path& dir, const GameDef& def) {
+  return !FindGameFile(dir, kDiskImageNames[def.disk1]).empty() &&
+         !FindGameFile(dir, kDiskImageNames[def.disk2]).empty();
+}
+
+}  // namespace
+
 bool AssetManager::HasAmigaGameFiles(const fs::path& dir, int game) {
   const GameDef& def = GetGameDef(game);
-  const char* disk1 = kDiskImageNames[def.disk1];
-  const char* disk2 = kDiskImageNames[def.disk2];
-  if (!FindGameFile(dir, disk1).empty() && !FindGameFile(dir, disk2).empty()) return true;
+  if (BothDiskImagesLoose(dir, def)) return true;
   // Both images must come from the same place: one loose and one zipped does not count.
   const fs::path zip = FindGameFile(dir, def.zip);
-  return !zip.empty() && ZipContainsFile(zip, disk1) && ZipContainsFile(zip, disk2);
+  return !zip.empty() && ZipContainsFile(zip, kDiskImageNames[def.disk1]) &&
+         ZipContainsFile(zip, kDiskImageNames[def.disk2]);
 }
 
 bool AssetManager::HasAmigaGameFileNames(const fs::path& dir, int game) {
   const GameDef& def = GetGameDef(game);
-  if (!FindGameFile(dir, kDiskImageNames[def.disk1]).empty() &&
-      !FindGameFile(dir, kDiskImageNames[def.disk2]).empty()) {
-    return true;
-  }
-  return !FindGameFile(dir, def.zip).empty();
+  return BothDiskImagesLoose(dir, def) || !FindGameFile(dir, def.zip).empty();
 }
 
 bool AssetManager::HasDosGameFiles(const fs::path& dir, int game) {

@@ -28,12 +28,19 @@ namespace {
 
 const std::string kBin = QW_QUERNWICK_BIN;
 
+// Each pixel of the HUD line's gear, and whether it is one of the light letters' (none for a picture
+// too small to hold the line).
+template <typename Each>
+void ForEachGearPixel(const xtest::Shot& shot, Each each) {
+  if (shot.width < 320 || shot.height < 200) return;
+  for (unsigned y = 191; y < 199; ++y)
+    for (unsigned x = 4; x < 60; ++x) each(shot.At(x, y), shot.At(x, y)[0] > 150);
+}
+
 // The HUD line's gear: its light pixels.
 std::vector<bool> GearLabel(const xtest::Shot& shot) {
   std::vector<bool> label;
-  if (shot.width < 320 || shot.height < 200) return label;
-  for (unsigned y = 191; y < 199; ++y)
-    for (unsigned x = 4; x < 60; ++x) label.push_back(shot.At(x, y)[0] > 150);
+  ForEachGearPixel(shot, [&](const std::array<int, 3>&, bool light) { label.push_back(light); });
   return label;
 }
 
@@ -131,9 +138,9 @@ xtest::Shot Hold(const xtest::XServer& x, const std::string& window, const std::
 size_t PromptPixels(const xtest::Shot& shot) {
   if (shot.width < 320 || shot.height < 200) return 0;
   std::set<std::array<int, 3>> text;
-  for (unsigned y = 191; y < 199; ++y)
-    for (unsigned x = 4; x < 60; ++x)
-      if (shot.At(x, y)[0] > 150) text.insert(shot.At(x, y));
+  ForEachGearPixel(shot, [&](const std::array<int, 3>& p, bool light) {
+    if (light) text.insert(p);
+  });
   size_t n = 0;
   for (unsigned y = 45; y < 55; ++y)
     for (unsigned x = 104; x < 224; ++x) n += text.count(shot.At(x, y));

@@ -17,6 +17,7 @@
 #include "career/car.h"
 #include "career/career.h"
 #include "career/part.h"
+#include "career/part_compatibility.h"
 #include "career/racer_pool.h"
 #include "core/game_clock.h"
 #include "core/random_engine.h"
@@ -89,7 +90,7 @@ class SceneRace {
       career.SetPendingRace(type, setup.bet, setup.pinkSlip);
     }
     car_ = career.GetCurrentCarRef();
-    if (setup.manualBox && car_) car_->SetGearbox(MakeTransmissionPart(5));
+    if (setup.manualBox && car_) car_->SetGearbox(MakeTransmissionPart(TRANSMISSION_3SPEED_CHRYSLER));
 
     SceneContext context = state.MakeSceneContext();
     context.clock = [this] { return now_; };

@@ -47,17 +47,15 @@ fs::path Fresh(const std::string& name) {
   return dir;
 }
 
-bool WaitFor(const fs::path& file, int seconds) {
-  for (int i = 0; i < seconds * 10 && !fs::exists(file); ++i) xtest::Sleep(100);
-  return fs::exists(file);
-}
-
-// Until the file holds something: ffmpeg writes the video's header once the first frames reach it.
-bool WaitForContent(const fs::path& file, int seconds) {
-  std::error_code ec;
-  const auto written = [&] { return fs::exists(file, ec) && fs::file_size(file, ec) > 0 && !ec; };
-  for (int i = 0; i < seconds * 10 && !written(); ++i) xtest::Sleep(100);
-  return written();
+// Until the file is there, and with `content` until it holds something (ffmpeg writes a video's
+// header once the first frames reach it).
+bool WaitFor(const fs::path& file, int seconds, bool content = false) {
+  const auto there = [&] {
+    std::error_code ec;
+    return fs::exists(file, ec) && (!content || fs::file_size(file, ec) > 0) && !ec;
+  };
+  for (int i = 0; i < seconds * 10 && !there(); ++i) xtest::Sleep(100);
+  return there();
 }
 
 TEST(CaptureRunTest, UnderXF5SavesTheWindowsPictureAndF6ARecording) {
@@ -98,7 +96,7 @@ TEST(CaptureRunTest, UnderXF5SavesTheWindowsPictureAndF6ARecording) {
 
   x.Run("xdotool key --window " + window + " F6");
   // Stopped once pictures have reached the video, however long that takes on a busy machine.
-  ASSERT_TRUE(WaitForContent(cwd / "recording_1.video.mp4", 60)) << FilesIn(cwd).size() << " files";
+  ASSERT_TRUE(WaitFor(cwd / "recording_1.video.mp4", 60, true)) << FilesIn(cwd).size() << " files";
   x.Run("xdotool key --window " + window + " F6");
   ASSERT_TRUE(WaitFor(cwd / "recording_1.mp4", 60));
   const int exitCode = xtest::Close(pid);

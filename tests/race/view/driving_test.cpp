@@ -8,6 +8,7 @@
 
 #include "career/car.h"
 #include "career/part.h"
+#include "career/part_compatibility.h"
 #include "driving_fixture.h"
 #include "race/sim/race_records.h"
 #include "race/view/race_settlement.h"
@@ -174,7 +175,7 @@ TEST_F(DrivingTest, AWreckIsJunkedForFourTenthsOfItsValue) {
 TEST_F(DrivingTest, AGearChangeWalksTheHandThroughTheGate) {
   Start(0, false, RACE_DRAG);
   // The synthetic cars have automatics: a 3-speed manual box puts the gate in the cockpit.
-  state.GetCareer().GetCurrentCarRef()->SetGearbox(MakeTransmissionPart(5));
+  state.GetCareer().GetCurrentCarRef()->SetGearbox(MakeTransmissionPart(TRANSMISSION_3SPEED_CHRYSLER));
   driving->OnSceneLeave();
   driving->OnSceneEnter();
   hmrace::CarState& me = racing->GetRaceState().PlayerCar();
