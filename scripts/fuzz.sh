@@ -7,7 +7,7 @@
 #
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 # Environment: QW_FUZZ_BUILD_DIR (default build-fuzz), QW_FUZZ_JOBS (targets run at once, default 3),
-# QW_FUZZ_BUILD_JOBS (default 4).
+# QW_FUZZ_BUILD_JOBS (default 4), QW_FUZZ_SEED (libFuzzer's seed; default 0, a new one each run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,7 +46,7 @@ run_one() {
   local seed_dir=$seeds/$t
   [ -d "$seed_dir" ] || seed_dir=
   "$root/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -max_len=65536 \
-    -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/$t-" \
+    -close_fd_mask=3 -print_final_stats=1 -seed="${QW_FUZZ_SEED:-0}" -artifact_prefix="$findings/$t-" \
     "$corpus/$t" $seed_dir >"$logs/$t.log" 2>&1
 }
 

@@ -22,11 +22,17 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# Every draw of chance in the tests starts from one seed, so that a run gives the same verdict
+# again: the tests' random engines, the fuzzers' and the soak's. QW_TEST_SEED=<n> runs from another.
+seed=${QW_TEST_SEED:-1}
+export QW_TEST_SEED=$seed
+
 # A short pass of every fuzz target, so that a reader that fails on its own seeds never lands.
-QW_FUZZ_BUILD_DIR=${QW_FUZZ_BUILD_DIR:-build-fuzz} QW_FUZZ_BUILD_JOBS="$jobs" bash scripts/fuzz.sh "${QW_FUZZ_SECONDS:-4}"
+QW_FUZZ_BUILD_DIR=${QW_FUZZ_BUILD_DIR:-build-fuzz} QW_FUZZ_BUILD_JOBS="$jobs" QW_FUZZ_SEED="$seed" \
+  bash scripts/fuzz.sh "${QW_FUZZ_SECONDS:-4}"
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 
 # Two minutes of the career scripts over and over in one process: no step may fail and memory must
 # stay flat. The scripts themselves ran once above, as tests.
-QW_BUILD_DIR="$build" bash scripts/soak.sh "${QW_SOAK_MINUTES:-2}"
+QW_BUILD_DIR="$build" QW_SOAK_SEED="${QW_SOAK_SEED:-$seed}" bash scripts/soak.sh "${QW_SOAK_MINUTES:-2}"

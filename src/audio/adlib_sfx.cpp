@@ -9,6 +9,7 @@
 #include "audio/audio_device.h"
 #include "audio/chips/adlib_effects.h"
 #include "audio/chips/opl3.h"
+#include "data/formats/engine_seed.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int kBayBendRange = 6;
 
 }  // namespace
 
-AdlibSfx::AdlibSfx() : random_(std::random_device{}()) {}
+AdlibSfx::AdlibSfx() : random_(NewEngineSeed()) {}
 
 AdlibSfx::~AdlibSfx() {
   Close();

@@ -5,6 +5,7 @@
 
 #include "audio/audio_capture.h"
 #include "audio/audio_device.h"
+#include "data/formats/engine_seed.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr double kTimerClock = 709379.0;
 
 }  // namespace
 
-AmigaMusic::AmigaMusic() : random_(std::random_device{}()) {}
+AmigaMusic::AmigaMusic() : random_(NewEngineSeed()) {}
 
 AmigaMusic::~AmigaMusic() {
   Close();

@@ -24,6 +24,7 @@
 #include "audio/pc_speaker_music.h"
 #include "audio/pc_speaker_sfx.h"
 #include "data/formats/adf_image.h"
+#include "data/formats/engine_seed.h"
 
 namespace {
 
@@ -89,7 +90,9 @@ const char* EngineSourceLogName(int source) {
 
 // A uniform draw among the songs other than `current` (count >= 2).
 int PickOtherSong(int count, int current) {
-  static std::mt19937 engine{std::random_device{}()};
+  static std::mt19937 engine;
+  static const bool seeded = (SeedLongLivedEngine(engine, "songs"), true);
+  (void)seeded;
   std::uniform_int_distribution<int> pick(0, count - 1);
   int next = pick(engine);
   while (next == current) next = pick(engine);
@@ -116,7 +119,7 @@ PcSpeakerSong BuildShuffledSong(const std::vector<PcSpeakerSong>& segments) {
     for (const PcSpeakerSong& s : segments) song.insert(song.end(), s.begin(), s.end());
     return song;
   }
-  std::mt19937 engine{std::random_device{}()};
+  std::mt19937 engine{NewEngineSeed()};
   std::shuffle(candidates.begin(), candidates.end(), engine);
   for (int c : candidates) {
     if (intro >= 0) song.insert(song.end(), segments[intro].begin(), segments[intro].end());

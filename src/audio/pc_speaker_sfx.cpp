@@ -7,6 +7,7 @@
 #include "audio/audio_capture.h"
 #include "audio/audio_device.h"
 #include "audio/chips/pcspk_divisors.h"
+#include "data/formats/engine_seed.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr uint16_t kScreech = 149;
 
 }  // namespace
 
-PcSpeakerSfx::PcSpeakerSfx() : random_(std::random_device{}()) {}
+PcSpeakerSfx::PcSpeakerSfx() : random_(NewEngineSeed()) {}
 
 PcSpeakerSfx::~PcSpeakerSfx() {
   Close();

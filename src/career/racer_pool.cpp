@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/formats/art_source.h"
+#include "data/formats/engine_seed.h"
 #include "race/sim/car_performance.h"
 #include "race/sim/race_options.h"
 
@@ -98,8 +99,7 @@ void RacerPool::Init(const std::vector<HmCarSpecEntry>& specs, const std::vector
   if (SeedForTest()) {
     rng_.seed(*SeedForTest());
   } else {
-    std::random_device device("default");
-    rng_.seed(device());
+    rng_.seed(NewEngineSeed());
   }
   for (std::vector<int>& group : groups) {
     std::shuffle(group.begin(), group.end(), rng_);

@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "core_test_env.h"
+#include "data/formats/engine_seed.h"
 #include "game/ending.h"
 #include "game/game_over_menu.h"
 #include "game/hm2_ending.h"
@@ -21,6 +22,7 @@
 #include "race/view/driving.h"
 #include "support/pure/race_script.h"
 #include "support/synthetic_game_data.h"
+#include "test_seed.h"
 #include "town/diner.h"
 #include "town/gas_station.h"
 #include "town/grudge_night.h"
@@ -134,6 +136,27 @@ TEST_F(StateStartUpTest, EachGameStartsACareerFromItsTables) {
     EXPECT_EQ(state.GetHm2Ending()->GetContext().career, &state.GetCareer());
     EXPECT_EQ(state.GetCurrentScene(), nullptr) << "no scene is entered yet";
   }
+}
+
+// A test starts from the run's seed: started again from it, the career draws the same starting car,
+// cars for sale and opponents, as its start-up lines show.
+TEST_F(StateStartUpTest, ACareerStartedAgainFromTheRunsSeedIsTheSameCareer) {
+  const auto startLines = [&] {
+    LogCapture log;
+    FixEngineSeedsForTest(TestRunSeed());
+    Start(CachedSyntheticGameDir(0, false), 0, false);
+    std::vector<std::string> lines = log.Lines();
+    const auto describe = [](const Car& car) {
+      return car.GetModelRef().name + " paint " + std::to_string(car.GetColor()) + " engine " +
+             std::to_string(car.GetEngine().type) + " wear " + std::to_string(car.GetEngine().wear) +
+             " score " + std::to_string(car.GetScore());
+    };
+    lines.push_back(describe(*state.GetCurrentCar()));
+    for (const std::shared_ptr<Car>& car : state.GetClassifiedCars()) lines.push_back(describe(*car));
+    return lines;
+  };
+  const std::vector<std::string> first = startLines();
+  EXPECT_EQ(startLines(), first);
 }
 
 TEST_F(StateStartUpTest, TheSpecialEditionJoinsTheFirstGamesTables) {
