@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,19 +75,24 @@ TEST_F(DebugPanelsTest, TheChallengerRowShowsTheChallengersCar) {
     State& state = GetState();
     state.Shutdown();
     state.Init(false, CachedSyntheticGameDir(game, false), true, game, false);
+    ASSERT_NE(state.GetKing(), nullptr);
+    // The King's car rated as any car is, not through the call the panel makes.
+    const int king = state.GetKing()->car->GetScore();
+    // The starting car is drawn by chance and may rate as the King's: the player drives one of the
+    // cars for sale that does not, so the two rows cannot be told apart by accident.
+    for (const std::shared_ptr<Car>& car : state.GetClassifiedCars())
+      if (state.GetCurrentCar()->GetScore() == king) state.SetCurrentCar(car);
     const std::string player = std::to_string(state.GetCurrentCar()->GetScore());
+    ASSERT_NE(std::to_string(king), player) << "no car of the career rates apart from the King's";
 
     state.GetCareer().SetLastChallenger(3);
     const int racer = state.GetRacerPool().GetScore(3);
     EXPECT_EQ(Row(BuildDebugPanels(0)[1], "challenger car score"), std::to_string(racer));
 
-    ASSERT_NE(state.GetKing(), nullptr);
     state.GetCareer().SetPendingOpponent(state.GetKing());
     ASSERT_EQ(state.GetLastChallenger(), 21);
-    const std::string king = std::to_string(state.GetChallengerScore());
-    ASSERT_NE(king, player) << "the King's car differs from the player's";
     const DebugPanel session = BuildDebugPanels(0)[1];
-    EXPECT_EQ(Row(session, "challenger car score"), king);
+    EXPECT_EQ(Row(session, "challenger car score"), std::to_string(king));
     EXPECT_EQ(Row(session, "car score"), player);
   }
 }
