@@ -1,8 +1,9 @@
 #pragma once
 
-// The synthetic game started in process for the town scenes. The name entry that would start a career
-// at the newspaper is still a stand-in, so these tests enter the town scenes with State::ForceScene,
-// a start only tests use.
+// The synthetic game started in process for the town scenes. A player reaches a town scene through
+// the name entry, the newspaper and a cruise; these tests enter the scene they test at once with
+// State::ForceScene (no cruise, no fuel), so each begins at the scene it is about and the scenes
+// before it stay out of its way. The scripts in tests/scripts play the whole road.
 #include <SDL.h>
 
 #include <cstdint>
