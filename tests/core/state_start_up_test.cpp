@@ -180,6 +180,7 @@ TEST_F(StateStartUpTest, TheSpecialEditionJoinsTheFirstGamesTables) {
 // A new player holds the throttle down: every car for sale in the synthetic games (both versions,
 // the special edition's too) reaches its top gear and high revs and keeps going for longer than a
 // race lasts, where a gearbox that lets the engine climb past the red line in top gear blows it.
+// The cars' engines and wear are drawn by chance: it holds for the draws of several seeds.
 TEST_F(StateStartUpTest, EverySyntheticCarForSaleRunsFlatOutInTopGear) {
   WriteConfig("car_set_hmse=1\n");
   constexpr int kSeconds = 180;
@@ -187,32 +188,36 @@ TEST_F(StateStartUpTest, EverySyntheticCarForSaleRunsFlatOutInTopGear) {
     int game;
     bool dos;
   } kVersions[] = {{0, false}, {1, false}, {0, true}, {1, true}};
-  for (const auto& v : kVersions) {
-    Start(v.dos ? CachedSyntheticDosGameDir(v.game, false) : CachedSyntheticGameDir(v.game, false), v.game,
-          v.dos);
-    const std::vector<std::shared_ptr<Car>>& cars = state.GetClassifiedCars();
-    // The DOS versions sell the special edition's 24 priced cars beside their own.
-    EXPECT_EQ(cars.size(), SyntheticCarModelIds(v.game).size() + (v.dos ? 24u : 0u));
-    for (const std::shared_ptr<Car>& car : cars) {
-      SCOPED_TRACE(::testing::Message() << "game " << v.game << (v.dos ? " DOS" : " Amiga") << ", model "
-                                        << car->GetModelRef().modelId);
-      const std::vector<uint16_t> flat(hmrace::kTrackPlaneValues, 0);
-      hmrace::RaceState race;
-      const hmrace::RaceOptions options = hmrace::SnapshotRaceOptions();
-      race.Init(flat.data(), hmrace::RaceKind::Road, car->BuildRaceParams(), car->BuildRaceParams(), 1, false,
-                options);
-      race.phase = hmrace::RacePhase::Running;
-      const hmrace::CarState& p = race.PlayerCar();
-      int ticksInTopGear = 0;
-      for (int tick = 0; tick < kSeconds * hmrace::GetRaceSpeed() && !p.endFlags; ++tick) {
-        race.StepPlayerEngine(PolicyInput(RacePolicy::FullThrottle, race));
-        if (p.gear == race.PlayerPerformance().gearCount) ++ticksInTopGear;
+  for (const uint32_t draw : {0u, 1u, 2u})
+    for (const auto& v : kVersions) {
+      const uint32_t seed = TestRunSeed() + draw;
+      FixEngineSeedsForTest(seed);
+      Start(v.dos ? CachedSyntheticDosGameDir(v.game, false) : CachedSyntheticGameDir(v.game, false), v.game,
+            v.dos);
+      const std::vector<std::shared_ptr<Car>>& cars = state.GetClassifiedCars();
+      // The DOS versions sell the special edition's 24 priced cars beside their own.
+      EXPECT_EQ(cars.size(), SyntheticCarModelIds(v.game).size() + (v.dos ? 24u : 0u));
+      for (const std::shared_ptr<Car>& car : cars) {
+        SCOPED_TRACE(::testing::Message()
+                     << "seed " << seed << ", game " << v.game << (v.dos ? " DOS" : " Amiga") << ", model "
+                     << car->GetModelRef().modelId);
+        const std::vector<uint16_t> flat(hmrace::kTrackPlaneValues, 0);
+        hmrace::RaceState race;
+        const hmrace::RaceOptions options = hmrace::SnapshotRaceOptions();
+        race.Init(flat.data(), hmrace::RaceKind::Road, car->BuildRaceParams(), car->BuildRaceParams(), 1,
+                  false, options);
+        race.phase = hmrace::RacePhase::Running;
+        const hmrace::CarState& p = race.PlayerCar();
+        int ticksInTopGear = 0;
+        for (int tick = 0; tick < kSeconds * hmrace::GetRaceSpeed() && !p.endFlags; ++tick) {
+          race.StepPlayerEngine(PolicyInput(RacePolicy::FullThrottle, race));
+          if (p.gear == race.PlayerPerformance().gearCount) ++ticksInTopGear;
+        }
+        EXPECT_EQ(p.endFlags, 0) << "after " << ticksInTopGear << " ticks in top gear";
+        EXPECT_GT(ticksInTopGear, kSeconds * hmrace::GetRaceSpeed() * 3 / 4);
+        EXPECT_GT(p.rpm, kStressRpm);
       }
-      EXPECT_EQ(p.endFlags, 0) << "after " << ticksInTopGear << " ticks in top gear";
-      EXPECT_GT(ticksInTopGear, kSeconds * hmrace::GetRaceSpeed() * 3 / 4);
-      EXPECT_GT(p.rpm, kStressRpm);
     }
-  }
 }
 
 TEST_F(StateStartUpTest, TheFirstGamesSetJoinsTheSecondGameWithoutItsKing) {
