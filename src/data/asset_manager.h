@@ -61,8 +61,8 @@ class AssetManager {
   static std::filesystem::path FindGameDataDirectory();
   // Both Amiga disk images of the game (0 or 1), loose in dir or both inside the game's Amiga zip.
   static bool HasAmigaGameFiles(const std::filesystem::path& dir, int game);
-  // Both disk images of the game, or its Amiga zip, lie in dir by name, usable or not: a load of the
-  // game reads them, and fails on their damage rather than on their absence.
+  // A disk image of the game, or its Amiga zip, lies in dir by name, usable or not: a load of the game
+  // reads it, and fails on its damage or on the other image's absence rather than on the game's.
   static bool HasAmigaGameFileNames(const std::filesystem::path& dir, int game);
   // The game's Amiga files and its DOS data (loose LIB1 and data file, or the data file in the DOS zip).
   static bool HasDosGameFiles(const std::filesystem::path& dir, int game);
