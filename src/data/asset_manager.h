@@ -181,7 +181,8 @@ class AssetManager {
 
   // Enables the running game's own set, loads the other game's Amiga files for its set and reads the
   // files of every set that comes in an archive. Throws AssetLoadError when the other game's files lie
-  // in the folder but cannot be loaded: the running game draws some of its screens with them.
+  // in the folder but cannot be loaded: the running game draws some of its screens with them. When
+  // they are not there at all, one warning says which screens stay dark.
   void LoadCarSets();
   bool IsCarSetAvailable(int set) const;
   const std::vector<uint8_t>& GetCarSetData(int set) const { return carSets_.GetData(set); }
@@ -250,6 +251,10 @@ class AssetManager {
   bool IsDos() const { return dos_; }
 
  private:
+  // Warns once that the files of `lender`, whose pictures the running game draws some screens with,
+  // are not there, and keeps the picture cache from reporting each of those pictures.
+  void ReportLenderAbsent(int lender);
+
   bool dos_ = false;
   int game_ = 0;
   SFont_Font* mainFont_ = nullptr;

@@ -336,7 +336,8 @@ TEST(AppTest, TheSaveSelfTestPassesOnEachSyntheticGame) {
   namespace fs = std::filesystem;
   for (const char* game : {"--hm1", "--hm2"}) {
     SCOPED_TRACE(game);
-    const fs::path data = fs::path(std::getenv("HOME")) / (std::string("selftest") + game);
+    // Not named "selftest": the second game alone names its folder in a warning.
+    const fs::path data = fs::path(std::getenv("HOME")) / (std::string("save-check") + game);
     WriteSyntheticGame(data, game[4] == '2' ? 1 : 0, false);
     const RunResult r = RunProgram(
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "
@@ -409,7 +410,9 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
     SCOPED_TRACE(c.data.filename().string() + " " + c.flag);
     // A game that got through start-up without the pictures says so in the log.
     const RunResult r = StartAndClose(c.data, c.flag, [&] {
-      return FileText(c.data / "stderr.txt").find("Asset not found") != std::string::npos;
+      const std::string log = FileText(c.data / "stderr.txt");
+      return log.find("Asset not found") != std::string::npos ||
+             log.find("which are not in") != std::string::npos;
     });
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("The game could not be started from the folder\n  " + c.data.string() + "\n" +
