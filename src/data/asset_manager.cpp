@@ -203,14 +203,32 @@ void AssetManager::LoadCarSets() {
       settings_.SetCarSetEnabled(i, true);
     } else if (def.archive.empty()) {
       std::string error;
-      if (!LoadGame(def.game, &error) && HasAmigaGameFileNames(files_.DataPath(), def.game)) {
+      if (LoadGame(def.game, &error)) continue;
+      if (HasAmigaGameFileNames(files_.DataPath(), def.game)) {
         throw AssetLoadError(std::string(GetGameDef(game_).title) + " takes pictures from the files of " +
                              error);
       }
+      ReportLenderAbsent(def.game);
     } else {
       carSets_.LoadFiles(i, files_.DataPath());
     }
   }
+}
+
+void AssetManager::ReportLenderAbsent(int lender) {
+  // Only the second game borrows, from the first. In the DOS version the second game's own DOS
+  // pictures stand in for all of them but the name entry's.
+  const char* screens = IsDosArt() ? "the name entry stays dark"
+                                   : "the name entry, the save and load screens, the hall of fame and the "
+                                     "transmission view stay dark, the speech balloons show their text alone "
+                                     "and the calendar does not open";
+  const GameDef& def = GetGameDef(lender);
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+              "%s draws some screens with pictures from the files of %s (%s and %s, or %s), which are not in "
+              "%s: %s",
+              GetGameDef(game_).title, def.title, kDiskImageNames[def.disk1], kDiskImageNames[def.disk2],
+              def.zip, files_.DataPath().string().c_str(), screens);
+  pictures_.MarkGameAbsent(lender);
 }
 
 bool AssetManager::IsCarSetAvailable(int set) const {

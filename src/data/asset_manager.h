@@ -61,8 +61,8 @@ class AssetManager {
   static std::filesystem::path FindGameDataDirectory();
   // Both Amiga disk images of the game (0 or 1), loose in dir or both inside the game's Amiga zip.
   static bool HasAmigaGameFiles(const std::filesystem::path& dir, int game);
-  // Both disk images of the game, or its Amiga zip, lie in dir by name, usable or not: a load of the
-  // game reads them, and fails on their damage rather than on their absence.
+  // A disk image of the game, or its Amiga zip, lies in dir by name, usable or not: a load of the game
+  // reads it, and fails on its damage or on the other image's absence rather than on the game's.
   static bool HasAmigaGameFileNames(const std::filesystem::path& dir, int game);
   // The game's Amiga files and its DOS data (loose LIB1 and data file, or the data file in the DOS zip).
   static bool HasDosGameFiles(const std::filesystem::path& dir, int game);
@@ -181,7 +181,8 @@ class AssetManager {
 
   // Enables the running game's own set, loads the other game's Amiga files for its set and reads the
   // files of every set that comes in an archive. Throws AssetLoadError when the other game's files lie
-  // in the folder but cannot be loaded: the running game draws some of its screens with them.
+  // in the folder but cannot be loaded: the running game draws some of its screens with them. When
+  // they are not there at all, one warning says which screens stay dark.
   void LoadCarSets();
   bool IsCarSetAvailable(int set) const;
   const std::vector<uint8_t>& GetCarSetData(int set) const { return carSets_.GetData(set); }
@@ -250,6 +251,10 @@ class AssetManager {
   bool IsDos() const { return dos_; }
 
  private:
+  // Warns once that the files of `lender`, whose pictures the running game draws some screens with,
+  // are not there, and keeps the picture cache from reporting each of those pictures.
+  void ReportLenderAbsent(int lender);
+
   bool dos_ = false;
   int game_ = 0;
   SFont_Font* mainFont_ = nullptr;

@@ -54,7 +54,11 @@ bool AssetManager::HasAmigaGameFiles(const fs::path& dir, int game) {
 
 bool AssetManager::HasAmigaGameFileNames(const fs::path& dir, int game) {
   const GameDef& def = GetGameDef(game);
-  return BothDiskImagesLoose(dir, def) || !FindGameFile(dir, def.zip).empty();
+  // One image alone is a copy left half done: the load names the missing one.
+  for (const char* name : {kDiskImageNames[def.disk1], kDiskImageNames[def.disk2], def.zip}) {
+    if (!FindGameFile(dir, name).empty()) return true;
+  }
+  return false;
 }
 
 bool AssetManager::HasDosGameFiles(const fs::path& dir, int game) {

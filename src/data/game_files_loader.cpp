@@ -236,6 +236,8 @@ bool GameFilesLoader::Load(int game, std::string* error) {
       return fail(std::string("could not read both disk images: ") + lacking + " cannot be read from " +
                   zipName + " (the archive lacks it or is damaged)");
     }
+  } else if (!disk1Path.empty() || !disk2Path.empty()) {
+    return fail(std::string(disk1Path.empty() ? disk1Name : disk2Name) + " is missing");
   } else {
     return fail(std::string("no ") + disk1Name + " / " + disk2Name + " and no " + def.zip + " in " +
                 dataDir_.string());

@@ -100,7 +100,8 @@ Bitmap* PictureCache::GetBitmap(const Asset& key) {
     UpdateAsset(games_.Get(key.game).libP, key.id, {}, key.game);
     if (Bitmap* found = FindCached(key)) return found;
   }
-  if (keysReportedMissing_.insert({key.kind, key.source, key.id, key.game}).second) {
+  if (!absentGames_.count(key.game) &&
+      keysReportedMissing_.insert({key.kind, key.source, key.id, key.game}).second) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Warning: Asset not found (wrong type of asset?): %d", key.id);
   }
   return nullptr;

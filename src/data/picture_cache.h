@@ -39,7 +39,11 @@ class PictureCache {
 
   // The cached picture of the key, decoding a picture of a loaded game on first request; null (with a
   // warning, once per key) when the key matches no picture, also when its kind is not the picture's own.
+  // A game marked absent gives null without a warning.
   Bitmap* GetBitmap(const Asset& key);
+  // The files of `game` are not there, which the caller has told the player once: its pictures are
+  // not reported one by one.
+  void MarkGameAbsent(int game) { absentGames_.insert(game); }
   size_t GetCachedPictureCount() const { return bitmapCache_.size(); }
   // Decode lib.p picture `index` of `game` (with the paint palette, when not empty) and append it
   // under its own key.
@@ -104,4 +108,5 @@ class PictureCache {
   // no picture: each is logged once, as a screen asks again on every frame.
   std::set<std::tuple<int, int, int>> picturesReportedOutside_;
   std::set<std::tuple<int, int, int, int>> keysReportedMissing_;
+  std::set<int> absentGames_;
 };

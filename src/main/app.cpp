@@ -391,8 +391,8 @@ int RunQuernwick(int argc, char** argv) {
   } else if (choice.game == 0 && !AssetManager::HasAmigaGameFiles(dataDir, 0) &&
              AssetManager::HasAmigaGameFiles(dataDir, 1) &&
              !(opt.gameGiven && AssetManager::HasAmigaGameFileNames(dataDir, 0))) {
-    // Asked for by name, the first game is loaded even from damaged files, so that the player learns
-    // what is wrong with them instead of getting the other game.
+    // Asked for by name, the first game is loaded even from damaged or half-copied files, so that the
+    // player learns what is wrong with them instead of getting the other game.
     choice.game = 1;
   }
   const bool dos = choice.dos && AssetManager::HasDosGameFiles(dataDir, choice.game);

@@ -66,8 +66,11 @@ TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
   const std::vector<Case> cases = {
       {"nothing", [](const fs::path&) {}, "no " + disk1 + " / " + disk2 + " and no hm1amiga.zip in {dir}",
        nullptr},
-      {"one image", [&](const fs::path& d) { WriteFileBytes(d / disk1, p.disks.disk1); },
-       "no " + disk1 + " / " + disk2 + " and no hm1amiga.zip in {dir}", nullptr},
+      // A copy left half done names the image it lacks.
+      {"first image alone", [&](const fs::path& d) { WriteFileBytes(d / disk1, p.disks.disk1); },
+       disk2 + " is missing", nullptr},
+      {"second image alone", [&](const fs::path& d) { WriteFileBytes(d / disk2, p.disks.disk2); },
+       disk1 + " is missing", nullptr},
       // The zip is only looked at when an image is missing.
       {"wrong checksum beside a good zip",
        [&](const fs::path& d) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,46 @@ TEST_F(CarSetsTest, TheSecondGameLoadsTheFirstGamesAmigaFilesForItsSet) {
   assets.SetCarSetEnabled(kAmigaSet, true);
   EXPECT_TRUE(assets.IsCarSetActive(kAmigaSet));
   EXPECT_TRUE(assets.IsCarSetActive(kSecondAmigaSet));
+}
+
+TEST_F(CarSetsTest, WithoutTheFirstGamesFilesTheSecondGameSaysOnceWhichScreensStayDark) {
+  // The first game's pictures that the second game's scenes ask for as they are made: the speech
+  // balloons, the name entry, the save and load screens and the first game's garage.
+  const int lent[] = {0, 1, 2, 318, 300, 365};
+  const struct {
+    bool dos;
+    const char* screens;
+  } cases[] = {
+      {false,
+       "the name entry, the save and load screens, the hall of fame and the transmission view stay dark, the "
+       "speech balloons show their text alone and the calendar does not open"},
+      // The second game's DOS pictures stand in for all but the name entry.
+      {true, "the name entry stays dark"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dos ? "DOS" : "Amiga");
+    const fs::path dir = FreshDir("sets-second-alone");
+    AddAmiga(dir, 1);
+    if (c.dos) AddDos(dir, 1, true);
+    AssetManager assets;
+    LogCapture log;
+    Start(assets, dir, 1, c.dos);
+    for (int frame = 0; frame < 3; ++frame) {
+      for (int id : lent) assets.GetBitmap(Asset{0, 1, id, 0});
+    }
+    EXPECT_FALSE(assets.IsCarSetAvailable(kAmigaSet));
+    const std::string warning =
+        "Hollowmere 2 draws some screens with pictures from the files of Hollowmere (HM1AMIGA_DISK1.adf and "
+        "HM1AMIGA_DISK2.adf, or hm1amiga.zip), which are not in " +
+        dir.string() + ": " + c.screens;
+    EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), warning), 1);
+    EXPECT_EQ(log.Count("which are not in"), 1);
+    EXPECT_EQ(log.Count("Asset not found"), 0);
+    // A picture missing from the second game's own files is still named.
+    EXPECT_EQ(assets.GetBitmap(Asset{0, 1, 999, 1}), nullptr);
+    EXPECT_EQ(log.Count("Asset not found (wrong type of asset?): 999"), 1);
+    SetArtSource(ART_AMIGA);
+  }
 }
 
 TEST_F(CarSetsTest, TheSpecialEditionNeedsBothOfItsFiles) {

@@ -336,7 +336,8 @@ TEST(AppTest, TheSaveSelfTestPassesOnEachSyntheticGame) {
   namespace fs = std::filesystem;
   for (const char* game : {"--hm1", "--hm2"}) {
     SCOPED_TRACE(game);
-    const fs::path data = fs::path(std::getenv("HOME")) / (std::string("selftest") + game);
+    // Not named "selftest": the second game alone names its folder in a warning.
+    const fs::path data = fs::path(std::getenv("HOME")) / (std::string("save-check") + game);
     WriteSyntheticGame(data, game[4] == '2' ? 1 : 0, false);
     const RunResult r = RunProgram(
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "
@@ -371,28 +372,50 @@ TEST(AppTest, ATruncatedImageEndsStartUpWithCode1AndTellsThePlayerWhatToDo) {
       << errText;
 }
 
-TEST(AppTest, ADamagedFirstGameZipIsNamedWhetherThatGameIsPlayedOrLendsItsPictures) {
+TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPictures) {
   namespace fs = std::filesystem;
-  const fs::path data = fs::path(std::getenv("HOME")) / "damaged-first-zip";
-  WriteSyntheticGame(data, 0, true);
-  WriteSyntheticGame(data, 1, true);
-  const fs::path zip = data / SyntheticZipName(0);
-  fs::resize_file(zip, fs::file_size(zip) / 2);
+  const fs::path home = fs::path(std::getenv("HOME"));
+  // A game's files damaged or copied half (one disk image, the other missing), beside the other game.
+  const fs::path damagedZip = home / "damaged-first-zip";
+  WriteSyntheticGame(damagedZip, 0, true);
+  WriteSyntheticGame(damagedZip, 1, true);
+  fs::resize_file(damagedZip / SyntheticZipName(0), fs::file_size(damagedZip / SyntheticZipName(0)) / 2);
+  const fs::path halfFirst = home / "half-first-copy";
+  WriteSyntheticGame(halfFirst, 0, false);
+  WriteSyntheticGame(halfFirst, 1, true);
+  fs::remove(halfFirst / SyntheticDiskName(0, 2));
+  const fs::path halfSecond = home / "half-second-copy";
+  WriteSyntheticGame(halfSecond, 0, true);
+  WriteSyntheticGame(halfSecond, 1, false);
+  fs::remove(halfSecond / SyntheticDiskName(1, 2));
+
   const std::string damage = "Hollowmere: hm1amiga.zip is damaged: not a zip archive, or cut short\n";
+  const std::string half = "Hollowmere: HM1AMIGA_DISK2.adf is missing\n";
   // The second game draws its name entry and save screens with the first game's pictures.
-  const std::string lent = "Hollowmere 2 takes pictures from the files of " + damage;
+  const std::string lent = "Hollowmere 2 takes pictures from the files of ";
   const struct {
-    const char* flag;
+    const fs::path& data;
+    const char* flag;  // --mute: no game asked for
     std::string reason;
-  } cases[] = {{"--hm1", damage}, {"--hm2", lent}, {"--mute", lent}};  // --mute: no game asked for
+  } cases[] = {
+      {damagedZip, "--hm1", damage},
+      {damagedZip, "--hm2", lent + damage},
+      {damagedZip, "--mute", lent + damage},
+      {halfFirst, "--hm1", half},
+      {halfFirst, "--hm2", lent + half},
+      {halfFirst, "--mute", lent + half},
+      {halfSecond, "--hm2", "Hollowmere 2: HM2AMIGA_DISK2.adf is missing\n"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.flag);
-    // A game that got through start-up with the pictures missing says so in the log.
-    const RunResult r = StartAndClose(data, c.flag, [&] {
-      return FileText(data / "stderr.txt").find("Asset not found") != std::string::npos;
+    SCOPED_TRACE(c.data.filename().string() + " " + c.flag);
+    // A game that got through start-up without the pictures says so in the log.
+    const RunResult r = StartAndClose(c.data, c.flag, [&] {
+      const std::string log = FileText(c.data / "stderr.txt");
+      return log.find("Asset not found") != std::string::npos ||
+             log.find("which are not in") != std::string::npos;
     });
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("The game could not be started from the folder\n  " + data.string() + "\n" +
+    EXPECT_NE(r.output.find("The game could not be started from the folder\n  " + c.data.string() + "\n" +
                             c.reason + "To choose another folder, start the program as: quernwick -config\n"),
               std::string::npos)
         << r.output;
