@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,11 @@ TEST_F(StateStartUpTest, ACareerStartedAgainFromTheRunsSeedIsTheSameCareer) {
     LogCapture log;
     FixEngineSeedsForTest(TestRunSeed());
     Start(CachedSyntheticGameDir(0, false), 0, false);
-    std::vector<std::string> lines = log.Lines();
+    // Less the lines that tell how long a step took.
+    std::vector<std::string> lines;
+    const std::regex timing("[0-9]+ms");
+    for (const std::string& line : log.Lines())
+      if (!std::regex_search(line, timing)) lines.push_back(line);
     const auto describe = [](const Car& car) {
       return car.GetModelRef().name + " paint " + std::to_string(car.GetColor()) + " engine " +
              std::to_string(car.GetEngine().type) + " wear " + std::to_string(car.GetEngine().wear) +
