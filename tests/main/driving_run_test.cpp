@@ -167,7 +167,7 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
     return std::string((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   };
   const std::string window = xtest::WaitForWindow(x, pid);
-  ASSERT_FALSE(window.empty()) << errText();
+  ASSERT_FALSE(window.empty()) << xtest::Report(pid);
   const auto failure = [&] { return xtest::Describe(x, pid, window) + errText(); };
   x.Run("xdotool windowfocus --sync " + window);
   // Held in neutral at the red line an engine blows, and a car that moves before the green light has

@@ -62,7 +62,7 @@ TEST(IntroAppTest, WithoutSkipIntroTheIntroPlaysAndAKeySkipsItToTheNameEntry) {
   progrun::WriteChildConfig(skipping, "skip_intro=1\n");
   pid_t pid = xtest::StartProgram(x, kBin, skipping, skipping, {"--hm1"}, skipping / "stderr.txt");
   std::string window = xtest::WaitForWindow(x, pid);
-  ASSERT_FALSE(window.empty()) << ReadAll(skipping / "stderr.txt");
+  ASSERT_FALSE(window.empty()) << xtest::Report(pid);
   x.Run("xdotool mousemove --window " + window + " 100 100");
   const xtest::Shot nameEntry = xtest::StillPicture(x, window, skipping / "window.png");
   EXPECT_EQ(xtest::Close(pid), 0);
@@ -71,7 +71,7 @@ TEST(IntroAppTest, WithoutSkipIntroTheIntroPlaysAndAKeySkipsItToTheNameEntry) {
   const fs::path data = Fresh("playing");
   pid = xtest::StartProgram(x, kBin, data, data, {"--hm1"}, data / "stderr.txt");
   window = xtest::WaitForWindow(x, pid);
-  ASSERT_FALSE(window.empty()) << ReadAll(data / "stderr.txt");
+  ASSERT_FALSE(window.empty()) << xtest::Report(pid);
   x.Run("xdotool mousemove --window " + window + " 100 100");
   // The intro fades its race picture in over two seconds, then holds it for three. A loaded machine
   // may take a while to start it, so the window is looked at until it shows a picture, up to 15 s.
