@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
+#include "career/car.h"
+#include "career/part.h"
+#include "career/part_compatibility.h"
 #include "core/aspect_presenter.h"
 #include "core/capture.h"
 #include "core/debug_panels.h"
@@ -409,9 +412,14 @@ int RunQuernwick(int argc, char** argv) {
     GameCursor::LoadTextures(state.GetAssetManager().GetCursorBitmaps());
     GameCursor::SetType(1);
     state.SetScene(state.GetAssetManager().SkipIntro() || opt.selfTest ? SCENE_NAME_ENTRY : SCENE_INTRO);
-    // For the end-to-end tests only, while no scene of the game leads to a race yet: straight into a
-    // $50 drag race.
-    if (const char* start = std::getenv("QW_TEST_START_RACE"); start && std::string(start) == "drag") {
+    // For the test that drives a race through the window with the keys alone: straight into a $50
+    // drag race. Through the diner a race waits on an opponent who comes and accepts by chance, which
+    // a test outside the process cannot steer. The current car gets a 3-speed manual box (the
+    // synthetic cars are automatics), so each press of Space shows as a gear on the HUD line, and the
+    // cockpit shows the tachometer that tells when to shift.
+    if (const char* start = std::getenv("QW_TEST_START_RACE"); start && std::string(start) == "drag-manual") {
+      if (const std::shared_ptr<Car>& car = state.GetCurrentCarRef())
+        car->SetGearbox(MakeTransmissionPart(TRANSMISSION_3SPEED_CHRYSLER));
       state.SetPendingRace(RACE_DRAG, 50, false);
       state.SetScene(SCENE_DRIVING);
     }

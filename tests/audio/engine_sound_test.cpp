@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "audio/audio_capture.h"
@@ -32,15 +34,25 @@ TEST(EngineSoundTest, PlaysWhileTheMainThreadSteersIt) {
   engine.Start();
   EXPECT_TRUE(engine.IsPlaying());
   EXPECT_EQ(SDL_GetAudioDeviceStatus(engine.GetDevice()), SDL_AUDIO_PLAYING);
-  // A race's worth of steering, and the same loop handed over again, while the callback runs.
-  for (int i = 0; i < 60; ++i) {
-    engine.SetRpm(static_cast<int16_t>(1000 + i * 80));
-    engine.SetPeriods(static_cast<int16_t>(600 + i), 610);
-    engine.SetPeriod(static_cast<int16_t>(500 - i), 20);
-    engine.SetVolume(0.5f + i / 200.0f);
+  // A race's worth of steering, and the same loop handed over again, while the callback runs: until
+  // the capture holds a quarter second from it (22050 Hz, two channels, 16 bits), however long a busy
+  // machine keeps the device's thread waiting.
+  const std::string captured = base + ".engine.pcm";
+  const auto rendered = [&] {
+    std::error_code ec;
+    return std::filesystem::exists(captured, ec) && std::filesystem::file_size(captured, ec) >= 22050 && !ec;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int i = 0; i < 60 || (!rendered() && std::chrono::steady_clock::now() < end); ++i) {
+    const int step = i % 60;
+    engine.SetRpm(static_cast<int16_t>(1000 + step * 80));
+    engine.SetPeriods(static_cast<int16_t>(600 + step), 610);
+    engine.SetPeriod(static_cast<int16_t>(500 - step), 20);
+    engine.SetVolume(0.5f + step / 200.0f);
     engine.SetSample(table.at(0));
     SDL_Delay(5);
   }
+  ASSERT_TRUE(rendered()) << "no quarter second of sound reached the capture within 30 s";
   AmigaSample other = table.at(0);
   other.data[0] = 0;
   engine.SetSample(other);

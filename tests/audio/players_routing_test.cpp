@@ -3,6 +3,7 @@
 // its own name, at its own rate.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +39,15 @@ std::vector<uint8_t> AmigaDisk() {
   return writer.Build();
 }
 
+// The samples of a capture file, as far as the tap has written it.
+std::vector<int16_t> Samples(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> samples(bytes.size() / 2);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
 // What the capture tap wrote for each source: rate, channels and the samples.
 struct Captured {
   int rate = 0;
@@ -48,16 +58,16 @@ struct Captured {
 std::map<std::string, Captured> StopCapture() {
   std::map<std::string, Captured> out;
   for (const AudioCaptureFile& f : StopAudioCapture()) {
-    std::ifstream in(f.path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Captured& c = out[f.name];
-    c.rate = f.rate;
-    c.channels = f.channels;
-    c.samples.resize(bytes.size() / 2);
-    std::memcpy(c.samples.data(), bytes.data(), c.samples.size() * 2);
+    out[f.name] = {f.rate, f.channels, Samples(f.path)};
     std::filesystem::remove(f.path);
   }
   return out;
+}
+
+// Samples a second, all channels, that a source hands the tap.
+size_t SamplesPerSecond(const std::string& source) {
+  if (source.rfind("adlib", 0) == 0) return 49716 * 2;
+  return source == "pc_speaker" || source == "amiga_music" ? 44100 : 44100 * 2;
 }
 
 class PlayersRoutingTest : public ::testing::Test {
@@ -89,10 +99,32 @@ class PlayersRoutingTest : public ::testing::Test {
   }
   void TearDown() override { audio_.reset(); }
 
-  static void Wait() { SDL_Delay(250); }
+  void StartCapture(const std::string& name) {
+    base_ = (std::filesystem::path(std::getenv("HOME")) / name).string();
+    StartAudioCapture(base_);
+  }
+  // Whether a quarter second of sound (from a sample louder than 100 on) reaches the capture file of
+  // `source` after what it held at the call, within 30 s: the device has played what the test just
+  // started, however long a busy machine keeps its thread waiting.
+  bool Plays(const std::string& source) const {
+    const std::string path = base_ + "." + source + ".pcm";
+    const size_t from = Samples(path).size();
+    const size_t quarter = SamplesPerSecond(source) / 4;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end; SDL_Delay(10)) {
+      const std::vector<int16_t> s = Samples(path);
+      for (size_t i = from; i < s.size(); ++i) {
+        if (std::abs(s[i]) <= 100) continue;
+        if (s.size() - i >= quarter) return true;
+        break;
+      }
+    }
+    return false;
+  }
 
   DiskAudio driver_;
   std::unique_ptr<AudioManager> audio_;
+  std::string base_;
 };
 
 TEST_F(PlayersRoutingTest, EveryMusicSourcePlaysOnItsOwnDevice) {
@@ -100,14 +132,21 @@ TEST_F(PlayersRoutingTest, EveryMusicSourcePlaysOnItsOwnDevice) {
   EXPECT_TRUE(audio_->HasPcSpeakerMusic());
   EXPECT_TRUE(audio_->HasAdlibMusic());
   EXPECT_TRUE(audio_->HasC64Music());
-  StartAudioCapture((std::filesystem::path(std::getenv("HOME")) / "music").string());
-  for (auto source : {AudioManager::MUSIC_SOURCE_PC_SPEAKER, AudioManager::MUSIC_SOURCE_AMIGA,
-                      AudioManager::MUSIC_SOURCE_ADLIB, AudioManager::MUSIC_SOURCE_C64}) {
-    audio_->SetMusicSource(source, true);
-    Wait();
+  StartCapture("music");
+  const struct {
+    AudioManager::MusicSource source;
+    const char* name;
+  } sources[] = {{AudioManager::MUSIC_SOURCE_PC_SPEAKER, "pc_speaker"},
+                 {AudioManager::MUSIC_SOURCE_AMIGA, "amiga_music"},
+                 {AudioManager::MUSIC_SOURCE_ADLIB, "adlib_music"},
+                 {AudioManager::MUSIC_SOURCE_C64, "c64_music"}};
+  for (const auto& s : sources) {
+    SCOPED_TRACE(s.name);
+    audio_->SetMusicSource(s.source, true);
+    EXPECT_TRUE(Plays(s.name));
     audio_->NextSong();
     audio_->Update();
-    Wait();
+    EXPECT_TRUE(Plays(s.name));
   }
   audio_->StopMusic();
   const std::map<std::string, Captured> captured = StopCapture();
@@ -145,9 +184,9 @@ TEST_F(PlayersRoutingTest, WinPieceAndTitlesOnTheRealPlayers) {
   audio_->ResumeMusic();
   // The PC speaker has no win piece: the Amiga's plays, the source stays.
   audio_->SetMusicSource(AudioManager::MUSIC_SOURCE_PC_SPEAKER, true);
-  StartAudioCapture((std::filesystem::path(std::getenv("HOME")) / "win").string());
+  StartCapture("win");
   audio_->PlayWinPiece();
-  Wait();
+  EXPECT_TRUE(Plays("amiga_music"));
   const std::map<std::string, Captured> captured = StopCapture();
   EXPECT_EQ(audio_->GetMusicSource(), AudioManager::MUSIC_SOURCE_PC_SPEAKER);
   ASSERT_TRUE(captured.count("amiga_music"));
@@ -157,34 +196,37 @@ TEST_F(PlayersRoutingTest, WinPieceAndTitlesOnTheRealPlayers) {
 }
 
 TEST_F(PlayersRoutingTest, EffectsAndEnginesOfEverySource) {
-  StartAudioCapture((std::filesystem::path(std::getenv("HOME")) / "sfx").string());
+  StartCapture("sfx");
+  // The PC speaker's engine plays on its effects' device.
   const struct {
     int effects, engine;
-  } sources[] = {{EFFECTS_SOURCE_PC_SPEAKER, ENGINE_SOURCE_PC_SPEAKER},
-                 {EFFECTS_SOURCE_ADLIB, ENGINE_SOURCE_ADLIB},
-                 {EFFECTS_SOURCE_C64, ENGINE_SOURCE_C64}};
+    const char *effectsName, *engineName;
+  } sources[] = {{EFFECTS_SOURCE_PC_SPEAKER, ENGINE_SOURCE_PC_SPEAKER, "pc_speaker_sfx", "pc_speaker_sfx"},
+                 {EFFECTS_SOURCE_ADLIB, ENGINE_SOURCE_ADLIB, "adlib_sfx", "adlib_engine"},
+                 {EFFECTS_SOURCE_C64, ENGINE_SOURCE_C64, "c64_sfx", "c64_engine"}};
   for (const auto& s : sources) {
+    SCOPED_TRACE(s.effectsName);
     audio_->SetSfxSource(s.effects);
     EXPECT_EQ(audio_->GetSfxSource(), s.effects);
     audio_->PlaySound(SFX_CRASH, 0, 1.0f);
-    Wait();
+    EXPECT_TRUE(Plays(s.effectsName));
     audio_->SetEngineSource(s.engine);
     EXPECT_EQ(audio_->GetEngineSource(), s.engine);
     audio_->SetEngineRpm(3000);
     audio_->StartLoop(0, 1.0f);
-    Wait();
+    EXPECT_TRUE(Plays(s.engineName));
     audio_->SetEngineRpm(5000);
-    Wait();
+    EXPECT_TRUE(Plays(s.engineName));
     audio_->StopLoop(0);
   }
-  // The bay tones and the pump.
+  // The bay tones (the AdLib's on its effects' device) and the pump.
   audio_->SetEngineSource(ENGINE_SOURCE_ADLIB);
   audio_->PulseBayEngine(2, true);
-  Wait();
+  EXPECT_TRUE(Plays("adlib_sfx"));
   audio_->StopPulsedBayEngine();
   audio_->SetSfxSource(EFFECTS_SOURCE_PC_SPEAKER);
   audio_->StartPumpSound();
-  Wait();
+  EXPECT_TRUE(Plays("pc_speaker_sfx"));
   audio_->StopPumpSound();
   const std::map<std::string, Captured> captured = StopCapture();
   for (const char* name : {"pc_speaker_sfx", "adlib_sfx", "adlib_engine", "c64_sfx", "c64_engine"}) {

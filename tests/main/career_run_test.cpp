@@ -42,8 +42,8 @@ class CareerRunTest : public ::testing::Test {
   void Launch() {
     pid = xtest::StartProgram(x, kBin, data, data, {"--hm1"}, data / "stderr.txt");
     window = xtest::WaitForWindow(x, pid);
-    ASSERT_FALSE(window.empty()) << StandardError();
-    ASSERT_EQ(Still().width, 320u) << StandardError();
+    ASSERT_FALSE(window.empty()) << xtest::Report(pid);
+    ASSERT_EQ(Still().width, 320u) << xtest::Report(pid);
   }
   int Close() {
     const int code = xtest::Close(pid);
@@ -90,7 +90,7 @@ class CareerRunTest : public ::testing::Test {
 };
 
 TEST_F(CareerRunTest, ANewCareerSavedFromTheGarageLoadsBackAfterARestart) {
-  Launch();
+  ASSERT_NO_FATAL_FAILURE(Launch());
   Type("Ada");
   Keys("Return");
   Still();
@@ -115,7 +115,7 @@ TEST_F(CareerRunTest, ANewCareerSavedFromTheGarageLoadsBackAfterARestart) {
 
   // A fresh run starts with a car of every model; loading the save gives back the new career's
   // garage, money and car (none yet) alike.
-  Launch();
+  ASSERT_NO_FATAL_FAILURE(Launch());
   Click(183, 170);
   Still();
   Click(90, 40);

@@ -41,8 +41,8 @@ void Press(Scene* scene, const SDL_Rect& r) {
 }
 
 // In the child: the program on the X server with a frame hook that plays the diner and writes what
-// happened to `report`. The name entry that starts a career does not lead on yet, so the hook starts
-// the career at the diner itself (a test-only start).
+// happened to `report`. The hook enters the diner itself (a test-only start), past the scenes the
+// career scripts play, and has every challenge accepted, so no draw decides whether the race starts.
 [[noreturn]] void PlayTheDiner(const std::string& display, const fs::path& report) {
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);

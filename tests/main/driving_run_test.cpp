@@ -1,9 +1,10 @@
-// The real program drives a drag race under X with keys pressed as a player would, reaches the result
-// screen, leaves it and quits cleanly.
+// The real program drives a drag race under X with keys pressed as a player would, shifts through
+// every gear, reaches the result screen, leaves it and quits cleanly.
 //
-// No scene of the game leads to a race yet (the name entry that begins a career is still a stand-in),
-// so the program is started with QW_TEST_START_RACE=drag: right after start-up it sets a $50 drag race
-// pending and enters the driving scene, as the diner's challenge will.
+// Through the diner a race waits on an opponent who comes and accepts by chance, so the program is
+// started with QW_TEST_START_RACE=drag-manual: right after start-up it fits the current car with a
+// 3-speed manual box, sets a $50 drag race pending and enters the driving scene, as a challenge
+// accepted at the diner does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,7 +158,7 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   const fs::path dir = fs::path(std::getenv("HOME")) / "driving-run";
   fs::remove_all(dir);
   fs::create_directories(dir);
-  setenv("QW_TEST_START_RACE", "drag", 1);
+  setenv("QW_TEST_START_RACE", "drag-manual", 1);
   const pid_t pid =
       xtest::StartProgram(x, kBin, CachedSyntheticGameDir(0, false), dir, {"--hm1"}, dir / "err.txt");
   unsetenv("QW_TEST_START_RACE");
@@ -167,12 +168,12 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
     return std::string((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   };
   const std::string window = xtest::WaitForWindow(x, pid);
-  ASSERT_FALSE(window.empty()) << errText();
+  ASSERT_FALSE(window.empty()) << xtest::Report(pid);
   const auto failure = [&] { return xtest::Describe(x, pid, window) + errText(); };
   x.Run("xdotool windowfocus --sync " + window);
   // Held in neutral at the red line an engine blows, and a car that moves before the green light has
   // jumped the start: wait for the race to show and its light to turn, then full throttle, first gear,
-  // and a shift up whenever the tachometer shows 4,500 rpm.
+  // and a shift up whenever the tachometer shows 4,500 rpm, up to the third gear.
   const fs::path png = dir / "window.png";
   const xtest::Shot staging =
       WatchUntil(x, window, png, [](const xtest::Shot& s) { return ShowsGear(s) && PromptPixels(s) > 50; });
@@ -184,10 +185,9 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   const std::vector<bool> neutral = GearLabel(green);
   x.Run("xdotool keydown --window " + window + " Up");
   const int shiftLine = NeedleLineIndex(4500 / 43);
-  // An automatic box shows its drive as one gear and shifts by itself; a shift would let go of it.
-  bool automatic = false;
+  // The gear shown after each shift that changed it, neutral first.
+  std::vector<std::vector<bool>> gears = {neutral};
   bool running = false, over = false;
-  int shifts = 0;
   xtest::Shot last;
   for (const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
        !over && std::chrono::steady_clock::now() < end;) {
@@ -199,17 +199,17 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
     running = running || gear;
     over = running && !gear;
     const std::vector<bool> label = GearLabel(last);
-    const bool inNeutral = label == neutral;
-    if (over || !(inNeutral || (!automatic && TachometerLine(last) >= shiftLine))) continue;
-    // In the top gear the shift does nothing, and the key stays down until the race ends.
+    if (over || gears.size() > 3 || !(label == neutral || TachometerLine(last) >= shiftLine)) continue;
+    // A shift that does nothing keeps the key down until the race ends.
     last = Hold(x, window, "space", png,
                 [&](const xtest::Shot& s) { return GearLabel(s) != label || !ShowsGear(s); });
-    if (GearLabel(last) != label && ShowsGear(last)) ++shifts;
-    automatic = automatic || (!inNeutral && GearLabel(last) == neutral);
+    if (GearLabel(last) != label && ShowsGear(last)) gears.push_back(GearLabel(last));
   }
   x.Run("xdotool keyup --window " + window + " Up");
   ASSERT_TRUE(running) << "the race did not start\n" << failure();
-  EXPECT_GT(shifts, 0) << "no gear was put in";  // a gear shown after a shift
+  // Neutral, first, second and third: four gears, none shown twice.
+  EXPECT_EQ(gears.size(), 4u) << "gears put in with Space: " << gears.size() - 1;
+  EXPECT_EQ(std::set<std::vector<bool>>(gears.begin(), gears.end()).size(), gears.size());
   ASSERT_TRUE(over) << "the race did not end\n" << failure();
   // The screen fades out and in again and shows the result: the run's time after a finish, or the
   // wreck dialog after a bad crash. On a busy machine the fade can pass between two pictures, so the

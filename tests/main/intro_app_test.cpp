@@ -2,6 +2,7 @@
 // without skip_intro the intro plays first, and a key skips it to the name entry.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,19 @@ std::string ReadAll(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Pictures of the window one after another until `done` holds of one or the deadline passes; the
+// last picture taken.
+template <typename Done>
+xtest::Shot WatchUntil(const xtest::XServer& x, const std::string& window, const fs::path& png,
+                       std::chrono::steady_clock::time_point deadline, Done done) {
+  xtest::Shot shot;
+  while (std::chrono::steady_clock::now() < deadline) {
+    shot = Now(x, window, png);
+    if (done(shot)) break;
+  }
+  return shot;
+}
+
 TEST(IntroAppTest, WithoutSkipIntroTheIntroPlaysAndAKeySkipsItToTheNameEntry) {
   for (const char* tool : {"Xvfb", "xdotool", "import"}) {
     if (!xtest::OnPath(tool))
@@ -62,7 +76,7 @@ TEST(IntroAppTest, WithoutSkipIntroTheIntroPlaysAndAKeySkipsItToTheNameEntry) {
   progrun::WriteChildConfig(skipping, "skip_intro=1\n");
   pid_t pid = xtest::StartProgram(x, kBin, skipping, skipping, {"--hm1"}, skipping / "stderr.txt");
   std::string window = xtest::WaitForWindow(x, pid);
-  ASSERT_FALSE(window.empty()) << ReadAll(skipping / "stderr.txt");
+  ASSERT_FALSE(window.empty()) << xtest::Report(pid);
   x.Run("xdotool mousemove --window " + window + " 100 100");
   const xtest::Shot nameEntry = xtest::StillPicture(x, window, skipping / "window.png");
   EXPECT_EQ(xtest::Close(pid), 0);
@@ -71,26 +85,26 @@ TEST(IntroAppTest, WithoutSkipIntroTheIntroPlaysAndAKeySkipsItToTheNameEntry) {
   const fs::path data = Fresh("playing");
   pid = xtest::StartProgram(x, kBin, data, data, {"--hm1"}, data / "stderr.txt");
   window = xtest::WaitForWindow(x, pid);
-  ASSERT_FALSE(window.empty()) << ReadAll(data / "stderr.txt");
+  // The window is taken once it shows more than one colour: the intro, which starts black, is fading
+  // in its first picture. On its own the intro reaches the name entry 24 s after that on its clock,
+  // which never runs ahead of the wall clock (a late frame drops ticks), so a name entry shown within
+  // 15 s is the key's doing.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  ASSERT_FALSE(window.empty()) << xtest::Report(pid);
   x.Run("xdotool mousemove --window " + window + " 100 100");
-  // The intro fades its race picture in over two seconds, then holds it for three. A loaded machine
-  // may take a while to start it, so the window is looked at until it shows a picture, up to 15 s.
-  xtest::Shot intro;
-  for (int waited = 0; waited < 15000; waited += 250) {
-    xtest::Sleep(250);
-    intro = Now(x, window, data / "intro.png");
-    if (intro.width == 320u && !xtest::OneColour(intro.rgba) && Differing(intro, nameEntry) > 0.5) break;
-  }
-  ASSERT_EQ(intro.width, 320u);
-  EXPECT_FALSE(xtest::OneColour(intro.rgba)) << "the intro showed no picture";
-  EXPECT_GT(Differing(intro, nameEntry), 0.5);
+  const auto playing = [&](const xtest::Shot& s) {
+    return s.width == 320u && !xtest::OneColour(s.rgba) && Differing(s, nameEntry) > 0.5;
+  };
+  const xtest::Shot intro = WatchUntil(x, window, data / "intro.png", deadline, playing);
+  ASSERT_TRUE(playing(intro)) << "the intro showed no picture\n" << xtest::Report(pid);
 
   x.Run("xdotool key --window " + window + " space");
-  const xtest::Shot after = xtest::StillPicture(x, window, data / "window.png");
+  const xtest::Shot after = WatchUntil(x, window, data / "window.png", deadline,
+                                       [&](const xtest::Shot& s) { return Differing(s, nameEntry) < 0.01; });
   const int exitCode = xtest::Close(pid);
   const std::string err = ReadAll(data / "stderr.txt");
   EXPECT_EQ(exitCode, 0) << err;
-  EXPECT_LT(Differing(after, nameEntry), 0.01);
+  EXPECT_LT(Differing(after, nameEntry), 0.01) << "no name entry within 15 s of the intro's first picture";
   EXPECT_EQ(err.find("intro library"), std::string::npos) << err;
 }
 

@@ -1,7 +1,7 @@
 // The whole program in this process on synthetic game data, driven through its own main loop by
-// pushed mouse and key events. The name entry that would start a career at the newspaper is still a
-// stand-in, so each run enters its town scene with State::ForceScene from the frame hook, a start
-// only tests use.
+// pushed mouse and key events. Each run enters its town scene with State::ForceScene from the frame
+// hook, a start only tests use: the way there through the name entry and the garage is the career
+// scripts' to play, and each run here starts from the money and car it needs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 // The real program in a window of a private X server (Xvfb), for the tests that look at its window
 // or press its keys.
+#include <errno.h>
 #include <fcntl.h>
 #include <lodepng.h>
 #include <poll.h>
@@ -15,6 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,8 +48,11 @@ class XServer {
       dup2(devnull, 1);
       dup2(devnull, 2);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+      // Left to itself the server resets each time its last client leaves, and a client that
+      // connects during the reset is turned away: a program starting while a test's tool had just
+      // looked at the display would find no X server.
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "640x480x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -55,7 +62,9 @@ class XServer {
     char c;
     while (poll(&p, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
+    if (number.empty()) return;
+    display_ = ":" + number;
+    if (!Serves()) display_.clear();
   }
   ~XServer() {
     if (pid_ <= 0) return;
@@ -65,6 +74,7 @@ class XServer {
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
+  // Empty when the server did not start or served no client.
   const std::string& Display() const { return display_; }
 
   // Runs a command against this display; its standard output. A tool that waits on a window that
@@ -74,9 +84,65 @@ class XServer {
   }
 
  private:
+  // Whether the server serves a client within 30 s; a server that ended is reaped.
+  bool Serves() {
+    static const bool canAsk = OnPath("xdpyinfo");
+    if (!canAsk) return true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+      if (!Run("xdpyinfo >/dev/null 2>&1 && echo served").empty()) return true;
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      Sleep(100);
+    }
+    return false;
+  }
+
   pid_t pid_ = -1;
   std::string display_;
 };
+
+// What became of each program StartProgram started, kept once it has been seen to end: a child can
+// be reaped only once, and the id of a reaped child may go to another process.
+struct Child {
+  std::filesystem::path err;
+  bool ended = false;
+  int status = 0;
+};
+
+inline std::map<pid_t, Child>& Children() {
+  static std::map<pid_t, Child> children;
+  return children;
+}
+
+// Whether the program has ended (reaping it the first time); with `wait`, once it has.
+inline bool Ended(pid_t pid, bool wait = false) {
+  Child& c = Children()[pid];
+  if (c.ended) return true;
+  pid_t got;
+  do {
+    got = waitpid(pid, &c.status, wait ? 0 : WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  c.ended = got == pid;
+  return c.ended;
+}
+
+// "the program runs", or how it ended.
+inline std::string HowItRuns(pid_t pid) {
+  if (!Ended(pid)) return "the program runs";
+  const int status = Children()[pid].status;
+  if (WIFSIGNALED(status)) return "the program was ended by signal " + std::to_string(WTERMSIG(status));
+  return "the program ended with code " + std::to_string(WEXITSTATUS(status));
+}
+
+// For a failing test: how the program runs or ended, and what it wrote to standard error.
+inline std::string Report(pid_t pid) {
+  std::ifstream in(Children()[pid].err);
+  return HowItRuns(pid) + "; its standard error:\n" +
+         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // The program at scale 1 with the arguments on the server's display, the game data in `data`, a
 // fresh preference folder below it, `cwd` as its working directory and its standard error in `err`.
@@ -86,7 +152,10 @@ inline pid_t StartProgram(const XServer& x, const std::string& bin, const std::f
                           const std::filesystem::path& cwd, const std::vector<std::string>& args,
                           const std::filesystem::path& err, bool terminated = false) {
   const pid_t pid = fork();
-  if (pid != 0) return pid;
+  if (pid != 0) {
+    if (pid > 0) Children()[pid] = Child{err};
+    return pid;
+  }
   setenv("DISPLAY", x.Display().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
@@ -150,7 +219,7 @@ inline std::string WaitForWindow(const XServer& x, pid_t pid) {
   std::string window;
   for (int i = 0; i < 600 && window.empty(); ++i) {
     Sleep(200);
-    if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+    if (Ended(pid)) break;
     const std::string found = x.Run("xdotool search --onlyvisible --name Quernwick");
     for (size_t at = 0; at < found.size() && window.empty();) {
       const size_t end = std::min(found.find('\n', at), found.size());
@@ -208,25 +277,19 @@ inline Shot StillPicture(const XServer& x, const std::string& window, const std:
 // For a failing test: whether the program still runs (or how it ended) and whether its window is
 // shown.
 inline std::string Describe(const XServer& x, pid_t pid, const std::string& window) {
-  int status = 0;
-  std::string text;
-  if (waitpid(pid, &status, WNOHANG) != pid) {
-    text = "the program runs";
-  } else if (WIFSIGNALED(status)) {
-    text = "the program was ended by signal " + std::to_string(WTERMSIG(status));
-  } else {
-    text = "the program ended with code " + std::to_string(WEXITSTATUS(status));
-  }
   const std::string state = x.Run("xwininfo -id " + window + " | grep 'Map State'");
-  return text + "; window " + window + ": " + (state.empty() ? "gone\n" : state);
+  return HowItRuns(pid) + "; window " + window + ": " + (state.empty() ? "gone\n" : state);
 }
 
-// Ends the program as a desktop would; its exit status, -1 when it did not exit by itself.
+// Ends the program as a desktop would, unless it has ended already; its exit status, -1 when it did
+// not exit by itself.
 inline int Close(pid_t pid) {
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!Ended(pid)) {
+    kill(pid, SIGTERM);
+    Ended(pid, true);
+  }
+  const Child& c = Children()[pid];
+  return c.ended && WIFEXITED(c.status) ? WEXITSTATUS(c.status) : -1;
 }
 
 }  // namespace xtest

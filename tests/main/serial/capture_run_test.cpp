@@ -72,7 +72,7 @@ TEST(CaptureRunTest, UnderXF5SavesTheWindowsPictureAndF6ARecording) {
   progrun::WriteChildConfig(data, "skip_intro=1\n");
   const pid_t pid = xtest::StartProgram(x, kBin, data, cwd, {"--hm1"}, scratch / "stderr.txt");
   const std::string window = xtest::WaitForWindow(x, pid);
-  ASSERT_FALSE(window.empty());
+  ASSERT_FALSE(window.empty()) << xtest::Report(pid);
   x.Run("xdotool mousemove --window " + window + " 100 100");
   const xtest::Shot still = xtest::StillPicture(x, window, scratch / "window.png");
   ASSERT_EQ(still.width, 320u);
