@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "race/racing.h"
+#include "support/program_run.h"
 #include "support/synthetic_game_data.h"
 #include "support/x_server.h"
 
@@ -158,9 +159,14 @@ TEST(DrivingRunTest, ADragRaceUnderXReachesItsResultScreen) {
   const fs::path dir = fs::path(std::getenv("HOME")) / "driving-run";
   fs::remove_all(dir);
   fs::create_directories(dir);
+  // From the picture that shows 4,500 rpm to the engine blown in first gear (the red line, then its
+  // over-rev ticks) the race runs a fixed number of ticks; at the original speed of 6 ticks a second
+  // instead of the default 12 that is twice the time for a busy machine to take the picture and
+  // press the key.
+  const fs::path data = CachedSyntheticGameDir(0, false);
+  progrun::WriteChildConfig(data, "race_speed=6\n");
   setenv("QW_TEST_START_RACE", "drag-manual", 1);
-  const pid_t pid =
-      xtest::StartProgram(x, kBin, CachedSyntheticGameDir(0, false), dir, {"--hm1"}, dir / "err.txt");
+  const pid_t pid = xtest::StartProgram(x, kBin, data, dir, {"--hm1"}, dir / "err.txt");
   unsetenv("QW_TEST_START_RACE");
   // What the program wrote, for a failure: it may have ended.
   const auto errText = [&] {
