@@ -88,8 +88,8 @@ TEST(IntroAppTest, WithoutSkipIntroTheIntroPlaysAndAKeySkipsItToTheNameEntry) {
   // The window is taken once it shows more than one colour: the intro, which starts black, is fading
   // in its first picture. On its own the intro reaches the name entry 24 s after that on its clock,
   // which never runs ahead of the wall clock (a late frame drops ticks), so a name entry shown within
-  // 15 s is the key's doing.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  // 20 s is the key's doing; the 20 s leave a busy machine room to show the intro and take the key.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   ASSERT_FALSE(window.empty()) << xtest::Report(pid);
   x.Run("xdotool mousemove --window " + window + " 100 100");
   const auto playing = [&](const xtest::Shot& s) {
@@ -104,7 +104,7 @@ TEST(IntroAppTest, WithoutSkipIntroTheIntroPlaysAndAKeySkipsItToTheNameEntry) {
   const int exitCode = xtest::Close(pid);
   const std::string err = ReadAll(data / "stderr.txt");
   EXPECT_EQ(exitCode, 0) << err;
-  EXPECT_LT(Differing(after, nameEntry), 0.01) << "no name entry within 15 s of the intro's first picture";
+  EXPECT_LT(Differing(after, nameEntry), 0.01) << "no name entry within 20 s of the intro's first picture";
   EXPECT_EQ(err.find("intro library"), std::string::npos) << err;
 }
 
