@@ -48,10 +48,14 @@ function(qw_test name dir)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
+  # ctest lists each program's tests when it starts; the sanitizer build of a large test program can
+  # take far longer than CMake's 5 seconds to list them on a busy machine, and a listing that runs out
+  # of time stops ctest before any test runs. Ten minutes, as long as one test may take.
   if(ARG_ENV)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600
       PROPERTIES ENVIRONMENT "${sdl_env}" ENVIRONMENT_MODIFICATION "${ARG_ENV}" RUN_SERIAL ${serial})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${sdl_env}" RUN_SERIAL ${serial})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600
+      PROPERTIES ENVIRONMENT "${sdl_env}" RUN_SERIAL ${serial})
   endif()
 endfunction()
