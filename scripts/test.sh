@@ -28,7 +28,10 @@ seed=${QW_TEST_SEED:-1}
 export QW_TEST_SEED=$seed
 
 # A short pass of every fuzz target, so that a reader that fails on its own seeds never lands.
-QW_FUZZ_BUILD_DIR=${QW_FUZZ_BUILD_DIR:-build-fuzz} QW_FUZZ_BUILD_JOBS="$jobs" QW_FUZZ_SEED="$seed" \
+# libFuzzer takes seed 0 as "draw one": test seed 0 gives it 4294967295 instead, which repeats.
+fuzz_seed=$seed
+[ "$seed" != 0 ] || fuzz_seed=4294967295
+QW_FUZZ_BUILD_DIR=${QW_FUZZ_BUILD_DIR:-build-fuzz} QW_FUZZ_BUILD_JOBS="$jobs" QW_FUZZ_SEED="$fuzz_seed" \
   bash scripts/fuzz.sh "${QW_FUZZ_SECONDS:-4}"
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

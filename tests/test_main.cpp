@@ -1,7 +1,8 @@
 // Test entry: every test runs headless, with HOME and the XDG folders in a fresh temporary folder
 // so that nothing a test writes reaches the user's own configuration, and from a known seed: each
 // test starts the program's random engines (and the C library's generator) from QW_TEST_SEED, or
-// from kDefaultSeed when it is not set, so a run repeats draw for draw. A failing test names its seed.
+// from kDefaultSeed when it is not set, so a run repeats draw for draw. The seed is named when a test
+// program starts and again by a failing test.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -71,6 +72,12 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   const uint32_t seed = TestRunSeed();
+  // Said once at the start too, for a test that crashes or is killed before it can say it; not in a
+  // listing of the tests, which ctest reads.
+  if (!GTEST_FLAG_GET(list_tests)) {
+    std::printf("The tests run from QW_TEST_SEED=%u\n", seed);
+    std::fflush(stdout);
+  }
   // Before anything a test's fixture makes, and for the program's own engines made outside a test;
   // and for the program that a test starts, which reads it too.
   FixEngineSeedsForTest(seed);

@@ -14,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "core/state.h"
 #include "core/window.h"
 #include "data/asset_manager.h"
+#include "data/formats/engine_seed.h"
 #include "data/game_files.h"
 #include "game/save_self_test.h"
 #include "gfx/bitmap.h"
@@ -272,6 +274,13 @@ void RunMainLoop(AspectPresenter& presenter) {
 
 }  // namespace
 
+void TakeTestSeedFromEnvironment() {
+  if (const std::optional<uint32_t> seed = ParseEngineSeed(std::getenv("QW_TEST_SEED"))) {
+    FixEngineSeedsForTest(*seed);
+    FixClockSeedsForTest(*seed);
+  }
+}
+
 void SetMainLoopFrameHook(std::function<void(int frame)> hook) {
   gMainLoopFrameHook = std::move(hook);
 }
@@ -397,6 +406,15 @@ int RunQuernwick(int argc, char** argv) {
     // Asked for by name, the first game is loaded even from damaged or half-copied files, so that the
     // player learns what is wrong with them instead of getting the other game.
     choice.game = 1;
+  }
+  // A game copied half is not offered; a player who meant to play it would otherwise learn nothing.
+  for (int game = 0; game < 2; ++game) {
+    const std::optional<AssetManager::HalfCopiedGame> half = AssetManager::FindHalfCopiedGame(dataDir, game);
+    if (game == choice.game || !half) continue;
+    const char* title = GetGameDef(game).title;
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                "%s is not offered: %s lies in %s without %s (copy it there to play %s)", title,
+                half->present.c_str(), dataDir.string().c_str(), half->missing.c_str(), title);
   }
   const bool dos = choice.dos && AssetManager::HasDosGameFiles(dataDir, choice.game);
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Playing %s, %s version", GetGameDef(choice.game).title,

@@ -5,6 +5,7 @@
 #include "audio/sound_service.h"
 #include "career/career.h"
 #include "data/asset_manager.h"
+#include "data/formats/engine_seed.h"
 #include "race/racing.h"
 #include "race/sim/race_course.h"
 #include "race/sim/race_math.h"
@@ -116,8 +117,9 @@ void Racing::SetupRace() {
                    : grudge     ? static_cast<int>(hmrace::RaceKind::Grudge)
                                 : RaceKindFor(dragRace, game);
   // The game clock, not the wall's: a game driven on its own clock (a replay, a scripted run) gets
-  // the same race again.
-  const uint32_t raceSeed = haveFixedRaceSeed_ ? fixedRaceSeed_ : static_cast<uint32_t>(context_.Now());
+  // the same race again, and so does a program started from a test's seed.
+  const uint32_t raceSeed =
+      haveFixedRaceSeed_ ? fixedRaceSeed_ : ClockSeed(static_cast<uint32_t>(context_.Now()), "race");
   race.Init(trackPlanes, kind, player, rival, raceSeed, againstKing, hmrace::SnapshotRaceOptions());
   race.SetAqueductChannel(aqueductRace ? aqueductChannel : nullptr);
   if (kind == hmrace::RaceKind::Grudge) race.SetStartDelays(110, 110);

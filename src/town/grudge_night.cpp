@@ -12,6 +12,7 @@
 #include "core/scene_ids.h"
 #include "core/state.h"
 #include "data/asset_manager.h"
+#include "data/formats/engine_seed.h"
 #include "data/formats/exe_table_reader.h"
 #include "data/formats/game_text.h"
 #include "gfx/sdl_globals.h"
@@ -119,9 +120,10 @@ void GrudgeNight::Start() {
   progress_ = GrudgeProgress();
   bubble_.reset();
   // From the game clock, not the wall's: a game driven on its own clock (a replay, a scripted run)
-  // draws the same ladder again.
+  // draws the same ladder again, and so does a program started from a test's seed.
   const std::optional<uint32_t>& fixed = StartSeedForTest();
-  hmrace::SeedRandom(random_, (fixed ? *fixed : static_cast<uint32_t>(GetContext().Now())) | 1u);
+  hmrace::SeedRandom(
+      random_, (fixed ? *fixed : ClockSeed(static_cast<uint32_t>(GetContext().Now()), "grudge night")) | 1u);
   opponentCar_ = nullptr;
   opponentFace_ = nullptr;
   slides_ = {};

@@ -1,6 +1,7 @@
 #include "data/formats/engine_seed.h"
 
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ struct Seeds {
   std::optional<uint32_t> fixed;
   uint32_t made = 0;
   std::vector<std::pair<std::mt19937*, std::string>> longLived;
+  std::optional<uint32_t> clockFixed;
+  std::map<std::string, uint32_t> clockDrawn;  // seeds given so far, per stream
 };
 
 Seeds& TheSeeds() {
@@ -67,6 +70,21 @@ void FixEngineSeedsForTest(uint32_t seed) {
   s.fixed = seed;
   s.made = 0;
   for (auto& [engine, name] : s.longLived) engine->seed(LongLivedSeed(seed, name));
+}
+
+uint32_t ClockSeed(uint32_t now, const char* stream) {
+  Seeds& s = TheSeeds();
+  std::lock_guard<std::mutex> hold(s.lock);
+  if (!s.clockFixed) return now;
+  const uint32_t n = s.clockDrawn[stream]++;
+  return Mix((static_cast<uint64_t>(LongLivedSeed(*s.clockFixed, stream)) << 32) | n);
+}
+
+void FixClockSeedsForTest(std::optional<uint32_t> seed) {
+  Seeds& s = TheSeeds();
+  std::lock_guard<std::mutex> hold(s.lock);
+  s.clockFixed = seed;
+  s.clockDrawn.clear();
 }
 
 std::optional<uint32_t> ParseEngineSeed(const char* text) {

@@ -19,5 +19,15 @@ void SeedLongLivedEngine(std::mt19937& engine, const char* name);
 // long-lived engine is seeded again from it.
 void FixEngineSeedsForTest(uint32_t seed);
 
+// A seed that a normal run takes from the game clock, `now`, as the original game did: the race's
+// draws and the grudge night's ladder. Once FixClockSeedsForTest has run, the n-th seed asked for a
+// `stream` is the n-th of a fixed sequence of that stream's instead, so a program started twice from
+// one test seed draws the same races. Main thread only.
+uint32_t ClockSeed(uint32_t now, const char* stream);
+
+// Test seam for a program that a test starts, whose clock follows the wall's: ClockSeed gives each
+// stream's sequence from `seed` (from its start again), or follows the clock again for nothing.
+void FixClockSeedsForTest(std::optional<uint32_t> seed);
+
 // A seed written as a decimal number from 0 to 4294967295 (QW_TEST_SEED); nothing for other text.
 std::optional<uint32_t> ParseEngineSeed(const char* text);

@@ -29,6 +29,25 @@ TEST(EngineSeed, EachTestStartsEveryEngineFromTheRunsSeed) {
   EXPECT_NE(NewEngineSeed(), first);
 }
 
+// The seeds a normal run takes from the clock (the race's, the grudge night's) follow it until a
+// program started by a test fixes them: then each stream repeats its own sequence from the seed.
+TEST(EngineSeed, ClockSeedsFollowTheClockUntilATestFixesThem) {
+  EXPECT_EQ(ClockSeed(1234, "race"), 1234u);
+  FixClockSeedsForTest(7);
+  const uint32_t race[] = {ClockSeed(1234, "race"), ClockSeed(1234, "race")};
+  const uint32_t ladder = ClockSeed(1234, "grudge night");
+  EXPECT_NE(race[0], race[1]);
+  EXPECT_NE(race[0], ladder);
+  FixClockSeedsForTest(7);
+  EXPECT_EQ(ClockSeed(99, "grudge night"), ladder);
+  EXPECT_EQ(ClockSeed(99, "race"), race[0]);
+  EXPECT_EQ(ClockSeed(99, "race"), race[1]);
+  FixClockSeedsForTest(8);
+  EXPECT_NE(ClockSeed(1234, "race"), race[0]);
+  FixClockSeedsForTest(std::nullopt);
+  EXPECT_EQ(ClockSeed(1234, "race"), 1234u);
+}
+
 TEST(EngineSeed, ASeedIsADecimalNumberThatFitsInThirtyTwoBits) {
   const struct {
     const char* text;
