@@ -139,9 +139,10 @@ TEST_F(StateStartUpTest, EachGameStartsACareerFromItsTables) {
   }
 }
 
-// A test starts from the run's seed: started again from it, the career draws the same starting car,
-// cars for sale and opponents, as its start-up lines show.
-TEST_F(StateStartUpTest, ACareerStartedAgainFromTheRunsSeedIsTheSameCareer) {
+// Every random engine of the program takes its seed from one place: with the seeds fixed there to one
+// value, a career started again draws the same starting car, cars for sale and opponents, as its
+// start-up lines show.
+TEST_F(StateStartUpTest, ACareerStartedAgainFromOneFixedSeedIsTheSameCareer) {
   const auto startLines = [&] {
     LogCapture log;
     FixEngineSeedsForTest(TestRunSeed());
