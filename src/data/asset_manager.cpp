@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "audio/audio_manager.h"
@@ -205,8 +206,16 @@ void AssetManager::LoadCarSets() {
       std::string error;
       if (LoadGame(def.game, &error)) continue;
       if (HasAmigaGameFileNames(files_.DataPath(), def.game)) {
-        throw AssetLoadError(std::string(GetGameDef(game_).title) + " takes pictures from the files of " +
-                             error);
+        const char* title = GetGameDef(game_).title;
+        std::string reason = std::string(title) + " takes pictures from the files of " + error;
+        // Both ways on for a player who owns only this game: the lender's copy made whole, or taken away.
+        if (const std::optional<HalfCopiedGame> half = FindHalfCopiedGame(files_.DataPath(), def.game)) {
+          reason += std::string("\nTo play ") + title + ", copy " + half->missing +
+                    " into this folder, or move " + half->present +
+                    " out of it to play without the pictures of " + GetGameDef(def.game).title + ": then " +
+                    ScreensDarkWithoutLender() + ".";
+        }
+        throw AssetLoadError(reason);
       }
       ReportLenderAbsent(def.game);
     } else {
@@ -215,13 +224,16 @@ void AssetManager::LoadCarSets() {
   }
 }
 
-void AssetManager::ReportLenderAbsent(int lender) {
+const char* AssetManager::ScreensDarkWithoutLender() const {
   // Only the second game borrows, from the first. In the DOS version the second game's own DOS
   // pictures stand in for all of them but the name entry's.
-  const char* screens = IsDosArt() ? "the name entry stays dark"
-                                   : "the name entry, the save and load screens, the hall of fame and the "
-                                     "transmission view stay dark, the speech balloons show their text alone "
-                                     "and the calendar does not open";
+  return IsDosArt() ? "the name entry stays dark"
+                    : "the name entry, the save and load screens, the hall of fame and the transmission view "
+                      "stay dark, the speech balloons show their text alone and the calendar does not open";
+}
+
+void AssetManager::ReportLenderAbsent(int lender) {
+  const char* screens = ScreensDarkWithoutLender();
   const GameDef& def = GetGameDef(lender);
   SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
               "%s draws some screens with pictures from the files of %s (%s and %s, or %s), which are not in "

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,13 @@ class AssetManager {
   // A disk image of the game, or its Amiga zip, lies in dir by name, usable or not: a load of the game
   // reads it, and fails on its damage or on the other image's absence rather than on the game's.
   static bool HasAmigaGameFileNames(const std::filesystem::path& dir, int game);
+  // A game copied half: one of its disk images lies loose in dir without the other, and its Amiga zip
+  // is not there. The image there (its name as it lies) and the name of the one missing.
+  struct HalfCopiedGame {
+    std::string present;
+    std::string missing;
+  };
+  static std::optional<HalfCopiedGame> FindHalfCopiedGame(const std::filesystem::path& dir, int game);
   // The game's Amiga files and its DOS data (loose LIB1 and data file, or the data file in the DOS zip).
   static bool HasDosGameFiles(const std::filesystem::path& dir, int game);
   // dir holds the Amiga files of at least one game; logs a warning when it does not.
@@ -254,6 +262,8 @@ class AssetManager {
   // Warns once that the files of `lender`, whose pictures the running game draws some screens with,
   // are not there, and keeps the picture cache from reporting each of those pictures.
   void ReportLenderAbsent(int lender);
+  // The screens of the game played that stay dark without the pictures of the game that lends them.
+  const char* ScreensDarkWithoutLender() const;
 
   bool dos_ = false;
   int game_ = 0;

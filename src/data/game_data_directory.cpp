@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -59,6 +60,16 @@ bool AssetManager::HasAmigaGameFileNames(const fs::path& dir, int game) {
     if (!FindGameFile(dir, name).empty()) return true;
   }
   return false;
+}
+
+std::optional<AssetManager::HalfCopiedGame> AssetManager::FindHalfCopiedGame(const fs::path& dir, int game) {
+  const GameDef& def = GetGameDef(game);
+  if (!FindGameFile(dir, def.zip).empty()) return std::nullopt;
+  const fs::path disk1 = FindGameFile(dir, kDiskImageNames[def.disk1]);
+  const fs::path disk2 = FindGameFile(dir, kDiskImageNames[def.disk2]);
+  if (disk1.empty() == disk2.empty()) return std::nullopt;
+  if (disk1.empty()) return HalfCopiedGame{disk2.filename().string(), kDiskImageNames[def.disk1]};
+  return HalfCopiedGame{disk1.filename().string(), kDiskImageNames[def.disk2]};
 }
 
 bool AssetManager::HasDosGameFiles(const fs::path& dir, int game) {

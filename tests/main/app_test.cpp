@@ -391,8 +391,14 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
 
   const std::string damage = "Hollowmere: hm1amiga.zip is damaged: not a zip archive, or cut short\n";
   const std::string half = "Hollowmere: HM1AMIGA_DISK2.adf is missing\n";
-  // The second game draws its name entry and save screens with the first game's pictures.
+  // The second game draws its name entry and save screens with the first game's pictures. A player
+  // who has only the second game is told how to play it.
   const std::string lent = "Hollowmere 2 takes pictures from the files of ";
+  const std::string waysOn =
+      "To play Hollowmere 2, copy HM1AMIGA_DISK2.adf into this folder, or move HM1AMIGA_DISK1.adf out of it "
+      "to play without the pictures of Hollowmere: then the name entry, the save and load screens, the hall "
+      "of fame and the transmission view stay dark, the speech balloons show their text alone and the "
+      "calendar does not open.\n";
   const struct {
     const fs::path& data;
     const char* flag;  // --mute: no game asked for
@@ -402,8 +408,8 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
       {damagedZip, "--hm2", lent + damage},
       {damagedZip, "--mute", lent + damage},
       {halfFirst, "--hm1", half},
-      {halfFirst, "--hm2", lent + half},
-      {halfFirst, "--mute", lent + half},
+      {halfFirst, "--hm2", lent + half + waysOn},
+      {halfFirst, "--mute", lent + half + waysOn},
       {halfSecond, "--hm2", "Hollowmere 2: HM2AMIGA_DISK2.adf is missing\n"},
   };
   for (const auto& c : cases) {
@@ -420,6 +426,25 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
               std::string::npos)
         << r.output;
   }
+}
+
+// The other game is played, and the one copied half is not offered: the log says which image is
+// missing, and where.
+TEST(AppTest, AGameCopiedHalfIsNamedWhenTheOtherIsPlayed) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(std::getenv("HOME")) / "second-copied-half";
+  WriteSyntheticGame(data, 0, true);
+  WriteSyntheticGame(data, 1, false);
+  fs::remove(data / SyntheticDiskName(1, 2));
+  const std::string warning = "Hollowmere 2 is not offered: HM2AMIGA_DISK1.adf lies in " + data.string() +
+                              " without HM2AMIGA_DISK2.adf (copy it there to play Hollowmere 2)\n";
+  const RunResult r = StartAndClose(data, "--mute", [&] {
+    return FileText(data / "stderr.txt").find("is not offered") != std::string::npos;
+  });
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Occurrences(r.output, warning), 1) << r.output;
+  // Nothing else is wrong but the search for the folder, which comes on it last.
+  EXPECT_EQ(Occurrences(r.output, "WARN: ") - Occurrences(r.output, "WARN: ValidateGamePath"), 1) << r.output;
 }
 
 TEST(AppTest, ATerminationSignalEndsAFailedStartWithCode1WithoutWaitingOnTheErrorBox) {
