@@ -85,6 +85,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "career/calendar.h"
@@ -536,17 +537,45 @@ class Player {
     return list.empty() ? "(none)" : list;
   }
 
-  // The end of the last race, for a failure message: both cars' end flags and the result's text.
+  // One car's end flags in words, with their value. The flag named Finished marks the car that lost:
+  // the one behind at the line once the player has stopped, or the player who ran into the opponent
+  // or was caught.
+  static std::string EndFlagWords(uint16_t flags) {
+    static const std::pair<uint16_t, const char*> kWords[] = {
+        {hmrace::EndFlag::Finished, "lost"},
+        {hmrace::EndFlag::HitOpponent, "ran into the opponent"},
+        {hmrace::EndFlag::EngineBlown, "engine blown"},
+        {hmrace::EndFlag::TireBlown, "tire blown"},
+        {hmrace::EndFlag::TransmissionDropped, "transmission dropped"},
+        {hmrace::EndFlag::Crashed, "crashed"},
+        {hmrace::EndFlag::Busted, "caught by the police"},
+        {hmrace::EndFlag::JumpedStart, "jumped the start"},
+        {hmrace::EndFlag::LeftLane, "left the lane"},
+        {hmrace::EndFlag::GaveUp, "gave up"},
+    };
+    std::string words;
+    for (const auto& [flag, word] : kWords)
+      if (flags & flag) words += (words.empty() ? "" : ", ") + std::string(word);
+    char value[16];
+    std::snprintf(value, sizeof value, "0x%04x", flags);
+    return (words.empty() ? "nothing" : words) + " (" + value + ")";
+  }
+
+  // The end of the last race, for a failure message: who crossed the line first, what ended each car
+  // and the result's text.
   static std::string RaceSummary(Driving& driving) {
-    char flags[64] = "";
+    std::string summary;
     if (Racing* racing = driving.GetRacing()) {
-      hmrace::RaceState& race = racing->GetRaceState();
-      std::snprintf(flags, sizeof flags, "; end flags 0x%04x, the opponent's 0x%04x",
-                    race.PlayerCar().endFlags, race.OpponentCar().endFlags);
+      const hmrace::RaceState& race = racing->GetRaceState();
+      summary = !race.finishDecided ? "; neither car reached the line"
+                : race.playerAhead  ? "; the player crossed the line first"
+                                    : "; the opponent crossed the line first";
+      summary += "; the player's car: " + EndFlagWords(race.PlayerCar().endFlags) +
+                 "; the opponent's: " + EndFlagWords(race.OpponentCar().endFlags);
     }
     std::string text = driving.GetResultMessage().text;
     std::replace(text.begin(), text.end(), '\n', ' ');
-    return flags + std::string("; \"") + text + "\"";
+    return summary + "; \"" + text + "\"";
   }
 
   // Puts the scripted player at the wheel, then waits for the race's result screen.
