@@ -230,16 +230,15 @@ int PlaceSecondGameDosRow(const RoadsideRow& r, uint32_t mask, RoadsideCall* cal
       plain(1, r.leftEdge, 1);
   }
   if ((L & B::BuildingEnd) && road2) rocks(r.leftEdge, 1);
-  if (!town) {
-    if (L & B::Object40) cap(10, r.leftOuter, -1);
-    if (L & B::Object80) cap(road2 ? 22 : 11, r.leftOuter, -1);
-    if (R & B::Object40) cap(10, r.rightOuter, 1);
-    if (R & B::Object80) cap(road2 ? 22 : 11, r.rightOuter + ((r.rightOuter - r.rightEdge) >> 1), 1);
-  } else {
+  // Unlike the first game's, the second game's Object80 shapes stand in the town too, as in its mirror.
+  if ((L & B::Object40) && !town) cap(10, r.leftOuter, -1);
+  if (L & B::Object80) cap(road2 ? 22 : 11, r.leftOuter, -1);
+  if ((R & B::Object40) && !town) cap(10, r.rightOuter, 1);
+  if (R & B::Object80) cap(road2 ? 22 : 11, r.rightOuter + ((r.rightOuter - r.rightEdge) >> 1), 1);
+  if (town) {
     if (L & B::Object40) out.Shape(2, r.leftEdge, r.y, ShapeSize(r.row, 7), 1);
     if (R & B::Object40) out.Shape(2, r.rightEdge, r.y, ShapeSize(r.row, 7), -1);
-  }
-  if (!town) {
+  } else {
     if (L & B::BuildingFront) plain(7, r.leftEdge - 2, -1);
     if (L & B::BuildingUpper) plain(8, r.leftEdge - 2, -1);
     if (R & B::BuildingFront) plain(7, r.rightEdge + 2, 1);

@@ -87,6 +87,12 @@ TEST(RoadsidePlacement, EachPlaneBitPlacesItsKindAtItsColumnAndFacing) {
        F::City,
        {{S, 2, 100, 1, 4}, {S, 2, 220, -1, 4}},
        {{S, 2, 100, 1, 4}, {S, 2, 220, -1, 4}}},
+      {"town 80 before town 40",
+       B::Object40 | B::Object80,
+       B::Object40 | B::Object80,
+       F::City,
+       {{S, 2, 100, 1, 4}, {S, 2, 220, -1, 4}},
+       {{S, 22, 80, -1, Z}, {S, 22, 250, 1, Z}, {S, 2, 100, 1, 4}, {S, 2, 220, -1, 4}}},
       {"rocks",
        B::BuildingEnd,
        B::BuildingEnd,
@@ -109,6 +115,12 @@ TEST(RoadsidePlacement, RaceKindsTownAndRowsSwitchRulesOff) {
   // Cross streets draw nothing in the first game, and in the second game only in the town.
   EXPECT_EQ(PlaceFirstGameDosRow(Row(B::Object800, 0, F::Side), calls, kMaxRoadsideCalls), 0);
   EXPECT_EQ(PlaceSecondGameDosRow(Row(B::Object800, 0, F::City | F::Side), 0, calls, kMaxRoadsideCalls), 0);
+  // The second game's town Object80 off its road race is kind 11, capped like the others.
+  RoadsideRow town80 = Row(B::Object80, 0, F::City);
+  town80.y = 100;
+  ASSERT_EQ(PlaceSecondGameDosRow(town80, 0, calls, kMaxRoadsideCalls), 1);
+  EXPECT_EQ(calls[0].kind, 11);
+  EXPECT_EQ(calls[0].y, 87);
   // Rows outside 1..10.
   EXPECT_EQ(PlaceFirstGameDosRow(Row(B::Object800, 0, 0, 11), calls, kMaxRoadsideCalls), 0);
   EXPECT_EQ(PlaceSecondGameDosRow(Row(B::Object800, 0, 0, 0), 0, calls, kMaxRoadsideCalls), 0);
