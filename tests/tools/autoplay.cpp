@@ -562,7 +562,7 @@ class Player {
   }
 
   // The end of the last race, for a failure message: who crossed the line first, what ended each car
-  // and the result's text.
+  // and the result's text when there is one.
   static std::string RaceSummary(Driving& driving) {
     std::string summary;
     if (Racing* racing = driving.GetRacing()) {
@@ -575,7 +575,7 @@ class Player {
     }
     std::string text = driving.GetResultMessage().text;
     std::replace(text.begin(), text.end(), '\n', ' ');
-    return summary + "; \"" + text + "\"";
+    return text.empty() ? summary : summary + "; \"" + text + "\"";
   }
 
   // Puts the scripted player at the wheel, then waits for the race's result screen.

@@ -13,6 +13,19 @@
 
 #include "support/synthetic_game_data.h"
 
+namespace {
+
+const char kUsage[] =
+    "Usage: make-test-gamedata DIR [--zip] [--hm1] [--hm2] [--dos]\n"
+    "Writes a synthetic game data directory DIR: the Amiga version of both games, or of the one named.\n"
+    "  --zip  the games' zip archives instead of loose disk images and files\n"
+    "  --hm1  the first game\n"
+    "  --hm2  the second game\n"
+    "  --dos  also the DOS versions and the special edition's cars; loose DOS files are written for\n"
+    "         one game at a time, so give --hm1 or --hm2 with it, or --zip\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string dir;
   bool zipped = false;
@@ -20,6 +33,10 @@ int main(int argc, char** argv) {
   bool wanted[2] = {false, false};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     if (arg == "--zip") {
       zipped = true;
     } else if (arg == "--hm1") {
