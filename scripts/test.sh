@@ -4,6 +4,19 @@
 # test headless. CI runs exactly this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Every draw of chance in the tests starts from one seed, so that a run gives the same verdict
+# again: the tests' random engines, the fuzzers' and the soak's. QW_TEST_SEED=<n> runs from another,
+# a decimal number from 0 to 4294967295 as the programs read it, leading zeros and all ("00" is 0);
+# it is handed on as that number. Other text is refused before anything is built.
+seed=${QW_TEST_SEED:-1}
+if ! [[ $seed =~ ^0*([0-9]{1,10})$ ]] || [ "$((10#${BASH_REMATCH[1]}))" -gt 4294967295 ]; then
+  echo "QW_TEST_SEED=$seed is not a number from 0 to 4294967295" >&2
+  exit 2
+fi
+seed=$((10#${BASH_REMATCH[1]}))
+export QW_TEST_SEED=$seed
+
 bash scripts/install-deps.sh
 
 # Formatting is part of the build: code clang-format would change fails.
@@ -22,15 +35,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-# Every draw of chance in the tests starts from one seed, so that a run gives the same verdict
-# again: the tests' random engines, the fuzzers' and the soak's. QW_TEST_SEED=<n> runs from another.
-seed=${QW_TEST_SEED:-1}
-export QW_TEST_SEED=$seed
-
 # A short pass of every fuzz target, so that a reader that fails on its own seeds never lands.
 # libFuzzer takes seed 0 as "draw one": test seed 0 gives it 4294967295 instead, which repeats.
 fuzz_seed=$seed
-[ "$seed" != 0 ] || fuzz_seed=4294967295
+[ "$seed" -ne 0 ] || fuzz_seed=4294967295
 QW_FUZZ_BUILD_DIR=${QW_FUZZ_BUILD_DIR:-build-fuzz} QW_FUZZ_BUILD_JOBS="$jobs" QW_FUZZ_SEED="$fuzz_seed" \
   bash scripts/fuzz.sh "${QW_FUZZ_SECONDS:-4}"
 

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "career/career.h"
 #include "career/race_type.h"
 #include "data/asset_manager.h"
+#include "data/formats/engine_seed.h"
 #include "support/pure/amiga_exe_builder.h"
 #include "town/town_state_env.h"
 #include "ui/bubble.h"
@@ -158,6 +161,28 @@ TEST_F(GrudgeNightTest, AFixedStartSeedDrawsTheSameLadderAtAnyMoment) {
     EXPECT_EQ(WonLadderLevels(state, night), fixed) << n;
   }
   GrudgeNight::SetStartSeedForTest(std::nullopt);
+}
+
+// A program started from a test's seed, whose game clock follows the wall's, draws its nights'
+// ladders from the seed: its first and second nights draw the same two ladders whenever they begin,
+// and another seed draws others.
+TEST_F(GrudgeNightTest, AProgramStartedFromATestSeedDrawsItsLaddersFromTheSeed) {
+  Start(1);
+  state.GetAssetManager().GetExeData(1) = NightExe("STAGE %d");
+  GrudgeNight* night = state.GetGrudgeNight();
+  // The first two nights of a program started from `seed`, the first at `start`.
+  const auto nights = [&](uint32_t seed, uint32_t start) {
+    FixClockSeedsForTest(seed);
+    gameNow = start;
+    const std::string first = WonLadderLevels(state, night);
+    gameNow += 60000;
+    return std::make_pair(first, WonLadderLevels(state, night));
+  };
+  const std::pair<std::string, std::string> seven = nights(7, 1000);
+  EXPECT_NE(seven.first, seven.second) << "the second night drew the first one's ladder again";
+  for (const uint32_t start : {5000u, 123457u}) EXPECT_EQ(nights(7, start), seven) << start;
+  EXPECT_NE(nights(8, 1000).first, seven.first);
+  FixClockSeedsForTest(std::nullopt);
 }
 
 TEST_F(GrudgeNightTest, OutOfTheNightTexts) {
