@@ -69,7 +69,7 @@ void AssetManager::Init(const std::filesystem::path& dataDir, bool mute, int gam
     InitAudio(mute);
     LoadSettings();
   } catch (const AssetLoadError& e) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize asset manager: %s", e.what());
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize asset manager: %s", e.what());
     throw;
   }
 }
@@ -84,7 +84,7 @@ void AssetManager::ReadAssets() {
     LoadDosDecals();
     LoadCarSets();
   } catch (const std::exception& e) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to read assets: %s", e.what());
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Failed to read assets: %s", e.what());
     throw;
   }
 }

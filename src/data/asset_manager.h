@@ -72,6 +72,9 @@ class AssetManager {
     std::string missing;
   };
   static std::optional<HalfCopiedGame> FindHalfCopiedGame(const std::filesystem::path& dir, int game);
+  // The game copied half from whose files the game borrows pictures (the first game's, for the second):
+  // a start of the game is refused then, with the ways on.
+  static std::optional<HalfCopiedGame> FindHalfCopiedLender(const std::filesystem::path& dir, int game);
   // The game's Amiga files and its DOS data (loose LIB1 and data file, or the data file in the DOS zip).
   static bool HasDosGameFiles(const std::filesystem::path& dir, int game);
   // dir holds the Amiga files of at least one game; logs a warning when it does not.
@@ -101,7 +104,7 @@ class AssetManager {
   void Init(const std::filesystem::path& dataDir, bool mute, int game, bool dos);
   // Decodes every picture of the running game, then loads the DOS art, the decal sheet, the mouse
   // pointers, the DOS decals and the car sets. Any exception is logged as "Failed to read assets: %s"
-  // and thrown on.
+  // (below warning priority: start-up reports it) and thrown on.
   void ReadAssets();
 
   // Loads the game's Amiga files once; true at once when already loaded. On failure false with

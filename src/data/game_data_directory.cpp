@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "career/car_set_def.h"
 #include "data/asset_manager.h"
 #include "data/find_game_file.h"
 #include "data/formats/zip_member.h"
@@ -70,6 +71,16 @@ std::optional<AssetManager::HalfCopiedGame> AssetManager::FindHalfCopiedGame(con
   if (disk1.empty() == disk2.empty()) return std::nullopt;
   if (disk1.empty()) return HalfCopiedGame{disk2.filename().string(), kDiskImageNames[def.disk1]};
   return HalfCopiedGame{disk1.filename().string(), kDiskImageNames[def.disk2]};
+}
+
+std::optional<AssetManager::HalfCopiedGame> AssetManager::FindHalfCopiedLender(const fs::path& dir,
+                                                                               int game) {
+  for (const CarSetDef& def : GetCarSetDefs()) {
+    // A set of another game's own files is drawn from that game's disk images.
+    if (!def.archive.empty() || !def.IsUsableWith(game) || def.IsBuiltInFor(game)) continue;
+    if (std::optional<HalfCopiedGame> half = FindHalfCopiedGame(dir, def.game)) return half;
+  }
+  return std::nullopt;
 }
 
 bool AssetManager::HasDosGameFiles(const fs::path& dir, int game) {

@@ -41,6 +41,7 @@
 #include "main/app_icon.h"
 #include "main/options.h"
 #include "main/steam_deck.h"
+#include "main/text_wrap.h"
 #include "ui/dialog.h"
 #include "ui/game_picker.h"
 #include "ui/on_screen_keyboard.h"
@@ -112,9 +113,13 @@ extern "C" void TieBoxToParent() {
 // Tells the player why the game did not start: the folder, the reason (which file and what is wrong
 // with it) and how to choose another folder; on standard error always, and in a message box when
 // there is a display to show it on.
+// Broken into lines of 80 columns, a terminal's width: in the box, whose width follows its longest
+// line, that is some 600 pixels of SDL's font, which fits the smallest screen the game is played on.
 void ReportStartFailure(const std::filesystem::path& dataDir, const char* reason) {
-  const std::string text = "The game could not be started from the folder\n  " + dataDir.string() + "\n" +
-                           reason + "\nTo choose another folder, start the program as: quernwick -config\n";
+  const std::string text =
+      WrapLines("The game could not be started from the folder\n  " + dataDir.string() + "\n" + reason +
+                    "\nTo choose another folder, start the program as: quernwick -config\n",
+                80);
   std::fputs(text.c_str(), stderr);
   // The dummy and offscreen drivers have no display; asked anyway, SDL may open a box on an X
   // display of the environment and wait there for a click.
@@ -138,8 +143,12 @@ void ReportStartFailure(const std::filesystem::path& dataDir, const char* reason
   }
   static const bool tied = pthread_atfork(nullptr, nullptr, TieBoxToParent) == 0;
   gBoxParent = tied ? getpid() : 0;
+  // Over a window SDL's X11 box stands at twice the window's distance from the screen's corner, with
+  // its right end off the screen when it is wider than the window. The window shows nothing yet: it
+  // goes, and the box stands in the middle of the screen.
+  if (gWindow) SDL_HideWindow(gWindow);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quernwick: the game files cannot be used", text.c_str(),
-                           gWindow);
+                           nullptr);
   gBoxParent = 0;
   sigaction(SIGTERM, &oldTerm, nullptr);
   sigaction(SIGINT, &oldInt, nullptr);
@@ -394,6 +403,13 @@ int RunQuernwick(int argc, char** argv) {
     if (AssetManager::HasAmigaGameFiles(dataDir, game)) choices.push_back({game, false});
     if (AssetManager::HasDosGameFiles(dataDir, game)) choices.push_back({game, true});
   }
+  // A game whose start is refused for the files of the game it borrows pictures from is not offered;
+  // with nothing left to offer, the start below ends with that refusal.
+  choices.erase(std::remove_if(choices.begin(), choices.end(),
+                               [&](const GameChoice& c) {
+                                 return AssetManager::FindHalfCopiedLender(dataDir, c.game).has_value();
+                               }),
+                choices.end());
   GameChoice choice{opt.game, opt.dos};
   if (!opt.gameGiven && !opt.selfTest && choices.size() >= 2) {
     if (!RunGamePicker(gRenderer, choices, &choice)) {
@@ -406,11 +422,19 @@ int RunQuernwick(int argc, char** argv) {
     // Asked for by name, the first game is loaded even from damaged or half-copied files, so that the
     // player learns what is wrong with them instead of getting the other game.
     choice.game = 1;
+    if (opt.gameGiven) {
+      const GameDef& first = GetGameDef(0);
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s is not in %s (%s and %s, or %s): playing %s instead",
+                  first.title, dataDir.string().c_str(), kDiskImageNames[first.disk1],
+                  kDiskImageNames[first.disk2], first.zip, GetGameDef(1).title);
+    }
   }
   // A game copied half is not offered; a player who meant to play it would otherwise learn nothing.
+  // When the game played borrows its pictures, its start fails on them, and the report says so.
+  const bool lenderRefuses = AssetManager::FindHalfCopiedLender(dataDir, choice.game).has_value();
   for (int game = 0; game < 2; ++game) {
     const std::optional<AssetManager::HalfCopiedGame> half = AssetManager::FindHalfCopiedGame(dataDir, game);
-    if (game == choice.game || !half) continue;
+    if (game == choice.game || !half || lenderRefuses) continue;
     const char* title = GetGameDef(game).title;
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                 "%s is not offered: %s lies in %s without %s (copy it there to play %s)", title,
@@ -447,7 +471,8 @@ int RunQuernwick(int argc, char** argv) {
       return passed ? 0 : 1;
     }
   } catch (const std::exception& ex) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize game state: %s", ex.what());
+    // Below the log's warning priority: the report says it to the player, once.
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Failed to initialize game state: %s", ex.what());
     ReportStartFailure(dataDir, ex.what());
     ShutdownSdl(audioOpen);
     return 1;

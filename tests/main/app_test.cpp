@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -372,6 +373,29 @@ TEST(AppTest, ATruncatedImageEndsStartUpWithCode1AndTellsThePlayerWhatToDo) {
       << errText;
 }
 
+// The text with its words set apart by one space each, wherever its lines were broken.
+std::string Words(const std::string& text) {
+  std::string words;
+  for (size_t at = text.find_first_not_of(" \n"); at != std::string::npos;
+       at = text.find_first_not_of(" \n", at)) {
+    const size_t end = text.find_first_of(" \n", at);
+    words += (words.empty() ? "" : " ") + text.substr(at, end - at);
+    at = end;
+  }
+  return words;
+}
+
+// The lines of the text longer than the columns.
+std::vector<std::string> LinesLongerThan(const std::string& text, size_t columns) {
+  std::vector<std::string> longer;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (end - at > columns) longer.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return longer;
+}
+
 TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPictures) {
   namespace fs = std::filesystem;
   const fs::path home = fs::path(std::getenv("HOME"));
@@ -388,6 +412,13 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
   WriteSyntheticGame(halfSecond, 0, true);
   WriteSyntheticGame(halfSecond, 1, false);
   fs::remove(halfSecond / SyntheticDiskName(1, 2));
+  // The second game in both versions is not offered beside the first game copied half: the start goes
+  // straight to the refusal instead of a picker whose every choice ends in it.
+  const fs::path halfFirstDos = home / "half-first-copy-dos";
+  WriteSyntheticGame(halfFirstDos, 0, false);
+  WriteSyntheticGame(halfFirstDos, 1, false);
+  WriteSyntheticDosGame(halfFirstDos, 1, false);
+  fs::remove(halfFirstDos / SyntheticDiskName(0, 2));
 
   const std::string damage = "Hollowmere: hm1amiga.zip is damaged: not a zip archive, or cut short\n";
   const std::string half = "Hollowmere: HM1AMIGA_DISK2.adf is missing\n";
@@ -411,6 +442,7 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
       {halfFirst, "--hm2", lent + half + waysOn},
       {halfFirst, "--mute", lent + half + waysOn},
       {halfSecond, "--hm2", "Hollowmere 2: HM2AMIGA_DISK2.adf is missing\n"},
+      {halfFirstDos, "--mute", lent + half + waysOn},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data.filename().string() + " " + c.flag);
@@ -421,30 +453,55 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
              log.find("which are not in") != std::string::npos;
     });
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("The game could not be started from the folder\n  " + c.data.string() + "\n" +
-                            c.reason + "To choose another folder, start the program as: quernwick -config\n"),
-              std::string::npos)
-        << r.output;
+    // Said once, in lines that a terminal and a message box on a small screen show whole.
+    const std::string report = "The game could not be started from the folder\n  " + c.data.string() + "\n" +
+                               c.reason +
+                               "To choose another folder, start the program as: quernwick -config\n";
+    const size_t from = r.output.find("The game could not be started");
+    const size_t to = r.output.find("quernwick -config\n", from);
+    ASSERT_NE(to, std::string::npos) << r.output;
+    EXPECT_EQ(Words(r.output.substr(from, to - from + 18)), Words(report)) << r.output;
+    EXPECT_EQ(LinesLongerThan(r.output.substr(from, to - from), 80), std::vector<std::string>{}) << r.output;
+    EXPECT_EQ(Occurrences(Words(r.output), Words(c.reason)), 1) << r.output;
+    EXPECT_EQ(Occurrences(r.output, "is not offered"), 0) << r.output;
   }
 }
 
-// The other game is played, and the one copied half is not offered: the log says which image is
-// missing, and where.
-TEST(AppTest, AGameCopiedHalfIsNamedWhenTheOtherIsPlayed) {
+// The other game is played than the one copied half, or than the one asked for that is not there:
+// one warning says which game is not played and why.
+TEST(AppTest, AGameCopiedHalfOrAskedForAndAbsentIsNamedWhenTheOtherIsPlayed) {
   namespace fs = std::filesystem;
-  const fs::path data = fs::path(std::getenv("HOME")) / "second-copied-half";
-  WriteSyntheticGame(data, 0, true);
-  WriteSyntheticGame(data, 1, false);
-  fs::remove(data / SyntheticDiskName(1, 2));
-  const std::string warning = "Hollowmere 2 is not offered: HM2AMIGA_DISK1.adf lies in " + data.string() +
-                              " without HM2AMIGA_DISK2.adf (copy it there to play Hollowmere 2)\n";
-  const RunResult r = StartAndClose(data, "--mute", [&] {
-    return FileText(data / "stderr.txt").find("is not offered") != std::string::npos;
-  });
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(Occurrences(r.output, warning), 1) << r.output;
-  // Nothing else is wrong but the search for the folder, which comes on it last.
-  EXPECT_EQ(Occurrences(r.output, "WARN: ") - Occurrences(r.output, "WARN: ValidateGamePath"), 1) << r.output;
+  const fs::path halfSecond = fs::path(std::getenv("HOME")) / "second-copied-half";
+  WriteSyntheticGame(halfSecond, 0, true);
+  WriteSyntheticGame(halfSecond, 1, false);
+  fs::remove(halfSecond / SyntheticDiskName(1, 2));
+  const fs::path secondOnly = fs::path(std::getenv("HOME")) / "second-only";
+  WriteSyntheticGame(secondOnly, 1, true);
+  const struct {
+    const fs::path& data;
+    const char* flag;
+    std::string warning;
+    int warnings;  // in all, but the search for the folder's, which comes on it last
+  } cases[] = {
+      {halfSecond, "--mute",
+       "Hollowmere 2 is not offered: HM2AMIGA_DISK1.adf lies in " + halfSecond.string() +
+           " without HM2AMIGA_DISK2.adf (copy it there to play Hollowmere 2)\n",
+       1},
+      // The second game also says which of its screens stay dark without the first game's pictures.
+      {secondOnly, "--hm1",
+       "Hollowmere is not in " + secondOnly.string() +
+           " (HM1AMIGA_DISK1.adf and HM1AMIGA_DISK2.adf, or hm1amiga.zip): playing Hollowmere 2 instead\n",
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data.filename().string() + " " + c.flag);
+    const RunResult r = StartAndClose(
+        c.data, c.flag, [&] { return FileText(c.data / "stderr.txt").find(c.warning) != std::string::npos; });
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Occurrences(r.output, c.warning), 1) << r.output;
+    EXPECT_EQ(Occurrences(r.output, "WARN: ") - Occurrences(r.output, "WARN: ValidateGamePath"), c.warnings)
+        << r.output;
+  }
 }
 
 TEST(AppTest, ATerminationSignalEndsAFailedStartWithCode1WithoutWaitingOnTheErrorBox) {
@@ -501,6 +558,44 @@ TEST(AppTest, ATerminationSignalEndsAFailedStartWithCode1WithoutWaitingOnTheErro
     }
     EXPECT_FALSE(box) << "the box stayed";
   }
+}
+
+// The box names the missing image and both ways on, a sentence of some 300 characters: it stands in
+// lines, so that the box fits a screen 1,024 pixels wide, and on the screen, so that the player can
+// read every word.
+TEST(AppTest, TheRefusalBoxStandsWholeOnAScreen1024PixelsWide) {
+  namespace fs = std::filesystem;
+  for (const char* tool : {"Xvfb", "xwininfo"}) {
+    if (!xtest::OnPath(tool))
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+  }
+  xtest::XServer x;
+  ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+  const fs::path data = fs::path(std::getenv("HOME")) / "half-first-under-x";
+  WriteSyntheticGame(data, 0, false);
+  WriteSyntheticGame(data, 1, true);
+  fs::remove(data / SyntheticDiskName(0, 2));
+  const fs::path err = data / "stderr.txt";
+  const pid_t pid = xtest::StartProgram(x, kBin, data, data, {"--hm2"}, err);
+  // The box's line in the tree ends with its place: ... 590x232+25+82  +25+82 (or +-495+82)
+  std::string place;
+  for (int i = 0; i < 1200 && place.empty() && !xtest::Ended(pid); ++i) {
+    xtest::Sleep(100);
+    place = x.Run(
+        "xwininfo -root -tree | grep 'the game files cannot be used' | head -n 1 |"
+        " sed -n 's/.* \\([0-9][0-9]*\\)x[0-9][0-9]*+*\\(-*[0-9][0-9]*\\)[-+].*/\\1 \\2/p'");
+  }
+  kill(pid, SIGTERM);
+  xtest::Ended(pid, true);
+  ASSERT_FALSE(place.empty()) << "no box: " << xtest::Report(pid);
+  const int width = std::stoi(place);
+  const int left = std::stoi(place.substr(place.find(' ') + 1));
+  EXPECT_LE(width, 1024) << place;
+  // And it stands whole on the server's screen, 640 pixels wide.
+  EXPECT_GE(left, 0) << place;
+  EXPECT_LE(left + width, std::stoi(x.Run("xwininfo -root | sed -n 's/^ *Width: //p'"))) << place;
+  EXPECT_NE(FileText(err).find("To play Hollowmere 2, copy HM1AMIGA_DISK2.adf"), std::string::npos)
+      << FileText(err);
 }
 
 }  // namespace
