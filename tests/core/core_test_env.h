@@ -15,6 +15,14 @@
 // sets by hand (gameNow, in ms).
 class CoreTest : public ::testing::Test {
  protected:
+  // The renderer goes here rather than in TearDown: a derived fixture's members, which may hold its
+  // pictures, are destroyed before this runs, and SDL frees a texture through its renderer.
+  ~CoreTest() override {
+    if (gRenderer) SDL_DestroyRenderer(gRenderer);
+    gRenderer = nullptr;
+    SDL_FreeSurface(screen_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   void SetUp() override {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     screen_ = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGBA32);
@@ -27,10 +35,6 @@ class CoreTest : public ::testing::Test {
   void TearDown() override {
     SetTickSourceForTest(nullptr);
     ResetGameClockForTest();
-    if (gRenderer) SDL_DestroyRenderer(gRenderer);
-    gRenderer = nullptr;
-    SDL_FreeSurface(screen_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   // The pixel at (x, y) of the screen as {r, g, b}.

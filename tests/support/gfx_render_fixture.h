@@ -77,6 +77,14 @@ struct Image {
 
 class RenderTest : public ::testing::Test {
  protected:
+  // Not in TearDown: the derived fixture's members, which may hold pictures of the renderer, are
+  // destroyed before this runs, and SDL frees a texture through its renderer.
+  ~RenderTest() override {
+    gRenderer = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   void SetUp() override {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     target_ = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -85,13 +93,6 @@ class RenderTest : public ::testing::Test {
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
     gRenderer = renderer_;
     ClearTo(0, 0, 0);
-  }
-
-  void TearDown() override {
-    gRenderer = nullptr;
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (target_) SDL_FreeSurface(target_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   void ClearTo(uint8_t r, uint8_t g, uint8_t b) {

@@ -29,6 +29,15 @@ class ScreenTest : public ::testing::Test {
   static bool Is(SDL_Color c, int r, int g, int b) { return c.r == r && c.g == g && c.b == b; }
 
  protected:
+  // Not in TearDown: the derived fixture's members, which may hold pictures of the renderer, are
+  // destroyed before this runs, and SDL frees a texture through its renderer.
+  ~ScreenTest() override {
+    gRenderer = nullptr;
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window_ = SDL_CreateWindow("test", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
@@ -41,14 +50,7 @@ class ScreenTest : public ::testing::Test {
     gRenderer = renderer_;  // the buttons draw on the program's renderer
   }
 
-  void TearDown() override {
-    SetScreenFrameHook(nullptr);
-    gRenderer = nullptr;
-    if (target_) SDL_DestroyTexture(target_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
+  void TearDown() override { SetScreenFrameHook(nullptr); }
 
   // Step i runs at the start of frame i, where the target still holds frame i - 1. Past the last
   // step the screen is closed, so a test that goes wrong cannot hang.
