@@ -504,14 +504,22 @@ TEST(AppTest, AGameCopiedHalfOrAskedForAndAbsentIsNamedWhenTheOtherIsPlayed) {
   }
 }
 
-TEST(AppTest, ATerminationSignalEndsAFailedStartWithCode1WithoutWaitingOnTheErrorBox) {
-  namespace fs = std::filesystem;
-  for (const char* tool : {"Xvfb", "xwininfo"}) {
-    if (!xtest::OnPath(tool))
-      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+// The box that tells why the game did not start, on a private X server.
+class ErrorBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xwininfo"}) {
+      if (!xtest::OnPath(tool))
+        GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+    }
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
   }
+
   xtest::XServer x;
-  ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+};
+
+TEST_F(ErrorBoxTest, ATerminationSignalEndsAFailedStartWithCode1WithoutWaitingOnTheErrorBox) {
+  namespace fs = std::filesystem;
   const fs::path data = fs::path(std::getenv("HOME")) / "damaged-under-x";
   WriteSyntheticGame(data, 0, false);
   fs::resize_file(data / SyntheticDiskName(0, 2), 5000);
@@ -563,14 +571,8 @@ TEST(AppTest, ATerminationSignalEndsAFailedStartWithCode1WithoutWaitingOnTheErro
 // The box names the missing image and both ways on, a sentence of some 300 characters: it stands in
 // lines, so that the box fits a screen 1,024 pixels wide, and on the screen, so that the player can
 // read every word.
-TEST(AppTest, TheRefusalBoxStandsWholeOnAScreen1024PixelsWide) {
+TEST_F(ErrorBoxTest, TheRefusalBoxStandsWholeOnAScreen1024PixelsWide) {
   namespace fs = std::filesystem;
-  for (const char* tool : {"Xvfb", "xwininfo"}) {
-    if (!xtest::OnPath(tool))
-      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-  }
-  xtest::XServer x;
-  ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
   const fs::path data = fs::path(std::getenv("HOME")) / "half-first-under-x";
   WriteSyntheticGame(data, 0, false);
   WriteSyntheticGame(data, 1, true);
