@@ -112,9 +112,8 @@ extern "C" void TieBoxToParent() {
 
 // Tells the player why the game did not start: the folder, the reason (which file and what is wrong
 // with it) and how to choose another folder; on standard error always, and in a message box when
-// there is a display to show it on.
-// Broken into lines of 80 columns, a terminal's width: in the box, whose width follows its longest
-// line, that is some 600 pixels of SDL's font, which fits the smallest screen the game is played on.
+// there is a display to show it on. In lines of 80 columns, a terminal's width: the box, as wide as
+// its longest line, is then some 600 pixels wide in SDL's font and fits a small screen.
 void ReportStartFailure(const std::filesystem::path& dataDir, const char* reason) {
   const std::string text =
       WrapLines("The game could not be started from the folder\n  " + dataDir.string() + "\n" + reason +

@@ -6,7 +6,7 @@ namespace {
 void WrapLine(const std::string& line, size_t columns, std::string* out) {
   const size_t text = line.find_first_not_of(' ');
   const std::string indent = line.substr(0, text == std::string::npos ? 0 : text);
-  // An indent as wide as the line leaves no room: the continuations then start at the margin.
+  // An indent of half the line or more would leave the continuations no room: they start at the margin.
   const std::string lead = indent.size() * 2 < columns ? indent : std::string();
   std::string rest = line;
   bool first = true;
@@ -19,8 +19,8 @@ void WrapLine(const std::string& line, size_t columns, std::string* out) {
     const size_t room = columns - prefix.size();
     // The part that is the indent itself is no place to break.
     const size_t from = first ? indent.size() : 0;
-    size_t cut = std::string::npos;
-    size_t next = 0;
+    size_t cut;
+    size_t next;
     const size_t space = rest.rfind(' ', room);
     const size_t word = space == std::string::npos ? space : rest.find_last_not_of(' ', space);
     if (word != std::string::npos && word >= from) {

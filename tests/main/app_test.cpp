@@ -396,6 +396,16 @@ std::vector<std::string> LinesLongerThan(const std::string& text, size_t columns
   return longer;
 }
 
+// A folder of HOME holding `game` copied half (its first disk image loose, the second missing) beside
+// the other game, zipped or loose.
+std::filesystem::path WriteGameCopiedHalf(const char* name, int game, bool otherZipped) {
+  const std::filesystem::path dir = std::filesystem::path(std::getenv("HOME")) / name;
+  WriteSyntheticGame(dir, game, false);
+  WriteSyntheticGame(dir, 1 - game, otherZipped);
+  std::filesystem::remove(dir / SyntheticDiskName(game, 2));
+  return dir;
+}
+
 TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPictures) {
   namespace fs = std::filesystem;
   const fs::path home = fs::path(std::getenv("HOME"));
@@ -404,21 +414,12 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
   WriteSyntheticGame(damagedZip, 0, true);
   WriteSyntheticGame(damagedZip, 1, true);
   fs::resize_file(damagedZip / SyntheticZipName(0), fs::file_size(damagedZip / SyntheticZipName(0)) / 2);
-  const fs::path halfFirst = home / "half-first-copy";
-  WriteSyntheticGame(halfFirst, 0, false);
-  WriteSyntheticGame(halfFirst, 1, true);
-  fs::remove(halfFirst / SyntheticDiskName(0, 2));
-  const fs::path halfSecond = home / "half-second-copy";
-  WriteSyntheticGame(halfSecond, 0, true);
-  WriteSyntheticGame(halfSecond, 1, false);
-  fs::remove(halfSecond / SyntheticDiskName(1, 2));
+  const fs::path halfFirst = WriteGameCopiedHalf("half-first-copy", 0, true);
+  const fs::path halfSecond = WriteGameCopiedHalf("half-second-copy", 1, true);
   // The second game in both versions is not offered beside the first game copied half: the start goes
   // straight to the refusal instead of a picker whose every choice ends in it.
-  const fs::path halfFirstDos = home / "half-first-copy-dos";
-  WriteSyntheticGame(halfFirstDos, 0, false);
-  WriteSyntheticGame(halfFirstDos, 1, false);
+  const fs::path halfFirstDos = WriteGameCopiedHalf("half-first-copy-dos", 0, false);
   WriteSyntheticDosGame(halfFirstDos, 1, false);
-  fs::remove(halfFirstDos / SyntheticDiskName(0, 2));
 
   const std::string damage = "Hollowmere: hm1amiga.zip is damaged: not a zip archive, or cut short\n";
   const std::string half = "Hollowmere: HM1AMIGA_DISK2.adf is missing\n";
@@ -457,11 +458,13 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
     const std::string report = "The game could not be started from the folder\n  " + c.data.string() + "\n" +
                                c.reason +
                                "To choose another folder, start the program as: quernwick -config\n";
+    const std::string last = "quernwick -config\n";
     const size_t from = r.output.find("The game could not be started");
-    const size_t to = r.output.find("quernwick -config\n", from);
+    const size_t to = r.output.find(last, from);
     ASSERT_NE(to, std::string::npos) << r.output;
-    EXPECT_EQ(Words(r.output.substr(from, to - from + 18)), Words(report)) << r.output;
-    EXPECT_EQ(LinesLongerThan(r.output.substr(from, to - from), 80), std::vector<std::string>{}) << r.output;
+    const std::string shown = r.output.substr(from, to + last.size() - from);
+    EXPECT_EQ(Words(shown), Words(report)) << r.output;
+    EXPECT_EQ(LinesLongerThan(shown, 80), std::vector<std::string>{}) << r.output;
     EXPECT_EQ(Occurrences(Words(r.output), Words(c.reason)), 1) << r.output;
     EXPECT_EQ(Occurrences(r.output, "is not offered"), 0) << r.output;
   }
@@ -471,10 +474,7 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
 // one warning says which game is not played and why.
 TEST(AppTest, AGameCopiedHalfOrAskedForAndAbsentIsNamedWhenTheOtherIsPlayed) {
   namespace fs = std::filesystem;
-  const fs::path halfSecond = fs::path(std::getenv("HOME")) / "second-copied-half";
-  WriteSyntheticGame(halfSecond, 0, true);
-  WriteSyntheticGame(halfSecond, 1, false);
-  fs::remove(halfSecond / SyntheticDiskName(1, 2));
+  const fs::path halfSecond = WriteGameCopiedHalf("second-copied-half", 1, true);
   const fs::path secondOnly = fs::path(std::getenv("HOME")) / "second-only";
   WriteSyntheticGame(secondOnly, 1, true);
   const struct {
@@ -573,10 +573,7 @@ TEST_F(ErrorBoxTest, ATerminationSignalEndsAFailedStartWithCode1WithoutWaitingOn
 // read every word.
 TEST_F(ErrorBoxTest, TheRefusalBoxStandsWholeOnAScreen1024PixelsWide) {
   namespace fs = std::filesystem;
-  const fs::path data = fs::path(std::getenv("HOME")) / "half-first-under-x";
-  WriteSyntheticGame(data, 0, false);
-  WriteSyntheticGame(data, 1, true);
-  fs::remove(data / SyntheticDiskName(0, 2));
+  const fs::path data = WriteGameCopiedHalf("half-first-under-x", 0, true);
   const fs::path err = data / "stderr.txt";
   const pid_t pid = xtest::StartProgram(x, kBin, data, data, {"--hm2"}, err);
   // The box's line in the tree ends with its place: ... 590x232+25+82  +25+82 (or +-495+82)
