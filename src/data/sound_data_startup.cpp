@@ -10,6 +10,7 @@
 #include "audio/chips/pcspk_loops.h"
 #include "audio/chips/pcspk_music.h"
 #include "data/asset_manager.h"
+#include "data/find_game_file.h"
 #include "data/formats/exepack.h"
 #include "data/formats/zip_member.h"
 #include "data/game_files.h"
@@ -40,15 +41,16 @@ void AssetManager::InitAudio(bool mute) {
   if (!disk1.empty()) audio_->LoadAmigaMusic(adf, disk1.size(), game_ == 1);
 
   const fs::path dir = GetDataPath();
-  std::error_code ec;
+  // Every file below may stand in the folder in another letter case; FindGameFile gives the entry,
+  // empty when there is none.
   // The first game's PC-speaker music, from its DOS executable.
-  const fs::path looseExe = dir / kDosExeName;
-  const fs::path firstZip = dir / kFirstDosZipName;
-  const bool looseExists = fs::exists(looseExe, ec);
+  const fs::path looseExe = FindGameFile(dir, kDosExeName);
+  const fs::path firstZip = FindGameFile(dir, kFirstDosZipName);
+  const bool looseExists = !looseExe.empty();
   std::vector<uint8_t> packedExe;
   if (looseExists) {
     packedExe = ReadWholeFile(looseExe);
-  } else if (fs::exists(firstZip, ec)) {
+  } else if (!firstZip.empty()) {
     const std::string member = std::string(kFirstDosZipFolder) + kDosExeName;
     packedExe = ZipExtractToMemory(firstZip, member);
     if (packedExe.empty()) {
@@ -73,10 +75,10 @@ void AssetManager::InitAudio(bool mute) {
 
   // The second game's own PC-speaker loops and songs: from its zip's executable, else from the one
   // above.
-  const fs::path secondZip = dir / kSecondDosZipName;
+  const fs::path secondZip = FindGameFile(dir, kSecondDosZipName);
   if (game_ == 1) {
     std::vector<std::vector<uint8_t>> candidates;
-    if (fs::exists(secondZip, ec)) candidates.push_back(ZipExtractToMemory(secondZip, kDosExeName));
+    if (!secondZip.empty()) candidates.push_back(ZipExtractToMemory(secondZip, kDosExeName));
     candidates.push_back(packedExe);
     for (const std::vector<uint8_t>& candidate : candidates) {
       if (candidate.empty()) continue;
@@ -97,25 +99,28 @@ void AssetManager::InitAudio(bool mute) {
   }
 
   // AdLib music, in either game when the second game's files are there.
-  if (fs::exists(dir / kAdlibBankName, ec) || fs::exists(secondZip, ec)) {
+  // ReadFileOrZipMember finds the files in any letter case itself and names them as written here in
+  // its messages.
+  const fs::path secondZipName = dir / kSecondDosZipName;
+  if (!FindGameFile(dir, kAdlibBankName).empty() || !secondZip.empty()) {
     const std::vector<uint8_t> bank =
-        ReadFileOrZipMember(dir / kAdlibBankName, secondZip, kAdlibBankName, "HM2 AdLib instruments");
+        ReadFileOrZipMember(dir / kAdlibBankName, secondZipName, kAdlibBankName, "HM2 AdLib instruments");
     if (!bank.empty() && audio_->LoadAdlibMusic(bank.data(), bank.size())) {
       int count = 0;
       for (const AdlibSongFile& song : kAdlibSongs) {
         const std::vector<uint8_t> bytes =
-            ReadFileOrZipMember(dir / song.file, secondZip, song.file, "HM2 AdLib song");
+            ReadFileOrZipMember(dir / song.file, secondZipName, song.file, "HM2 AdLib song");
         if (!bytes.empty() && audio_->AddAdlibSong(song.title, bytes.data(), bytes.size())) ++count;
       }
-      const std::vector<uint8_t> win =
-          ReadFileOrZipMember(dir / kAdlibWinPiece.file, secondZip, kAdlibWinPiece.file, "HM2 AdLib song");
+      const std::vector<uint8_t> win = ReadFileOrZipMember(dir / kAdlibWinPiece.file, secondZipName,
+                                                           kAdlibWinPiece.file, "HM2 AdLib song");
       if (!win.empty()) audio_->SetAdlibWinPiece(kAdlibWinPiece.title, win.data(), win.size());
       SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "AdLib music: %d songs loaded", count);
     }
   }
 
   // C64 music, in either game.
-  if (fs::exists(dir / kC64DiskName, ec) || fs::exists(dir / kC64ZipName, ec)) {
+  if (!FindGameFile(dir, kC64DiskName).empty() || !FindGameFile(dir, kC64ZipName).empty()) {
     const std::vector<uint8_t> d64 =
         ReadFileOrZipMember(dir / kC64DiskName, dir / kC64ZipName, kC64DiskName, "C64 music");
     if (!d64.empty()) audio_->LoadC64Music(d64);

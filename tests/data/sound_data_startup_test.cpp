@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "support/gfx_render_fixture.h"
 #include "support/log_capture.h"
 #include "support/pure/exepack_packer.h"
+#include "support/pure/synthetic_sound.h"
 #include "support/pure/zip_writer.h"
 #include "support/recording_players.h"
 #include "support/synthetic_game_data.h"
@@ -26,11 +28,11 @@ namespace {
 
 class SoundStartupTest : public gfxtest::RenderTest {
  protected:
-  // A fresh folder holding the game's synthetic Amiga version.
-  static fs::path GameDir(const std::string& name, int game) {
+  // A fresh folder holding the game's synthetic Amiga version (and the C64 disk), loose or zipped.
+  static fs::path GameDir(const std::string& name, int game, bool zipped = false) {
     const fs::path dir = fs::path(std::getenv("HOME")) / ("sound-" + name);
     fs::remove_all(dir);
-    WriteSyntheticGame(dir, game, false);
+    WriteSyntheticGame(dir, game, zipped);
     return dir;
   }
 
@@ -129,6 +131,74 @@ TEST_F(SoundStartupTest, DosFilesAreFoundLooseFirstThenZipped) {
             (std::vector<std::string>{"c64mus AddSong Intro 300", "c64mus AddSong Song 1 300",
                                       "c64mus AddSong Song 2 300", "c64mus SetWinPiece Victory 300"}));
   EXPECT_TRUE(assets.GetAudioManager()->CanUseC64Effects());
+}
+
+// Every letter in the other case: "hm.exe", "HM2PC.ZIP", "hm1amiga_disk1.ADF".
+std::string SwapCase(std::string name) {
+  for (char& c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    c = static_cast<char>(std::isupper(u) ? std::tolower(u) : std::toupper(u));
+  }
+  return name;
+}
+
+// "Hm.exe", "Hm2pc.zip", "Hollowm1.d64".
+std::string Capitalised(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+// Copies of the game turn up with their files named in another letter case. The sound data is
+// found in them as in a copy named the way the program names it.
+TEST_F(SoundStartupTest, SoundFilesAreFoundInAnyLetterCase) {
+  // Where the AdLib bank and songs lie: in the second game's DOS zip, among the second game's loose
+  // DOS files, or loose on their own.
+  enum class Adlib { kSecondZip, kSecondLoose, kLooseAlone };
+  struct Row {
+    const char* name;
+    int game;
+    bool amigaZipped;  // the C64 disk too
+    bool firstDosZipped;
+    Adlib adlib;
+    std::string (*rename)(std::string);
+    const char* pcSpeakerFrom;
+  };
+  const Row rows[] = {
+      {"loose", 0, false, false, Adlib::kSecondZip, SwapCase, "HM.EXE"},
+      {"zipped", 0, true, true, Adlib::kLooseAlone, Capitalised, "hm1pc.zip"},
+      {"second-zipped", 1, false, false, Adlib::kSecondZip, Capitalised, "HM.EXE"},
+      {"second-loose", 1, true, true, Adlib::kSecondLoose, SwapCase, "HM.EXE"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path dir = GameDir(std::string("case-") + row.name, row.game, row.amigaZipped);
+    WriteSyntheticDosGame(dir, 0, row.firstDosZipped);
+    if (row.adlib == Adlib::kLooseAlone) {
+      for (const auto& [name, bytes] : MakeSyntheticAdlibFiles()) WriteFileBytes(dir / name, bytes);
+    } else {
+      WriteSyntheticDosGame(dir, 1, row.adlib == Adlib::kSecondZip);
+    }
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+      names.push_back(entry.path().filename().string());
+    }
+    for (const std::string& name : names) fs::rename(dir / name, dir / row.rename(name));
+
+    AssetManager assets;
+    LogCapture log;
+    Start(assets, dir, row.game, true);
+    AudioManager* audio = assets.GetAudioManager();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(log.Count("No HM.EXE or hm1pc.zip found"), 0);
+    EXPECT_EQ(log.Count(std::string("PC speaker music loaded from ") + row.pcSpeakerFrom), 1);
+    EXPECT_TRUE(audio->HasPcSpeakerMusic());
+    EXPECT_EQ(log.Count("PC speaker loops: Hollowmere 2's own"), row.game == 1 ? 1 : 0);
+    EXPECT_EQ(log.Count("AdLib music: 3 songs loaded"), 1);
+    EXPECT_TRUE(audio->HasAdlibPatches());
+    EXPECT_TRUE(audio->HasC64Music());
+    EXPECT_TRUE(audio->CanUseC64Effects());
+  }
 }
 
 TEST_F(SoundStartupTest, MissingPiecesOnlyLog) {
