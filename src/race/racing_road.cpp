@@ -160,7 +160,9 @@ void Racing::DrawHm2Sky() {
   p = slide == 0 ? Clamp(p, -8, 8) : std::min(p, 8);
   const int top = std::min(8 - p, picture.Height());
   const int visible = std::min(picture.Height() - top, 81);
-  if (slide != 0) hmrace::FillBox(view, 0, visible + 4, 319, 85, Hm2PaletteColor(17, kHm2Brown));
+  // The band below the sky takes the colour of the banks beside the road.
+  if (slide != 0)
+    hmrace::FillBox(view, 0, visible + 4, 319, 85, DosRoadColor(Hm2PaletteColor(17, kHm2Brown), 14));
   const int scroll = ((2 * viewPlayer.heading) % 320 + 320) % 320;
   const int width = std::min(picture.Width(), 320);
   for (int l = 0; l < visible && l + 4 < 120; ++l) {

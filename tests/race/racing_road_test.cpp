@@ -133,18 +133,22 @@ TEST_F(RacingHm2Sky, TheSkyPitchesWithTheRoadAndScrollsWithTheHeading) {
   }
 }
 
-TEST_F(RacingHm2Sky, ACarFallingOffLooksDownIntoTheSlideBand) {
-  Place(RaceKind::Hm2Road, 300, 2400, 10, -30);
-  racing->GetRaceState().crashSlide = 1;
-  Project();
-  racing->DrawRoadSurface(racing->GetViewFarRow(), -1);
-  // The picture starts at row 38 and shows its 62 remaining rows; the band fills rows 66..85.
-  EXPECT_EQ(MarkedRows().front(), 66);
-  const uint32_t band = racing->Hm2PaletteColor(17, 0);
-  EXPECT_EQ(Pixel(0, 65), kBlack);
-  EXPECT_EQ(Pixel(0, 66), band);
-  EXPECT_EQ(Pixel(319, 85), band);
-  EXPECT_EQ(Pixel(0, 86), kBlack);
+TEST_F(RacingHm2Sky, ACarFallingOffLooksDownIntoTheSlideBandInTheColourOfTheBanks) {
+  for (ArtSource art : {ART_AMIGA, ART_DOS_SECOND}) {
+    Make(1, art);
+    Place(RaceKind::Hm2Road, 300, 2400, 10, -30);
+    racing->GetRaceState().crashSlide = 1;
+    Project();
+    racing->DrawRoadSurface(racing->GetViewFarRow(), -1);
+    // The picture starts at row 38 and shows its 62 remaining rows; the band fills rows 66..85.
+    EXPECT_EQ(MarkedRows().front(), 66) << art;
+    // The Amiga band is entry 17 of the race palette, the DOS band its DOS brown.
+    const uint32_t band = art == ART_AMIGA ? racing->Hm2PaletteColor(17, 0) : Rgb(170, 85, 0);
+    EXPECT_EQ(Pixel(0, 65), kBlack) << art;
+    EXPECT_EQ(Pixel(0, 66), band) << art;
+    EXPECT_EQ(Pixel(319, 85), band) << art;
+    EXPECT_EQ(Pixel(0, 86), kBlack) << art;
+  }
 }
 
 TEST_F(RacingRoad, TheSkylineStandsOnTheRowAboveTheHorizonWithTheBackdropBehind) {

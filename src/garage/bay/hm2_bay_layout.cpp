@@ -27,8 +27,10 @@ const CarbOffsets kCarbOffsets[9] = {
 };
 
 // Air filter heights above the manifold, two per class stored back to back; slot 2 of a class other
-// than 2 reads on into the next class's pair.
-const int kFilterY[14] = {-10, 0, -6, 0, -19, 0, -17, -1, -19, -5, -14, 0, -19, -5};
+// than 2 reads on into the next class's pair. Class 6 is the last with filters: its slot 2 would read
+// past the table and takes the table's last height instead.
+constexpr int kFilterRows = 14;
+const int kFilterY[kFilterRows] = {-10, 0, -6, 0, -19, 0, -17, -1, -19, -5, -14, 0, -19, -5};
 
 int Clamp(int v, int lo, int hi) {
   return std::min(std::max(v, lo), hi);
@@ -139,7 +141,8 @@ Hm2BayLayout BuildHm2BayLayout(int engineSize, int manifoldClass, int carburetor
     layout.carburetorScrews[j].push_back({x + kScrewX[v] + 27, y + kScrewY[v]});
     if ((m != 2 || j == 2) && m <= 6) {
       const int i = m == 2 ? 0 : j;
-      layout.filters[j] = {15, manifold.x + (m == 2 ? 15 : 20), manifold.y + kFilterY[m * 2 + i], true};
+      layout.filters[j] = {15, manifold.x + (m == 2 ? 15 : 20),
+                           manifold.y + kFilterY[std::min(m * 2 + i, kFilterRows - 1)], true};
     }
   }
   return layout;

@@ -72,6 +72,17 @@ TEST(Hm2BayLayoutTest, AKindTheClassHasNoPlaceForLeavesEveryCarburetorOut) {
   EXPECT_EQ(wild.manifold.pictureId, 31);
 }
 
+TEST(Hm2BayLayoutTest, AThirdFilterOnTheLastFilteredClassTakesTheTablesLastHeight) {
+  // No manifold of class 6 has a third mount, but the layout must hold for one: its third filter
+  // stands at the height of the class's second (manifold 53, filter 5 above it), not past the table.
+  for (int kind : {1, 2}) {
+    const Hm2BayLayout l = BuildHm2BayLayout(1, 6, kind, 3);
+    ASSERT_TRUE(l.carburetors[2].visible) << kind;
+    ExpectSprite(l.filters[1], 15, 144, 48);
+    ExpectSprite(l.filters[2], 15, 144, 48);
+  }
+}
+
 TEST(Hm2BayLayoutTest, DosSingleTwoBarrelOnAV6) {
   const Hm2DosBayLayout l = BuildHm2DosBayLayout(0, 0, 0, 1);
   EXPECT_EQ((std::vector<int>{l.engine.pictureId, l.engine.x, l.engine.y}), (std::vector<int>{1061, 49, 59}));
