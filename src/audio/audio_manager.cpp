@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdarg>
 #include <initializer_list>
+#include <limits>
 #include <random>
 #include <set>
 #include <utility>
@@ -46,12 +47,19 @@ constexpr int kMusicRate = 44100;
 // Effects queued on the one-shot device play one after another; a burst that would leave more than
 // half a second waiting drops the newest instead of growing the queue. A siren alone fills that
 // half second, so the crash or breakdown that ends a race waits behind it instead: those come once
-// a race, and their own bound of four seconds only stops a flood.
+// a race, and their own bound of four seconds only stops a flood. The sounds of a script (the
+// intro's) are few and come once, so none of them is dropped: each waits its turn.
 constexpr Uint32 kOneShotQueueLimit = kOneShotRate * 4 / 2;
 constexpr Uint32 kRaceEndQueueLimit = kOneShotRate * 4 * 4;
+constexpr Uint32 kScriptedQueueLimit = std::numeric_limits<Uint32>::max();
 
 bool EndsRace(int id) {
   return id == SFX_CRASH || id == SFX_BREAKDOWN;
+}
+
+Uint32 OneShotQueueLimit(int id, bool scripted) {
+  if (scripted) return kScriptedQueueLimit;
+  return EndsRace(id) ? kRaceEndQueueLimit : kOneShotQueueLimit;
 }
 
 void Info(const char* format, ...) SDL_PRINTF_VARARG_FUNC(1);
@@ -274,23 +282,32 @@ const AudioManager::Sample* AudioManager::FindSample(int id) const {
 // --- Effects ---
 
 void AudioManager::PlaySound(int id, int rate, float volume) {
+  PlayEffect(id, rate, volume, false);
+}
+
+void AudioManager::PlayScriptedSound(int id, int rate, float volume) {
+  PlayEffect(id, rate, volume, true);
+}
+
+void AudioManager::PlayEffect(int id, int rate, float volume, bool scripted) {
+  const Uint32 queueLimit = OneShotQueueLimit(id, scripted);
   if (sfxSource_ == EFFECTS_SOURCE_AMIGA) {
     // Three sounds of the table are the car bash at another rate and volume; the tire change and
     // the refusal have no Amiga sound.
     switch (id) {
       case SFX_PAINT:
-        return PlayAmigaSample(SFX_CAR_BASH, 6753, 0.40625f, false);
+        return PlayAmigaSample(SFX_CAR_BASH, 6753, 0.40625f, queueLimit);
       case SFX_BREAKDOWN:
-        return PlayAmigaSample(SFX_CAR_BASH, 27534, 1.0f, true);
+        return PlayAmigaSample(SFX_CAR_BASH, 27534, 1.0f, queueLimit);
       case SFX_STICKER:
-        return PlayAmigaSample(SFX_CAR_BASH, 10847, 0.3125f, false);
+        return PlayAmigaSample(SFX_CAR_BASH, 10847, 0.3125f, queueLimit);
       case SFX_TIRE_OFF:
       case SFX_TIRE_ON:
       case SFX_TIRE_SEATED:
       case SFX_REJECT:
         return;
       default:
-        return PlayAmigaSample(id, rate, volume, EndsRace(id));
+        return PlayAmigaSample(id, rate, volume, queueLimit);
     }
   }
   const Sample* sample = FindSample(id);
@@ -305,7 +322,7 @@ void AudioManager::PlaySound(int id, int rate, float volume) {
     PlayC64Sound(id, d);
     return;
   }
-  PlayAmigaSample(id, rate, volume, EndsRace(id));
+  PlayAmigaSample(id, rate, volume, queueLimit);
 }
 
 bool AudioManager::PlayPcSpeakerSound(int id, double d) {
@@ -459,7 +476,7 @@ bool AudioManager::PlayC64Sound(int id, double d) {
   return true;
 }
 
-void AudioManager::PlayAmigaSample(int id, int rate, float volume, bool endsRace) {
+void AudioManager::PlayAmigaSample(int id, int rate, float volume, Uint32 queueLimit) {
   static std::set<int> reported;
   static bool noDeviceReported = false;
   const Sample* sample = FindSample(id);
@@ -472,7 +489,7 @@ void AudioManager::PlayAmigaSample(int id, int rate, float volume, bool endsRace
     noDeviceReported = true;
     return;
   }
-  if (SDL_GetQueuedAudioSize(oneShotDevice_) > (endsRace ? kRaceEndQueueLimit : kOneShotQueueLimit)) {
+  if (SDL_GetQueuedAudioSize(oneShotDevice_) > queueLimit) {
     Info("AudioManager::PlaySound - one-shot queue full, sample %d dropped", id);
     return;
   }

@@ -102,6 +102,8 @@ class AudioManager : public SoundService {
   // Plays sound `id` on the effects source; rate > 0 replaces the sample's rate, volume (0..1)
   // scales the Amiga sample only.
   void PlaySound(int id, int rate, float volume) override;
+  // As PlaySound, but on the Amiga path queued behind any backlog of one-shots instead of dropped.
+  void PlayScriptedSound(int id, int rate, float volume) override;
   // 0 amiga, 1 pc speaker, 2 adlib, 3 c64. AdLib and C64 are refused (warning, source kept) when
   // their player cannot be made.
   void SetSfxSource(int source);
@@ -198,8 +200,11 @@ class AudioManager : public SoundService {
   bool PlayPcSpeakerSound(int id, double d);
   bool PlayAdlibSound(int id, double d);
   bool PlayC64Sound(int id, double d);
-  // endsRace: a crash or breakdown, which may wait longer in the queue than other effects.
-  void PlayAmigaSample(int id, int rate, float volume, bool endsRace);
+  // PlaySound on the current source; a scripted sound is never dropped for the one-shot backlog.
+  void PlayEffect(int id, int rate, float volume, bool scripted);
+  // Dropped when more than queueLimit bytes of one-shots wait on the device: a crash or breakdown
+  // may wait longer than other effects, a scripted sound as long as it takes.
+  void PlayAmigaSample(int id, int rate, float volume, Uint32 queueLimit);
   // StartLoop; with scenePeriod false the Amiga loop keeps the periods it was given instead of a
   // car scene's period.
   int StartEngineLoop(int type, float volume, bool scenePeriod);

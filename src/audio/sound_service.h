@@ -10,6 +10,10 @@ class SoundService {
   virtual ~SoundService() = default;
   // Plays sound effect id at the given sample rate (0 = its own) and volume (0..1).
   virtual void PlaySound(int id, int rate, float volume) = 0;
+  // As PlaySound, for a sound of a fixed script (the intro's): where a game effect that finds a long
+  // backlog of effects waiting is dropped, this one waits its turn, so every sound of the script is
+  // heard, in order.
+  virtual void PlayScriptedSound(int id, int rate, float volume) { PlaySound(id, rate, volume); }
 
   // Only loop 0, the engine, exists. volume 0..1.
   virtual int StartLoop(int loop, float volume) {

@@ -150,19 +150,21 @@ void Intro::PlayCue(int cue) {
       sound->PlayAmigaChime(1, 165, 2);
       break;
     case 3:
-      sound->PlaySound(9, static_cast<int>(kColourClock / (320u + static_cast<unsigned>(draw(49)))), 0.5625f);
+      sound->PlayScriptedSound(9, static_cast<int>(kColourClock / (320u + static_cast<unsigned>(draw(49)))),
+                               0.5625f);
       break;
     case 4:
-      sound->PlaySound(12, static_cast<int>(kColourClock / 350u), 1.0f);
+      sound->PlayScriptedSound(12, static_cast<int>(kColourClock / 350u), 1.0f);
       break;
     case 5:
-      sound->PlaySound(12, static_cast<int>(kColourClock / 450u), 1.0f);
+      sound->PlayScriptedSound(12, static_cast<int>(kColourClock / 450u), 1.0f);
       break;
     case 6:
-      sound->PlaySound(12, static_cast<int>(kColourClock / 400u), 1.0f);
+      sound->PlayScriptedSound(12, static_cast<int>(kColourClock / 400u), 1.0f);
       break;
     case 7:
-      sound->PlaySound(3, static_cast<int>(kColourClock / (220u + static_cast<unsigned>(draw(29)))), 0.75f);
+      sound->PlayScriptedSound(3, static_cast<int>(kColourClock / (220u + static_cast<unsigned>(draw(29)))),
+                               0.75f);
       break;
     case 8:
       musicStarted = true;

@@ -255,6 +255,39 @@ TEST_F(AudioManagerTest, TheSoundsThatEndARaceQueueBehindASiren) {
             static_cast<Uint32>(22050 * 4 * 4 + SampleBytes(SFX_CRASH)));
 }
 
+// A script's sounds (the intro's drones, impacts and screech) wait their turn behind any backlog, where
+// a game effect coming then is dropped, before them and after them. On the other sources a scripted
+// sound is the same call as a game effect.
+TEST_F(AudioManagerTest, ScriptedSoundsQueueBehindABacklogThatDropsGameEffects) {
+  AudioManager& audio = Make();
+  ASSERT_GT(Seconds(SFX_COP_SIREN), 0.5);
+  const std::vector<std::pair<int, int>> script = {
+      {SFX_ENGINE_BAY_DRONE, 9700}, {SFX_ENGINE_BAY_DRONE, 11186}, {SFX_IMPACT, 10227}, {SFX_IMPACT, 7954},
+      {SFX_IMPACT, 8948},           {SFX_TIRE_SCREECH, 14375}};
+  int64_t want = SampleBytes(SFX_COP_SIREN);
+  for (const auto& [id, rate] : script) want += SampleBytes(id, rate);
+  EXPECT_EQ(OneShotBytes([&] {
+              audio.PlaySound(SFX_COP_SIREN, 0, 1.0f);
+              audio.PlaySound(SFX_WRENCH, 0, 1.0f);
+              for (const auto& [id, rate] : script) audio.PlayScriptedSound(id, rate, 0.75f);
+              audio.PlaySound(SFX_WRENCH, 0, 1.0f);
+            }),
+            want);
+
+  for (int source : {EFFECTS_SOURCE_PC_SPEAKER, EFFECTS_SOURCE_ADLIB, EFFECTS_SOURCE_C64}) {
+    audio.SetSfxSource(source);
+    audio.PlaySound(2, 0, 1.0f);
+    log_.Take();
+    for (const auto& [id, rate] : script) {
+      SCOPED_TRACE("source " + std::to_string(source) + " id " + std::to_string(id));
+      audio.PlaySound(id, rate, 1.0f);
+      const std::vector<std::string> game = log_.Take();
+      audio.PlayScriptedSound(id, rate, 1.0f);
+      EXPECT_EQ(log_.Take(), game);
+    }
+  }
+}
+
 TEST_F(AudioManagerTest, MissingSamplesAndDeviceAreReportedOnce) {
   AudioManager& audio = Make();
   LogCapture logs;

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_manager.h"
+#include "audio/chips/oneshot_convert.h"
 #include "data/formats/game_data_reader.h"
 #include "game/intro.h"
 #include "game/intro_screen.h"
 #include "intro_test_env.h"
 #include "support/dos_fixture.h"
 #include "support/log_capture.h"
+#include "support/pure/amiga_wave_writer.h"
+#include "support/recording_players.h"
 
 namespace {
 
@@ -115,6 +119,67 @@ TEST_F(IntroTest, CuesBecomeChimesEffectsAndTheMusicThenItLeavesForTheNameEntry)
   EXPECT_TRUE(switched_.empty());
   Frames(30);
   EXPECT_EQ(switched_, std::vector<int>{SCENE_NAME_ENTRY});
+}
+
+// The first game's intro on the Amiga samples: its six effects come about 13 s in, the two long drones
+// first, which alone hold more than a second of sound. Every one is queued on the one-shot device,
+// in the script's order, none dropped for the effects already waiting there.
+TEST_F(IntroTest, EveryScriptedEffectIsQueuedOnTheAmigaSamplesInOrder) {
+  // Records every effect the scene asks for, as the recorder does, hands it on to the facade as asked
+  // and notes how many bytes wait on the one-shot device after it.
+  class PassingOn : public RecordingSound {
+   public:
+    explicit PassingOn(AudioManager& audio) : audio_(audio) {}
+    void PlaySound(int id, int rate, float volume) override {
+      RecordingSound::PlaySound(id, rate, volume);
+      audio_.PlaySound(id, rate, volume);
+      queued.push_back(SDL_GetQueuedAudioSize(audio_.GetOneShotDevice()));
+    }
+    void PlayScriptedSound(int id, int rate, float volume) override {
+      RecordingSound::PlaySound(id, rate, volume);
+      audio_.PlayScriptedSound(id, rate, volume);
+      queued.push_back(SDL_GetQueuedAudioSize(audio_.GetOneShotDevice()));
+    }
+    std::vector<Uint32> queued;
+
+   private:
+    AudioManager& audio_;
+  };
+  struct AudioSubsystem {
+    AudioSubsystem() { EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError(); }
+    ~AudioSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+  } subsystem;
+  CallLog calls;
+  AudioManager audio(RecordingFactories(calls, {}));
+  ASSERT_TRUE(audio.Initialize(nullptr, 0));
+  const std::vector<uint8_t> wave = MakeSyntheticEffectWave();
+  audio.ExtractEffectSamples(reinterpret_cast<const char*>(wave.data()), wave.size());
+  ASSERT_EQ(audio.GetSfxSource(), EFFECTS_SOURCE_AMIGA);
+  // The device is held still: whatever is queued stays there to be counted, however slow the run.
+  ASSERT_NE(audio.GetOneShotDevice(), 0u);
+  SDL_PauseAudioDevice(audio.GetOneShotDevice(), 1);
+
+  PassingOn sound(audio);
+  Assets(0);
+  intro = std::make_unique<Intro>();
+  intro->Init(MakeTestSceneContext(assets_.get(), &gameNow, &random_, &sound, ART_AMIGA, nullptr, SCENE_INTRO,
+                                   &switched_),
+              false);
+  LogCapture log;
+  intro->OnSceneEnter();
+  Frames(1075);
+  ASSERT_EQ(sound.played, (std::vector<int>{9, 9, 12, 12, 12, 3}));
+  // Each joined the queue as it was asked for, behind the ones before it.
+  std::vector<Uint32> want;
+  Uint32 bytes = 0;
+  for (size_t i = 0; i < sound.played.size(); ++i) {
+    bytes += static_cast<Uint32>(
+        OneShotFrames(audio.FindSample(sound.played[i])->data.size(), sound.rates[i]) * 4);
+    want.push_back(bytes);
+  }
+  EXPECT_EQ(sound.queued, want);
+  EXPECT_EQ(log.Count("one-shot queue full"), 0);
+  intro.reset();
 }
 
 TEST_F(IntroTest, ASkipStartsTheMusicOnlyWhenTheScriptHadNot) {
