@@ -71,6 +71,10 @@ int ListDialog::ItemAt(int x, int y) const {
   return row >= 0 && row < ItemCount() ? row : -1;
 }
 
+bool ListDialog::HasDefaultButton() const {
+  return std::any_of(buttons.begin(), buttons.end(), [](const Button* b) { return b->IsDefault(); });
+}
+
 bool ListDialog::InList(int x, int y) const {
   const SDL_Rect& l = listConfig_.listRect;
   return x >= l.x && x <= l.x + l.w && y >= l.y && y <= l.y + l.h;
@@ -196,7 +200,9 @@ bool ListDialog::HandleEvent(const SDL_Event& e) {
           Hide();
           return consumed;
         case SDLK_RETURN:
-          if (selected_ >= 0) Activate(selected_);
+          // A default button has answered Enter, and what it does decides whether the list closes:
+          // choosing the row as well would close a list that the button keeps open.
+          if (selected_ >= 0 && !HasDefaultButton()) Activate(selected_);
           break;
         case SDLK_UP:
           if (selected_ >= 1) {
