@@ -34,6 +34,7 @@ ListDialog::ListDialog(const DialogConfig& cfg, const ListDialogConfig& listConf
 }
 
 void ListDialog::SetSelected(int i) {
+  keyedRow_ = false;
   if (i < 0 || i >= ItemCount()) {
     selected_ = -1;
     return;
@@ -51,6 +52,7 @@ void ListDialog::SetItems(const std::vector<std::string>& items, const std::vect
   listConfig_.items = items;
   listConfig_.icons = icons;
   selected_ = -1;
+  keyedRow_ = false;
   top_ = 0;
 }
 
@@ -69,6 +71,10 @@ int ListDialog::ItemAt(int x, int y) const {
   if (x < l.x || x > l.x + l.w || y < l.y) return -1;
   const int row = top_ + (y - l.y) / rowHeight_;
   return row >= 0 && row < ItemCount() ? row : -1;
+}
+
+bool ListDialog::HasDefaultButton() const {
+  return std::any_of(buttons.begin(), buttons.end(), [](const Button* b) { return b->IsDefault(); });
 }
 
 bool ListDialog::InList(int x, int y) const {
@@ -164,6 +170,13 @@ void ListDialog::Draw() {
 
 bool ListDialog::HandleEvent(const SDL_Event& e) {
   HandlingScope scope(this);
+  // In a list whose rows act in place, Enter on a row picked with the keys (or the D-pad) works that
+  // row, and the page stays open; the default button answers Enter only when no row is being worked.
+  if (shown && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_RETURN && listConfig_.activateOnClick &&
+      keyedRow_ && selected_ >= 0 && selected_ < ItemCount()) {
+    Activate(selected_);
+    return true;
+  }
   bool consumed = HandleDialogEvent(e);
   if (!shown) return consumed;
   const int n = ItemCount();
@@ -186,6 +199,7 @@ bool ListDialog::HandleEvent(const SDL_Event& e) {
         const int r = ItemAt(e.button.x, e.button.y);
         if (r >= 0) {
           selected_ = r;
+          keyedRow_ = false;
           if (listConfig_.activateOnClick) Activate(r);
         }
       }
@@ -196,19 +210,23 @@ bool ListDialog::HandleEvent(const SDL_Event& e) {
           Hide();
           return consumed;
         case SDLK_RETURN:
-          if (selected_ >= 0) Activate(selected_);
+          // A default button has answered Enter, and what it does decides whether the list closes:
+          // choosing the row as well would close a list that the button keeps open.
+          if (selected_ >= 0 && !HasDefaultButton()) Activate(selected_);
           break;
         case SDLK_UP:
           if (selected_ >= 1) {
             --selected_;
             if (selected_ < top_) top_ = selected_;
           }
+          keyedRow_ = selected_ >= 0;
           return true;
         case SDLK_DOWN:
           if (selected_ < n - 1) {
             ++selected_;
             if (selected_ >= top_ + visibleRows_) top_ = selected_ - visibleRows_ + 1;
           }
+          keyedRow_ = selected_ >= 0;
           return true;
         default:
           break;

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
+#include "core/scene_pad.h"
 #include "garage_test_env.h"
 #include "race/sim/race_options.h"
 #include "support/recording_players.h"
 #include "ui/button.h"
 #include "ui/list_dialog.h"
+#include "ui/settings_dialog.h"
+#include "ui/ui_services.h"
 
 namespace {
 
@@ -121,6 +124,68 @@ TEST_F(GarageDialogTest, MenuEntriesReachTheirScenesAndModes) {
   garage_->GetOptionsDialog()->NotifyButton(5);
   EXPECT_EQ(garage_->GetDialog(), menu);
   EXPECT_TRUE(menu->IsShown());
+}
+
+// Game menu, "Options", "Settings": the controller and the keys flip the row they picked and the page
+// stays open; "Save" closes it when it is pressed itself.
+TEST_F(GarageDialogTest, TheControllerAndEnterFlipTheSettingsRowTheyPicked) {
+  Make(0, ART_AMIGA);
+  UiServices services;
+  services.assets = assets_.get();
+  SetUiServices(services);
+  Settle();
+  ClickZone("menu");
+  garage_->GetGameMenuDialog()->NotifyButton(5);
+  garage_->GetOptionsDialog()->NotifyButton(8);
+  auto* page = dynamic_cast<::ListDialog*>(garage_->GetDialog());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->IsShown());
+  bool& skipIntro = assets_->SkipIntro();
+  bool& smooth = GetSetting(7);
+  skipIntro = false;
+  const bool smoothBefore = smooth;
+  auto stillOpen = [&] { return garage_->GetDialog() == page && page->IsShown(); };
+  {
+    ScenePad pad(garage_.get(), &gameNow);
+    ScenePad::PutPointer(160, 100);
+    pad.Frame();
+    // D-pad down to row 4, "Skip intro"; A and RB each flip it.
+    for (int i = 0; i < 5; ++i) pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_EQ(page->GetSelectedIndex(), 4);
+    pad.Tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(skipIntro);
+    EXPECT_TRUE(stillOpen());
+    pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad.Tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    EXPECT_FALSE(skipIntro);
+    EXPECT_TRUE(stillOpen());
+    // The stick takes the pointer three rows down, to "Interpolate": A flips that row, not row 4.
+    pad.Push(0, 32767, 375);
+    ASSERT_EQ(page->ItemAt(ScenePad::Pointer().x, ScenePad::Pointer().y), 7);
+    pad.Tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(smooth, !smoothBefore);
+    EXPECT_FALSE(skipIntro);
+    EXPECT_TRUE(stillOpen());
+  }
+  // Enter on a row picked with the keys: up to "Analog steering".
+  bool& analog = GetSetting(3);
+  const bool analogBefore = analog;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_UP;
+  for (int i = 0; i < 4; ++i) garage_->HandleEvent(key);
+  ASSERT_EQ(page->GetSelectedIndex(), 3);
+  key.key.keysym.sym = SDLK_RETURN;
+  garage_->HandleEvent(key);
+  EXPECT_EQ(analog, !analogBefore);
+  EXPECT_TRUE(stillOpen());
+  EXPECT_EQ(AssetManager::ReadConfigFile()["analog_steering"], analogBefore ? "0" : "1");
+  // "Save" itself closes the page.
+  page->NotifyButton(1);
+  EXPECT_FALSE(page->IsShown());
+  EXPECT_EQ(garage_->GetDialog(), garage_->GetOptionsDialog());
+  SetUiServices({});
 }
 
 TEST_F(GarageDialogTest, RaceSpeedIsWrittenToTheConfigurationAtOnce) {

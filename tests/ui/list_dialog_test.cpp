@@ -132,6 +132,53 @@ TEST_F(ListDialogTest, ClicksSelectOrChoose) {
   EXPECT_TRUE(chosen.empty());
 }
 
+// Enter presses the default button, and chooses the row only in a list without one; in a list whose
+// rows act in place, a row moved to with Up and Down is worked instead and the dialog stays open.
+TEST_F(ListDialogTest, EnterPressesTheDefaultButtonOrWorksTheKeyedRow) {
+  enum How { NONE, KEYS, CLICK, PROGRAM };
+  struct Case {
+    bool activateOnClick, withDefault;
+    How how;
+    std::vector<int> chosen;
+    int pressed;
+    bool shown;
+  } cases[] = {
+      {false, true, KEYS, {}, 1, true},  // the button keeps the dialog open
+      {false, false, KEYS, {1}, 0, false}, {true, true, KEYS, {1}, 0, true},
+      {true, true, CLICK, {1}, 1, true},  // the click has worked the row already
+      {true, true, PROGRAM, {}, 1, true},  {true, true, NONE, {}, 1, true},
+      {true, false, KEYS, {1}, 0, true},   {true, false, CLICK, {1, 1}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.activateOnClick << c.withDefault << c.how);
+    chosen.clear();
+    int pressed = 0;
+    DialogConfig config = Config();
+    ButtonConfig ok;
+    ok.rect = {250, 180, 40, 12};
+    ok.id = 7;
+    ok.isDefault = c.withDefault;
+    config.buttons = {ok};
+    config.onButtonPressed = [&pressed](int) { ++pressed; };
+    ListDialogConfig list = ListConfig(5, 100, 10);
+    list.activateOnClick = c.activateOnClick;
+    ListDialog dialog(config, list);
+    dialog.Show();
+    if (c.how == KEYS) {
+      dialog.HandleEvent(Key(SDLK_DOWN));
+      dialog.HandleEvent(Key(SDLK_DOWN));
+    } else if (c.how == CLICK) {
+      dialog.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 30, 35));
+    } else if (c.how == PROGRAM) {
+      dialog.SetSelected(1);
+    }
+    EXPECT_TRUE(dialog.HandleEvent(Key(SDLK_RETURN)));
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_EQ(pressed, c.pressed);
+    EXPECT_EQ(dialog.IsShown(), c.shown);
+  }
+}
+
 TEST_F(ListDialogTest, DrawsRowsIconsAndSelectionOutline) {
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(icon, nullptr, SDL_MapRGBA(icon->format, 255, 0, 0, 255));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "career/part_compatibility.h"
+#include "core/scene_pad.h"
 #include "garage/garage_test_env.h"
 #include "gfx/bitmap.h"
 #include "ui/list_dialog.h"
@@ -39,6 +42,43 @@ class TransmissionViewTest : public GarageTest {
     picker->NotifyButton(0);
   }
   int Ticks() const { return static_cast<int>(career_.GetElapsedTicks()); }
+  void Key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    garage_->HandleEvent(e);
+  }
+  // With the keys or with the controller: "Select" in the view, a spare picked and confirmed while
+  // the old transmission is still in, then back twice.
+  void PickTooEarlyAndGoBack(bool withPad) {
+    Open();
+    career_.AddSpareTransmission(MakeTransmissionPart(TRANSMISSION_4SPEED_CHRYSLER));
+    std::unique_ptr<ScenePad> pad;
+    if (withPad) {
+      pad = std::make_unique<ScenePad>(garage_.get(), &gameNow);
+      const SDL_Rect select = view_->GetButtons()[0]->GetRect();
+      ScenePad::PutPointer(select.x + select.w / 2, select.y + select.h / 2);
+    }
+    auto press = [&](int button, SDL_Keycode key) { withPad ? pad->Tap(button) : Key(key); };
+    press(SDL_CONTROLLER_BUTTON_A, SDLK_RETURN);
+    ListDialog* picker = garage_->GetTransmissionPicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(garage_->GetDialog(), picker);
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDLK_DOWN);
+    ASSERT_EQ(picker->GetSelectedIndex(), 0);
+    press(SDL_CONTROLLER_BUTTON_A, SDLK_RETURN);
+    EXPECT_TRUE(garage_->IsBubbleVisible(Garage::BUBBLE_TRANSMISSION_STILL_IN));
+    EXPECT_EQ(garage_->GetDialog(), picker);
+    EXPECT_TRUE(picker->IsShown());
+    // Back from the picker the view answers again: its "Done" closes it.
+    press(SDL_CONTROLLER_BUTTON_B, SDLK_ESCAPE);
+    EXPECT_FALSE(picker->IsShown());
+    EXPECT_EQ(garage_->GetDialog(), view_);
+    press(SDL_CONTROLLER_BUTTON_B, SDLK_ESCAPE);
+    EXPECT_FALSE(view_->IsShown());
+    EXPECT_EQ(garage_->GetDialog(), nullptr);
+    EXPECT_EQ(garage_->GetTransmissionViewState(), Garage::TRANSMISSION_FITTED);
+  }
 
   Dialog* view_ = nullptr;
 };
@@ -88,6 +128,14 @@ TEST_F(TransmissionViewTest, ASpareIsChosenOnlyOnceTheOldOneIsOut) {
   EXPECT_TRUE(garage_->IsBubbleVisible(Garage::BUBBLE_TRANSMISSION_STILL_IN));
   EXPECT_EQ(garage_->GetTransmissionViewState(), Garage::TRANSMISSION_FITTED);
   EXPECT_EQ(garage_->GetDialog(), garage_->GetTransmissionPicker());
+}
+
+TEST_F(TransmissionViewTest, EnterOnAPickedSpareKeepsThePickerOpenUntilItGoesBackToTheView) {
+  PickTooEarlyAndGoBack(false);
+}
+
+TEST_F(TransmissionViewTest, ThePadsAOnAPickedSpareKeepsThePickerOpenUntilItGoesBackToTheView) {
+  PickTooEarlyAndGoBack(true);
 }
 
 TEST_F(TransmissionViewTest, AWrongMakeSpareStopsShortAndIsRefused) {
