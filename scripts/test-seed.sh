@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by scripts/test.sh (and by its test, tests/test_seed_check.sh), in bash.
+# Sourced by scripts/test.sh, in bash, before anything is installed or built.
 # Every draw of chance in the tests starts from one seed, so that a run gives the same verdict
 # again: the tests' random engines, the fuzzers' and the soak's. QW_TEST_SEED=<n> runs from another,
 # a decimal number from 0 to 4294967295 as the programs read it, leading zeros and all ("00" is 0);
