@@ -447,6 +447,7 @@ int RunQuernwick(int argc, char** argv) {
   if (opt.debug) DebugUiInit(gWindow, gRenderer);
 
   try {
+    // From here the game draws its own pointer; the setup screen and the picker above showed the system's.
     SDL_ShowCursor(SDL_DISABLE);
     State& state = GetState();
     state.Init(opt.debug, dataDir, opt.mute, choice.game, dos);
