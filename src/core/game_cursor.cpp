@@ -23,7 +23,9 @@ struct Size {
 };
 
 struct CursorState {
-  CursorState() { SDL_ShowCursor(SDL_DISABLE); }
+  // Leaves the system pointer alone: a handheld's start makes this state before the setup screen and
+  // the game picker, which draw no pointer of their own; start-up hides it once this one takes over.
+  CursorState() = default;
   // Shutdown frees the textures before the renderer goes; any left at exit went with their renderer.
   ~CursorState() = default;
   SDL_Texture* texture = nullptr;

@@ -28,7 +28,7 @@ struct GamepadDebugState {
   std::string lastAction;
 };
 
-// The one mouse pointer the game draws itself (the system pointer stays hidden), with the
+// The one mouse pointer the game draws itself (start-up hides the system pointer then), with the
 // mouse/gamepad input mode. Its picture's top-left pixel sits at the pointer position, in 320x200
 // coordinates. In gamepad mode the controller moves the same pointer (the virtual cursor) and turns
 // its buttons into mouse and key events handed straight to the scene, so scenes need no controller

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "audio/audio_manager.h"
 #include "career/car_set_def.h"
@@ -39,6 +40,16 @@ SFont_Font* MakeBuiltinFont(BuiltinFont which, const char* loadError, const char
     throw AssetLoadError(initError);
   }
   return font;
+}
+
+// "a", "a and b", "a, b and c".
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
 }
 
 }  // namespace
@@ -208,12 +219,17 @@ void AssetManager::LoadCarSets() {
       if (HasAmigaGameFileNames(files_.DataPath(), def.game)) {
         const char* title = GetGameDef(game_).title;
         std::string reason = std::string(title) + " takes pictures from the files of " + error;
-        // Both ways on for a player who owns only this game: the lender's copy made whole, or taken away.
+        const std::string without = std::string(" to play without the pictures of ") +
+                                    GetGameDef(def.game).title + ": then " + ScreensDarkWithoutLender() + ".";
+        // Both ways on for a player who owns only this game: the lender's copy made whole, or taken away;
+        // a damaged one taken away whole, as any of its files left there is loaded.
         if (const std::optional<HalfCopiedGame> half = FindHalfCopiedGame(files_.DataPath(), def.game)) {
           reason += std::string("\nTo play ") + title + ", copy " + half->missing +
-                    " into this folder, or move " + half->present +
-                    " out of it to play without the pictures of " + GetGameDef(def.game).title + ": then " +
-                    ScreensDarkWithoutLender() + ".";
+                    " into this folder, or move " + half->present + " out of it" + without;
+        } else {
+          reason += std::string("\nTo play ") + title + ", move " +
+                    JoinNames(FindAmigaGameFileNames(files_.DataPath(), def.game)) + " out of this folder" +
+                    without;
         }
         throw AssetLoadError(reason);
       }

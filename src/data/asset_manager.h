@@ -72,9 +72,16 @@ class AssetManager {
     std::string missing;
   };
   static std::optional<HalfCopiedGame> FindHalfCopiedGame(const std::filesystem::path& dir, int game);
-  // The game copied half from whose files the game borrows pictures (the first game's, for the second):
-  // a start of the game is refused then, with the ways on.
-  static std::optional<HalfCopiedGame> FindHalfCopiedLender(const std::filesystem::path& dir, int game);
+  // The game from whose files the game borrows pictures (the first game's, for the second) when they
+  // lie in dir but their disk images would not load: one missing, damaged or unreadable. A start of the
+  // game is refused then, with the ways on. The lender and why, as its load says it.
+  struct RefusingLender {
+    int game;
+    std::string problem;
+  };
+  static std::optional<RefusingLender> FindRefusingLender(const std::filesystem::path& dir, int game);
+  // The game's disk images and Amiga zip that lie in dir, by their names there.
+  static std::vector<std::string> FindAmigaGameFileNames(const std::filesystem::path& dir, int game);
   // The game's Amiga files and its DOS data (loose LIB1 and data file, or the data file in the DOS zip).
   static bool HasDosGameFiles(const std::filesystem::path& dir, int game);
   // dir holds the Amiga files of at least one game; logs a warning when it does not.

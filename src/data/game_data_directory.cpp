@@ -4,12 +4,15 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "career/car_set_def.h"
 #include "data/asset_manager.h"
 #include "data/find_game_file.h"
 #include "data/formats/zip_member.h"
 #include "data/game_files.h"
+#include "data/game_files_loader.h"
 
 namespace fs = std::filesystem;
 
@@ -55,12 +58,18 @@ bool AssetManager::HasAmigaGameFiles(const fs::path& dir, int game) {
 }
 
 bool AssetManager::HasAmigaGameFileNames(const fs::path& dir, int game) {
-  const GameDef& def = GetGameDef(game);
   // One image alone is a copy left half done: the load names the missing one.
+  return !FindAmigaGameFileNames(dir, game).empty();
+}
+
+std::vector<std::string> AssetManager::FindAmigaGameFileNames(const fs::path& dir, int game) {
+  const GameDef& def = GetGameDef(game);
+  std::vector<std::string> names;
   for (const char* name : {kDiskImageNames[def.disk1], kDiskImageNames[def.disk2], def.zip}) {
-    if (!FindGameFile(dir, name).empty()) return true;
+    const fs::path file = FindGameFile(dir, name);
+    if (!file.empty()) names.push_back(file.filename().string());
   }
-  return false;
+  return names;
 }
 
 std::optional<AssetManager::HalfCopiedGame> AssetManager::FindHalfCopiedGame(const fs::path& dir, int game) {
@@ -73,12 +82,14 @@ std::optional<AssetManager::HalfCopiedGame> AssetManager::FindHalfCopiedGame(con
   return HalfCopiedGame{disk1.filename().string(), kDiskImageNames[def.disk2]};
 }
 
-std::optional<AssetManager::HalfCopiedGame> AssetManager::FindHalfCopiedLender(const fs::path& dir,
-                                                                               int game) {
+std::optional<AssetManager::RefusingLender> AssetManager::FindRefusingLender(const fs::path& dir, int game) {
   for (const CarSetDef& def : GetCarSetDefs()) {
     // A set of another game's own files is drawn from that game's disk images.
     if (!def.archive.empty() || !def.IsUsableWith(game) || def.IsBuiltInFor(game)) continue;
-    if (std::optional<HalfCopiedGame> half = FindHalfCopiedGame(dir, def.game)) return half;
+    // Without any of its files the game plays without the lender's pictures.
+    if (!HasAmigaGameFileNames(dir, def.game)) continue;
+    std::string problem = GameFilesLoader::DiskImageProblem(dir, def.game);
+    if (!problem.empty()) return RefusingLender{def.game, std::move(problem)};
   }
   return std::nullopt;
 }

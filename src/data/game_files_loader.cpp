@@ -156,24 +156,37 @@ uint32_t HashFile(const char* path) {
   return HashWholeFile(path, &h, &error) ? h : 0;
 }
 
-int CheckFileSignature(const char* path, uint32_t expected, std::string* unreadable) {
+namespace {
+
+// CheckFileSignature, its lines printed or not.
+int CompareSignature(const char* path, uint32_t expected, std::string* unreadable, bool print) {
   uint32_t actual = 0;
   std::string error;
   if (!HashWholeFile(path, &actual, &error)) {
-    std::printf("Error: Could not open file %s\n", path);
-    std::fflush(stdout);
+    if (print) {
+      std::printf("Error: Could not open file %s\n", path);
+      std::fflush(stdout);
+    }
     if (unreadable) *unreadable = error;
     return 2;
   }
   // An empty or all-zero file hashes to 0 as well: it opened, so it is damaged, not unreadable.
   if (actual != expected) {
-    std::printf("Signature mismatch for %s\n", path);
-    std::printf("Expected: %08X\n", expected);
-    std::printf("Actual:   %08X\n", actual);
-    std::fflush(stdout);
+    if (print) {
+      std::printf("Signature mismatch for %s\n", path);
+      std::printf("Expected: %08X\n", expected);
+      std::printf("Actual:   %08X\n", actual);
+      std::fflush(stdout);
+    }
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int CheckFileSignature(const char* path, uint32_t expected, std::string* unreadable) {
+  return CompareSignature(path, expected, unreadable, true);
 }
 
 bool GameFilesLoader::IsLoaded(int game) const {
@@ -187,14 +200,91 @@ const GameFilesLoader::GameFiles& GameFilesLoader::Find(int game) const {
   return it == games_.end() ? kEmpty : it->second;
 }
 
+namespace {
+
+// The game's two disk images as read from the folder, with how the player finds each: its file name,
+// or its name in the zip.
+struct DiskImages {
+  std::vector<uint8_t> disk1;
+  std::vector<uint8_t> disk2;
+  std::string source1;
+  std::string source2;
+};
+
+// Reads the game's two disk images from dir: both loose, checked against their checksums, else both
+// from the game's zip. Empty when both were read and look whole; else why not, for the player. Loud,
+// the checksum test prints its lines and the folder read is logged; quiet, nothing is.
+std::string ReadDiskImages(const std::filesystem::path& dir, const GameDef& def, bool loud, DiskImages* out) {
+  const char* disk1Name = kDiskImageNames[def.disk1];
+  const char* disk2Name = kDiskImageNames[def.disk2];
+  const std::filesystem::path disk1Path = FindGameFile(dir, disk1Name);
+  const std::filesystem::path disk2Path = FindGameFile(dir, disk2Name);
+  const std::filesystem::path zipPath = FindGameFile(dir, def.zip);
+
+  if (!disk1Path.empty() && !disk2Path.empty()) {
+    for (const auto& [path, index] : {std::pair{disk1Path, def.disk1}, std::pair{disk2Path, def.disk2}}) {
+      const std::string name = path.filename().string();
+      std::string unreadable;
+      const int check =
+          CompareSignature(path.string().c_str(), kDiskImageChecksums[index], &unreadable, loud);
+      if (check == 2) return name + " cannot be read (" + unreadable + ")";
+      if (check != 0) return name + " is corrupted (checksum mismatch)";
+    }
+    if (loud) {
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from ADF files in %s", def.title,
+                  dir.string().c_str());
+    }
+    out->disk1 = ReadWholeFile(disk1Path);
+    out->disk2 = ReadWholeFile(disk2Path);
+    out->source1 = disk1Path.filename().string();
+    out->source2 = disk2Path.filename().string();
+  } else if (!zipPath.empty()) {
+    const std::string zipName = zipPath.filename().string();
+    // A zip that does not open is named as damaged, not as one that lacks the images.
+    const std::string problem = ZipArchiveProblem(zipPath);
+    if (!problem.empty()) return problem;
+    if (loud) {
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from %s in %s", def.title, zipName.c_str(),
+                  dir.string().c_str());
+    }
+    // Read without the zip reader's own warning: the reason below says what is wrong, once.
+    out->disk1 = ZipReadMember(zipPath, disk1Name, nullptr);
+    out->disk2 = ZipReadMember(zipPath, disk2Name, nullptr);
+    out->source1 = std::string(disk1Name) + " in " + zipName;
+    out->source2 = std::string(disk2Name) + " in " + zipName;
+    if (out->disk1.empty() || out->disk2.empty()) {
+      const char* lacking = out->disk1.empty() ? disk1Name : disk2Name;
+      return std::string("could not read both disk images: ") + lacking + " cannot be read from " + zipName +
+             " (the archive lacks it or is damaged)";
+    }
+  } else if (!disk1Path.empty() || !disk2Path.empty()) {
+    return std::string(disk1Path.empty() ? disk1Name : disk2Name) + " is missing";
+  } else {
+    return std::string("no ") + disk1Name + " / " + disk2Name + " and no " + def.zip + " in " + dir.string();
+  }
+  if (out->disk1.empty() || out->disk2.empty()) return "could not read both disk images";
+  // Images from a zip have no checksum test; a wrong size or an image of zeros is named as such
+  // rather than as a file missing from it.
+  for (const auto& [image, source] :
+       {std::pair{&out->disk1, &out->source1}, std::pair{&out->disk2, &out->source2}}) {
+    const std::string damage = DiskImageDamage(*image);
+    if (!damage.empty()) return *source + " is damaged: " + damage;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string GameFilesLoader::DiskImageProblem(const std::filesystem::path& dir, int game) {
+  const GameDef& def = GetGameDef(game);
+  DiskImages images;
+  const std::string problem = ReadDiskImages(dir, def, false, &images);
+  return problem.empty() ? problem : std::string(def.title) + ": " + problem;
+}
+
 bool GameFilesLoader::Load(int game, std::string* error) {
   if (IsLoaded(game)) return true;
   const GameDef& def = GetGameDef(game);
-  const char* disk1Name = kDiskImageNames[def.disk1];
-  const char* disk2Name = kDiskImageNames[def.disk2];
-  const std::filesystem::path disk1Path = FindGameFile(dataDir_, disk1Name);
-  const std::filesystem::path disk2Path = FindGameFile(dataDir_, disk2Name);
-  const std::filesystem::path zipPath = FindGameFile(dataDir_, def.zip);
 
   auto fail = [&](const std::string& reason) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", def.title, reason.c_str());
@@ -202,53 +292,14 @@ bool GameFilesLoader::Load(int game, std::string* error) {
     return false;
   };
 
+  DiskImages images;
+  const std::string problem = ReadDiskImages(dataDir_, def, true, &images);
+  if (!problem.empty()) return fail(problem);
   GameFiles files;
-  // How the player finds each image: its file name, or its name in the zip.
-  std::string source1;
-  std::string source2;
-  if (!disk1Path.empty() && !disk2Path.empty()) {
-    for (const auto& [path, index] : {std::pair{disk1Path, def.disk1}, std::pair{disk2Path, def.disk2}}) {
-      const std::string name = path.filename().string();
-      std::string unreadable;
-      const int check = CheckFileSignature(path.string().c_str(), kDiskImageChecksums[index], &unreadable);
-      if (check == 2) return fail(name + " cannot be read (" + unreadable + ")");
-      if (check != 0) return fail(name + " is corrupted (checksum mismatch)");
-    }
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from ADF files in %s", def.title,
-                dataDir_.string().c_str());
-    files.disk1 = ReadWholeFile(disk1Path);
-    files.disk2 = ReadWholeFile(disk2Path);
-    source1 = disk1Path.filename().string();
-    source2 = disk2Path.filename().string();
-  } else if (!zipPath.empty()) {
-    const std::string zipName = zipPath.filename().string();
-    // A zip that does not open is named as damaged, not as one that lacks the images.
-    const std::string problem = ZipArchiveProblem(zipPath);
-    if (!problem.empty()) return fail(problem);
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading %s from %s in %s", def.title, zipName.c_str(),
-                dataDir_.string().c_str());
-    files.disk1 = ZipExtractToMemory(zipPath, disk1Name);
-    files.disk2 = ZipExtractToMemory(zipPath, disk2Name);
-    source1 = std::string(disk1Name) + " in " + zipName;
-    source2 = std::string(disk2Name) + " in " + zipName;
-    if (files.disk1.empty() || files.disk2.empty()) {
-      const char* lacking = files.disk1.empty() ? disk1Name : disk2Name;
-      return fail(std::string("could not read both disk images: ") + lacking + " cannot be read from " +
-                  zipName + " (the archive lacks it or is damaged)");
-    }
-  } else if (!disk1Path.empty() || !disk2Path.empty()) {
-    return fail(std::string(disk1Path.empty() ? disk1Name : disk2Name) + " is missing");
-  } else {
-    return fail(std::string("no ") + disk1Name + " / " + disk2Name + " and no " + def.zip + " in " +
-                dataDir_.string());
-  }
-  if (files.disk1.empty() || files.disk2.empty()) return fail("could not read both disk images");
-  // Images from a zip have no checksum test; a wrong size or an image of zeros is named as such
-  // rather than as a file missing from it.
-  for (const auto& [image, source] : {std::pair{&files.disk1, &source1}, std::pair{&files.disk2, &source2}}) {
-    const std::string damage = DiskImageDamage(*image);
-    if (!damage.empty()) return fail(*source + " is damaged: " + damage);
-  }
+  files.disk1 = std::move(images.disk1);
+  files.disk2 = std::move(images.disk2);
+  const std::string& source1 = images.source1;
+  const std::string& source2 = images.source2;
 
   try {
     files.exe = ExtractFromDisk(files.disk1, source1, kAmigaExeName);

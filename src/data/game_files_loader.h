@@ -52,6 +52,10 @@ class GameFilesLoader {
   // Loads the game's (0 or 1) files once; true at once when already loaded. On failure false with
   // "<title>: <reason>" in *error (when not null) and in the log; nothing of the attempt is kept.
   bool Load(int game, std::string* error);
+  // Why Load would fail on the game's disk images in dir, in its words ("<title>: <reason>"): missing
+  // one, unreadable, damaged or failing the checksum. Empty when both images read whole, though the
+  // files inside them may still fail the load. Reads the images, keeps nothing, prints and logs nothing.
+  static std::string DiskImageProblem(const std::filesystem::path& dir, int game);
   bool IsLoaded(int game) const;
   // The record, inserted empty when absent.
   GameFiles& Get(int game) { return games_[game]; }

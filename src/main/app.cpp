@@ -402,12 +402,18 @@ int RunQuernwick(int argc, char** argv) {
     if (AssetManager::HasAmigaGameFiles(dataDir, game)) choices.push_back({game, false});
     if (AssetManager::HasDosGameFiles(dataDir, game)) choices.push_back({game, true});
   }
-  // A game whose start is refused for the files of the game it borrows pictures from is not offered;
-  // with nothing left to offer, the start below ends with that refusal.
+  // A game whose start is refused for the files of the game it borrows pictures from is not offered,
+  // nor is that game beside it, whose own start fails on the same files: the refusal of the game that
+  // borrows says more (what is wrong, and how to play without them). With nothing left to offer, the
+  // start below ends with that refusal.
+  const std::optional<AssetManager::RefusingLender> refusal[2] = {
+      AssetManager::FindRefusingLender(dataDir, 0), AssetManager::FindRefusingLender(dataDir, 1)};
+  const auto refusesOther = [&](int game) {
+    const std::optional<AssetManager::RefusingLender>& other = refusal[1 - game];
+    return other && other->game == game && AssetManager::HasAmigaGameFiles(dataDir, 1 - game);
+  };
   choices.erase(std::remove_if(choices.begin(), choices.end(),
-                               [&](const GameChoice& c) {
-                                 return AssetManager::FindHalfCopiedLender(dataDir, c.game).has_value();
-                               }),
+                               [&](const GameChoice& c) { return refusal[c.game] || refusesOther(c.game); }),
                 choices.end());
   GameChoice choice{opt.game, opt.dos};
   if (!opt.gameGiven && !opt.selfTest && choices.size() >= 2) {
@@ -415,7 +421,7 @@ int RunQuernwick(int argc, char** argv) {
       ShutdownSdl(audioOpen);
       return 0;
     }
-  } else if (choice.game == 0 && !AssetManager::HasAmigaGameFiles(dataDir, 0) &&
+  } else if (choice.game == 0 && (!AssetManager::HasAmigaGameFiles(dataDir, 0) || refusesOther(0)) &&
              AssetManager::HasAmigaGameFiles(dataDir, 1) &&
              !(opt.gameGiven && AssetManager::HasAmigaGameFileNames(dataDir, 0))) {
     // Asked for by name, the first game is loaded even from damaged or half-copied files, so that the
@@ -430,7 +436,7 @@ int RunQuernwick(int argc, char** argv) {
   }
   // A game copied half is not offered; a player who meant to play it would otherwise learn nothing.
   // When the game played borrows its pictures, its start fails on them, and the report says so.
-  const bool lenderRefuses = AssetManager::FindHalfCopiedLender(dataDir, choice.game).has_value();
+  const bool lenderRefuses = refusal[choice.game].has_value();
   for (int game = 0; game < 2; ++game) {
     const std::optional<AssetManager::HalfCopiedGame> half = AssetManager::FindHalfCopiedGame(dataDir, game);
     if (game == choice.game || !half || lenderRefuses) continue;
@@ -447,6 +453,7 @@ int RunQuernwick(int argc, char** argv) {
   if (opt.debug) DebugUiInit(gWindow, gRenderer);
 
   try {
+    // From here the game draws its own pointer; the setup screen and the picker above showed the system's.
     SDL_ShowCursor(SDL_DISABLE);
     State& state = GetState();
     state.Init(opt.debug, dataDir, opt.mute, choice.game, dos);

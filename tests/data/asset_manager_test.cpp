@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,13 @@ TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
     std::function<void(const fs::path&)> make;
     std::string reason;  // after "Hollowmere: "; "{dir}" stands for the folder
     const char* stdoutLine;
+    // The check before a start of the second game, which borrows the first game's pictures, finds it:
+    // the disk images are there but do not load.
+    bool refusesBorrower = true;
   };
   const std::vector<Case> cases = {
       {"nothing", [](const fs::path&) {}, "no " + disk1 + " / " + disk2 + " and no hm1amiga.zip in {dir}",
-       nullptr},
+       nullptr, false},
       // A copy left half done names the image it lacks.
       {"first image alone", [&](const fs::path& d) { WriteFileBytes(d / disk1, p.disks.disk1); },
        disk2 + " is missing", nullptr},
@@ -127,12 +131,12 @@ TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
        [&](const fs::path& d) {
          WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, BuildSyntheticDisk(noLibP, 0)}});
        },
-       disk2 + " in hm1amiga.zip: Failed to extract lib.p from ADF", nullptr},
+       disk2 + " in hm1amiga.zip: Failed to extract lib.p from ADF", nullptr, false},
       {"damaged lib.p",
        [&](const fs::path& d) {
          WriteZip(d / "hm1amiga.zip", {{disk1, p.disks.disk1}, {disk2, BuildSyntheticDisk(shortLibP, 0)}});
        },
-       "lib.p: Read beyond vector bounds", nullptr},
+       "lib.p: Read beyond vector bounds", nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,6 +155,8 @@ TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
       assets.GetDataPath() = dir;
       loaded = assets.LoadGame(0, &error);
       EXPECT_EQ(log.Count("Hollowmere: " + reason), 1);
+      // Said once: the zip reader does not say the image it could not read as well.
+      EXPECT_EQ(log.Count("ZipExtractToMemory"), 0);
     }
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(loaded);
@@ -160,6 +166,17 @@ TEST_F(AssetManagerTest, LoadGameFailuresNameTheReasonAndKeepNothing) {
     }
     EXPECT_FALSE(assets.IsGameLoaded(0));
     EXPECT_TRUE(assets.FindGameFiles(0).disk1.empty());
+
+    // The check names the same reason, and says nothing itself: the start that follows says it.
+    testing::internal::CaptureStdout();
+    {
+      LogCapture log;
+      const std::optional<AssetManager::RefusingLender> lender = AssetManager::FindRefusingLender(dir, 1);
+      EXPECT_EQ(lender ? lender->problem : "", c.refusesBorrower ? "Hollowmere: " + reason : "");
+      EXPECT_EQ(lender ? lender->game : 0, 0);
+      EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     // Init turns the failure into the exception start-up reports.
     AssetManager started;

@@ -21,6 +21,7 @@
 
 #include "data/asset_manager.h"
 #include "support/program_run.h"
+#include "support/pure/zip_writer.h"
 #include "support/synthetic_game_data.h"
 #include "support/x_server.h"
 #include "ui/screen_loop.h"
@@ -406,6 +407,18 @@ std::filesystem::path WriteGameCopiedHalf(const char* name, int game, bool other
   return dir;
 }
 
+// A folder of HOME holding the first game's files, loose or zipped, that `damage` then spoils, beside
+// the second game's Amiga and DOS files: two versions that borrow from the first game.
+std::filesystem::path WriteFirstGameDamaged(const char* name, bool zipped,
+                                            const std::function<void(const std::filesystem::path&)>& damage) {
+  const std::filesystem::path dir = std::filesystem::path(std::getenv("HOME")) / name;
+  WriteSyntheticGame(dir, 0, zipped);
+  WriteSyntheticGame(dir, 1, false);
+  WriteSyntheticDosGame(dir, 1, false);
+  damage(dir);
+  return dir;
+}
+
 TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPictures) {
   namespace fs = std::filesystem;
   const fs::path home = fs::path(std::getenv("HOME"));
@@ -420,6 +433,22 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
   // straight to the refusal instead of a picker whose every choice ends in it.
   const fs::path halfFirstDos = WriteGameCopiedHalf("half-first-copy-dos", 0, false);
   WriteSyntheticDosGame(halfFirstDos, 1, false);
+  // Nor beside the first game damaged: a zip cut short, a zip holding one image of two, an image that
+  // fails its checksum.
+  const fs::path firstCutShort = WriteFirstGameDamaged("first-zip-cut-short", true, [](const fs::path& d) {
+    fs::resize_file(d / SyntheticZipName(0), fs::file_size(d / SyntheticZipName(0)) / 2);
+  });
+  const fs::path firstOneImage = WriteFirstGameDamaged("first-zip-one-image", true, [](const fs::path& d) {
+    WriteZip(d / SyntheticZipName(0),
+             {{SyntheticDiskName(0, 1), MakeSyntheticDisks(0, MakeSyntheticAmigaFiles(0)).disk1}});
+  });
+  const fs::path firstBadImage = WriteFirstGameDamaged("first-image-checksum", false, [](const fs::path& d) {
+    std::fstream image(d / SyntheticDiskName(0, 2), std::ios::in | std::ios::out | std::ios::binary);
+    image.seekg(1000);
+    const int byte = image.get();
+    image.seekp(1000);
+    image.put(static_cast<char>(byte ^ 1));
+  });
 
   const std::string damage = "Hollowmere: hm1amiga.zip is damaged: not a zip archive, or cut short\n";
   const std::string half = "Hollowmere: HM1AMIGA_DISK2.adf is missing\n";
@@ -431,19 +460,35 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
       "to play without the pictures of Hollowmere: then the name entry, the save and load screens, the hall "
       "of fame and the transmission view stay dark, the speech balloons show their text alone and the "
       "calendar does not open.\n";
+  // Damaged, the first game's files go whole: any of them left there is loaded.
+  const std::string without =
+      " out of this folder to play without the pictures of Hollowmere: then the name entry, the save and "
+      "load screens, the hall of fame and the transmission view stay dark, the speech balloons show their "
+      "text alone and the calendar does not open.\n";
+  const std::string moveZip = "To play Hollowmere 2, move hm1amiga.zip" + without;
+  const std::string moveImages =
+      "To play Hollowmere 2, move HM1AMIGA_DISK1.adf and HM1AMIGA_DISK2.adf" + without;
   const struct {
     const fs::path& data;
     const char* flag;  // --mute: no game asked for
     std::string reason;
   } cases[] = {
       {damagedZip, "--hm1", damage},
-      {damagedZip, "--hm2", lent + damage},
-      {damagedZip, "--mute", lent + damage},
+      {damagedZip, "--hm2", lent + damage + moveZip},
+      {damagedZip, "--mute", lent + damage + moveZip},
       {halfFirst, "--hm1", half},
       {halfFirst, "--hm2", lent + half + waysOn},
       {halfFirst, "--mute", lent + half + waysOn},
       {halfSecond, "--hm2", "Hollowmere 2: HM2AMIGA_DISK2.adf is missing\n"},
       {halfFirstDos, "--mute", lent + half + waysOn},
+      {firstCutShort, "--mute", lent + damage + moveZip},
+      {firstOneImage, "--mute",
+       lent +
+           "Hollowmere: could not read both disk images: HM1AMIGA_DISK2.adf cannot be read from hm1amiga.zip "
+           "(the archive lacks it or is damaged)\n" +
+           moveZip},
+      {firstBadImage, "--mute",
+       lent + "Hollowmere: HM1AMIGA_DISK2.adf is corrupted (checksum mismatch)\n" + moveImages},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data.filename().string() + " " + c.flag);
@@ -461,12 +506,18 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
     const std::string last = "quernwick -config\n";
     const size_t from = r.output.find("The game could not be started");
     const size_t to = r.output.find(last, from);
-    ASSERT_NE(to, std::string::npos) << r.output;
+    // Each row's own failure: a row without the report does not hide the rows after it.
+    if (to == std::string::npos) {
+      ADD_FAILURE() << "no report: " << r.output;
+      continue;
+    }
     const std::string shown = r.output.substr(from, to + last.size() - from);
     EXPECT_EQ(Words(shown), Words(report)) << r.output;
     EXPECT_EQ(LinesLongerThan(shown, 80), std::vector<std::string>{}) << r.output;
     EXPECT_EQ(Occurrences(Words(r.output), Words(c.reason)), 1) << r.output;
     EXPECT_EQ(Occurrences(r.output, "is not offered"), 0) << r.output;
+    // The zip reader's own line would say the lacking image a second time.
+    EXPECT_EQ(Occurrences(r.output, "ZipExtractToMemory"), 0) << r.output;
   }
 }
 

@@ -36,31 +36,35 @@ bool ReadAll(zip_t* archive, zip_int64_t index, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-std::vector<uint8_t> ZipExtractToMemory(const std::filesystem::path& zip, const std::string& member) {
+std::vector<uint8_t> ZipReadMember(const std::filesystem::path& zip, const std::string& member,
+                                   std::string* failure) {
+  auto fail = [&](const std::string& line) {
+    if (failure) *failure = line;
+    return std::vector<uint8_t>{};
+  };
   Archive archive = Open(zip);
-  if (!archive) {
-    LibraryLogWarning("ZipExtractToMemory: cannot open zip: " + zip.string());
-    return {};
-  }
+  if (!archive) return fail("ZipExtractToMemory: cannot open zip: " + zip.string());
   const zip_int64_t index = zip_name_locate(archive.get(), member.c_str(), ZIP_FL_NOCASE);
-  if (index < 0) {
-    LibraryLogWarning("ZipExtractToMemory: '" + member + "' not found in " + zip.string());
-    return {};
-  }
+  if (index < 0) return fail("ZipExtractToMemory: '" + member + "' not found in " + zip.string());
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
       (stat.valid & ZIP_STAT_SIZE) == 0) {
-    LibraryLogWarning("ZipExtractToMemory: stat failed for '" + member + "'");
-    return {};
+    return fail("ZipExtractToMemory: stat failed for '" + member + "'");
   }
   std::vector<uint8_t> bytes;
   if (stat.size <= kZipMemberSizeLimit) {
     bytes.resize(static_cast<size_t>(stat.size));
     if (ReadAll(archive.get(), index, bytes)) return bytes;
   }
-  LibraryLogWarning("ZipExtractToMemory: extraction failed for '" + member + "'");
-  return {};
+  return fail("ZipExtractToMemory: extraction failed for '" + member + "'");
+}
+
+std::vector<uint8_t> ZipExtractToMemory(const std::filesystem::path& zip, const std::string& member) {
+  std::string failure;
+  std::vector<uint8_t> bytes = ZipReadMember(zip, member, &failure);
+  if (!failure.empty()) LibraryLogWarning(failure);
+  return bytes;
 }
 
 bool ZipContainsFile(const std::filesystem::path& zip, const std::string& member) {

@@ -13,6 +13,10 @@
 // a size that does not match the data, a member larger than kZipMemberSizeLimit), each reported by
 // one warning in the library log.
 std::vector<uint8_t> ZipExtractToMemory(const std::filesystem::path& zip, const std::string& member);
+// The same without the warning, for a caller that tells the player itself: on failure the line
+// ZipExtractToMemory would warn with goes to *failure (when not null) instead.
+std::vector<uint8_t> ZipReadMember(const std::filesystem::path& zip, const std::string& member,
+                                   std::string* failure);
 
 // True when the archive opens and holds a member of that name; silent on failure.
 bool ZipContainsFile(const std::filesystem::path& zip, const std::string& member);
