@@ -34,7 +34,6 @@ ListDialog::ListDialog(const DialogConfig& cfg, const ListDialogConfig& listConf
 }
 
 void ListDialog::SetSelected(int i) {
-  keyedRow_ = false;
   if (i < 0 || i >= ItemCount()) {
     selected_ = -1;
     return;
@@ -52,7 +51,6 @@ void ListDialog::SetItems(const std::vector<std::string>& items, const std::vect
   listConfig_.items = items;
   listConfig_.icons = icons;
   selected_ = -1;
-  keyedRow_ = false;
   top_ = 0;
 }
 
@@ -170,13 +168,6 @@ void ListDialog::Draw() {
 
 bool ListDialog::HandleEvent(const SDL_Event& e) {
   HandlingScope scope(this);
-  // In a list whose rows act in place, Enter on a row picked with the keys (or the D-pad) works that
-  // row, and the page stays open; the default button answers Enter only when no row is being worked.
-  if (shown && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_RETURN && listConfig_.activateOnClick &&
-      keyedRow_ && selected_ >= 0 && selected_ < ItemCount()) {
-    Activate(selected_);
-    return true;
-  }
   bool consumed = HandleDialogEvent(e);
   if (!shown) return consumed;
   const int n = ItemCount();
@@ -199,7 +190,6 @@ bool ListDialog::HandleEvent(const SDL_Event& e) {
         const int r = ItemAt(e.button.x, e.button.y);
         if (r >= 0) {
           selected_ = r;
-          keyedRow_ = false;
           if (listConfig_.activateOnClick) Activate(r);
         }
       }
@@ -219,14 +209,12 @@ bool ListDialog::HandleEvent(const SDL_Event& e) {
             --selected_;
             if (selected_ < top_) top_ = selected_;
           }
-          keyedRow_ = selected_ >= 0;
           return true;
         case SDLK_DOWN:
           if (selected_ < n - 1) {
             ++selected_;
             if (selected_ >= top_ + visibleRows_) top_ = selected_ - visibleRows_ + 1;
           }
-          keyedRow_ = selected_ >= 0;
           return true;
         default:
           break;

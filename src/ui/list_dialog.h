@@ -33,9 +33,8 @@ struct ListDialogConfig {
 
 // A dialog with a scrollable list of text rows, chosen with the mouse, the wheel, Up and Down and
 // Enter, and four buttons that scroll to the top, up, down and to the bottom. Enter presses the
-// default button where there is one and chooses the selected row where there is none; in a list whose
-// rows act in place, it works the row moved to with Up or Down instead. The rows show from the draw
-// after the one that wrote them.
+// default button where there is one and chooses the selected row where there is none; Up and Down
+// only move the selection. The rows show from the draw after the one that wrote them.
 class ListDialog : public Dialog {
  public:
   ListDialog(const DialogConfig& config, const ListDialogConfig& listConfig);
@@ -71,8 +70,6 @@ class ListDialog : public Dialog {
   bool HasDefaultButton() const;
 
   int selected_ = -1;
-  // The selected row was last moved to with Up or Down, not clicked or set by the program.
-  bool keyedRow_ = false;
   int top_ = 0;
   int visibleRows_ = 10;
   int rowHeight_ = 10;

@@ -1,11 +1,5 @@
 #include "ui/option_page.h"
 
-namespace {
-
-constexpr SDL_Rect kListRect{6, 20, 289, 144};
-
-}  // namespace
-
 DialogConfig OptionPageConfig(SFont_Font* font, const char* title, SDL_Rect rule) {
   DialogConfig config;
   config.font = font;
@@ -20,15 +14,12 @@ DialogConfig OptionPageConfig(SFont_Font* font, const char* title, SDL_Rect rule
   text.centered = true;
   config.texts = {text};
   config.lines = {rule};
-  // The list is a target of the gamepad's pointer, so that A on a row clicks it, as the mouse does,
-  // instead of answering for the page's default button.
-  config.zones = {Zone("option_list", "", kListRect, true)};
   return config;
 }
 
 ListDialogConfig OptionPageListConfig() {
   ListDialogConfig list;
-  list.listRect = kListRect;
+  list.listRect = {6, 20, 289, 144};
   list.rowHeight = 18;
   // Beside the list's right edge: top, up, down and bottom.
   list.topButtonRect = {299, 20, 15, 15};

@@ -8,6 +8,7 @@
 #include "ui/checkbox.h"
 #include "ui/option_page.h"
 #include "ui/ui_services.h"
+#include "ui/zone.h"
 
 namespace {
 
@@ -127,6 +128,9 @@ std::unique_ptr<ListDialog, DialogDeleter> MakeSettingsDialog(SFont_Font* font,
   };
 
   DialogConfig config = OptionPageConfig(font, "Settings", {4, 18, 312, 1});
+  // The list is a target of the gamepad's pointer: the D-pad puts the pointer on the row it selects,
+  // and A there clicks that row, as the mouse does, instead of pressing "Save".
+  config.zones = {Zone("option_list", "", list.listRect, true)};
   ButtonConfig save = OptionPageButton("Save", 127, kSaveId);
   save.isDefault = true;
   ButtonConfig forget = OptionPageButton("Forget it", 201, kForgetId);

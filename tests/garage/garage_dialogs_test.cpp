@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "audio/audio_manager.h"
 #include "core/scene_pad.h"
+#include "core/window.h"
 #include "garage_test_env.h"
 #include "race/sim/race_options.h"
 #include "support/recording_players.h"
@@ -126,9 +128,11 @@ TEST_F(GarageDialogTest, MenuEntriesReachTheirScenesAndModes) {
   EXPECT_TRUE(menu->IsShown());
 }
 
-// Game menu, "Options", "Settings": the controller and the keys flip the row they picked and the page
-// stays open; "Save" closes it when it is pressed itself.
-TEST_F(GarageDialogTest, TheControllerAndEnterFlipTheSettingsRowTheyPicked) {
+// Game menu, "Options", "Settings" on a controller: the D-pad selects a row and puts the pointer on it,
+// and A clicks that row, which flips the option and leaves the page open, as A does where the stick
+// points; RB (Enter) presses "Save" and B (Escape) "Forget it", which puts back what was flipped. With
+// the keys, Up and Down only move the selection and Enter presses "Save".
+TEST_F(GarageDialogTest, OnTheSettingsPageThePadClicksRowsAndEnterSaves) {
   Make(0, ART_AMIGA);
   UiServices services;
   services.assets = assets_.get();
@@ -136,56 +140,117 @@ TEST_F(GarageDialogTest, TheControllerAndEnterFlipTheSettingsRowTheyPicked) {
   Settle();
   ClickZone("menu");
   garage_->GetGameMenuDialog()->NotifyButton(5);
-  garage_->GetOptionsDialog()->NotifyButton(8);
-  auto* page = dynamic_cast<::ListDialog*>(garage_->GetDialog());
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(page->IsShown());
+  ::ListDialog* page = nullptr;
+  auto open = [&] {
+    garage_->GetOptionsDialog()->NotifyButton(8);
+    page = dynamic_cast<::ListDialog*>(garage_->GetDialog());
+    return page && page->IsShown();
+  };
+  auto backAtOptions = [&] {
+    return !page->IsShown() && garage_->GetDialog() == garage_->GetOptionsDialog() &&
+           garage_->GetOptionsDialog()->IsShown();
+  };
   bool& skipIntro = assets_->SkipIntro();
+  bool& analog = GetSetting(3);
   bool& smooth = GetSetting(7);
   skipIntro = false;
+  const bool analogBefore = analog;
   const bool smoothBefore = smooth;
-  auto stillOpen = [&] { return garage_->GetDialog() == page && page->IsShown(); };
+  ScenePad pad(garage_.get(), &gameNow);
+  ScenePad::PutPointer(160, 100);
+  pad.Frame();
+
+  ASSERT_TRUE(open());
+  // Down to row 4, "Skip intro", flipping nothing on the way; A flips it.
+  for (int i = 0; i < 5; ++i) pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  ASSERT_EQ(page->GetSelectedIndex(), 4);
+  EXPECT_FALSE(skipIntro);
+  pad.Tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(skipIntro);
+  EXPECT_TRUE(page->IsShown());
+  // The stick takes the pointer three rows down, to "Interpolate": A flips that row, not row 4.
+  pad.Push(0, 32767, 375);
+  ASSERT_EQ(page->ItemAt(ScenePad::Pointer().x, ScenePad::Pointer().y), 7);
+  pad.Tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(smooth, !smoothBefore);
+  EXPECT_TRUE(skipIntro);
+  EXPECT_TRUE(page->IsShown());
+  pad.Tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  EXPECT_TRUE(backAtOptions());
+  EXPECT_TRUE(skipIntro);
+  EXPECT_EQ(smooth, !smoothBefore);
+  EXPECT_EQ(AssetManager::ReadConfigFile()["skip_intro"], "1");
+
+  // The keys: through "Skip intro" and back up to "Analog steering", then Enter.
+  ASSERT_TRUE(open());
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  for (SDL_Keycode k : {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_RETURN}) {
+    key.key.keysym.sym = k;
+    garage_->HandleEvent(key);
+    if (k == SDLK_UP) {
+      EXPECT_EQ(page->GetSelectedIndex(), 3);
+    }
+  }
+  EXPECT_TRUE(backAtOptions());
+  EXPECT_EQ(analog, analogBefore);
+  EXPECT_TRUE(skipIntro);
+
+  // B leaves through "Forget it": "Skip intro", flipped off with A, is on again.
+  ASSERT_TRUE(open());
+  for (int i = 0; i < 5; ++i) pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  pad.Tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_FALSE(skipIntro);
+  pad.Tap(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_TRUE(backAtOptions());
+  EXPECT_TRUE(skipIntro);
+  EXPECT_EQ(AssetManager::ReadConfigFile()["skip_intro"], "1");
+  SetUiServices({});
+}
+
+// The video page: Up and Down move the selected size without applying it, and Enter leaves through
+// "Forget it". The controls page, whose rows do nothing: A with the pointer on the row the D-pad
+// selected is Enter, which leaves through "Forget it".
+TEST_F(GarageDialogTest, EnterLeavesTheVideoAndControlsPagesWithoutWorkingTheirRows) {
+  const int scaleBefore = GetWindowScale();
+  SetWindowScale(1);
+  Make(0, ART_AMIGA);
+  Settle();
+  ClickZone("menu");
+  garage_->GetGameMenuDialog()->NotifyButton(5);
+  auto backAtOptions = [&](const Dialog* page) {
+    return !page->IsShown() && garage_->GetDialog() == garage_->GetOptionsDialog() &&
+           garage_->GetOptionsDialog()->IsShown();
+  };
+
+  garage_->GetOptionsDialog()->NotifyButton(12);
+  ::ListDialog* video = garage_->GetVideoDialog();
+  ASSERT_TRUE(video && video->IsShown());
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_DOWN;
+  garage_->HandleEvent(key);
+  EXPECT_EQ(video->GetSelectedIndex(), std::min(1, GetLargestWindowScale() - 1));
+  key.key.keysym.sym = SDLK_RETURN;
+  garage_->HandleEvent(key);
+  EXPECT_TRUE(backAtOptions(video));
+  EXPECT_EQ(GetWindowScale(), 1);
+  EXPECT_EQ(AssetManager::ReadConfigFile().count("window_scale"), 0u);
+
+  garage_->GetOptionsDialog()->NotifyButton(7);
+  auto* controls = dynamic_cast<::ListDialog*>(garage_->GetDialog());
+  ASSERT_TRUE(controls && controls->IsShown());
   {
     ScenePad pad(garage_.get(), &gameNow);
     ScenePad::PutPointer(160, 100);
     pad.Frame();
-    // D-pad down to row 4, "Skip intro"; A and RB each flip it.
-    for (int i = 0; i < 5; ++i) pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    ASSERT_EQ(page->GetSelectedIndex(), 4);
-    pad.Tap(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_TRUE(skipIntro);
-    EXPECT_TRUE(stillOpen());
-    pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
     pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    pad.Tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-    EXPECT_FALSE(skipIntro);
-    EXPECT_TRUE(stillOpen());
-    // The stick takes the pointer three rows down, to "Interpolate": A flips that row, not row 4.
-    pad.Push(0, 32767, 375);
-    ASSERT_EQ(page->ItemAt(ScenePad::Pointer().x, ScenePad::Pointer().y), 7);
+    ASSERT_EQ(controls->GetSelectedIndex(), 0);
+    ASSERT_EQ(controls->ItemAt(ScenePad::Pointer().x, ScenePad::Pointer().y), 0);
     pad.Tap(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_EQ(smooth, !smoothBefore);
-    EXPECT_FALSE(skipIntro);
-    EXPECT_TRUE(stillOpen());
   }
-  // Enter on a row picked with the keys: up to "Analog steering".
-  bool& analog = GetSetting(3);
-  const bool analogBefore = analog;
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.keysym.sym = SDLK_UP;
-  for (int i = 0; i < 4; ++i) garage_->HandleEvent(key);
-  ASSERT_EQ(page->GetSelectedIndex(), 3);
-  key.key.keysym.sym = SDLK_RETURN;
-  garage_->HandleEvent(key);
-  EXPECT_EQ(analog, !analogBefore);
-  EXPECT_TRUE(stillOpen());
-  EXPECT_EQ(AssetManager::ReadConfigFile()["analog_steering"], analogBefore ? "0" : "1");
-  // "Save" itself closes the page.
-  page->NotifyButton(1);
-  EXPECT_FALSE(page->IsShown());
-  EXPECT_EQ(garage_->GetDialog(), garage_->GetOptionsDialog());
-  SetUiServices({});
+  EXPECT_TRUE(backAtOptions(controls));
+  SetWindowScale(scaleBefore);
 }
 
 TEST_F(GarageDialogTest, RaceSpeedIsWrittenToTheConfigurationAtOnce) {

@@ -132,9 +132,9 @@ TEST_F(ListDialogTest, ClicksSelectOrChoose) {
   EXPECT_TRUE(chosen.empty());
 }
 
-// Enter presses the default button, and chooses the row only in a list without one; in a list whose
-// rows act in place, a row moved to with Up and Down is worked instead and the dialog stays open.
-TEST_F(ListDialogTest, EnterPressesTheDefaultButtonOrWorksTheKeyedRow) {
+// Enter presses the default button alone, and chooses the row only in a list without one; Up and Down
+// only move the selection, also in a list whose rows act in place.
+TEST_F(ListDialogTest, EnterPressesTheDefaultButtonOrChoosesTheRow) {
   enum How { NONE, KEYS, CLICK, PROGRAM };
   struct Case {
     bool activateOnClick, withDefault;
@@ -144,7 +144,7 @@ TEST_F(ListDialogTest, EnterPressesTheDefaultButtonOrWorksTheKeyedRow) {
     bool shown;
   } cases[] = {
       {false, true, KEYS, {}, 1, true},  // the button keeps the dialog open
-      {false, false, KEYS, {1}, 0, false}, {true, true, KEYS, {1}, 0, true},
+      {false, false, KEYS, {1}, 0, false}, {true, true, KEYS, {}, 1, true},
       {true, true, CLICK, {1}, 1, true},  // the click has worked the row already
       {true, true, PROGRAM, {}, 1, true},  {true, true, NONE, {}, 1, true},
       {true, false, KEYS, {1}, 0, true},   {true, false, CLICK, {1, 1}, 0, true},
