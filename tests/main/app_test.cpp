@@ -442,13 +442,21 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
     WriteZip(d / SyntheticZipName(0),
              {{SyntheticDiskName(0, 1), MakeSyntheticDisks(0, MakeSyntheticAmigaFiles(0)).disk1}});
   });
-  const fs::path firstBadImage = WriteFirstGameDamaged("first-image-checksum", false, [](const fs::path& d) {
+  const auto failChecksum = [](const fs::path& d) {
     std::fstream image(d / SyntheticDiskName(0, 2), std::ios::in | std::ios::out | std::ios::binary);
     image.seekg(1000);
     const int byte = image.get();
     image.seekp(1000);
     image.put(static_cast<char>(byte ^ 1));
-  });
+  };
+  const fs::path firstBadImage = WriteFirstGameDamaged("first-image-checksum", false, failChecksum);
+  // With its DOS files beside it the first game has two versions of its own: it is not offered either,
+  // or a picker would come up instead of the refusal.
+  const fs::path firstBadImageWithDos =
+      WriteFirstGameDamaged("first-image-checksum-with-dos", false, [&](const fs::path& d) {
+        failChecksum(d);
+        WriteSyntheticDosGame(d, 0, true);
+      });
 
   const std::string damage = "Hollowmere: hm1amiga.zip is damaged: not a zip archive, or cut short\n";
   const std::string half = "Hollowmere: HM1AMIGA_DISK2.adf is missing\n";
@@ -488,6 +496,8 @@ TEST(AppTest, ADamagedOrHalfCopiedGameIsNamedWhetherThatGameIsPlayedOrLendsItsPi
            "(the archive lacks it or is damaged)\n" +
            moveZip},
       {firstBadImage, "--mute",
+       lent + "Hollowmere: HM1AMIGA_DISK2.adf is corrupted (checksum mismatch)\n" + moveImages},
+      {firstBadImageWithDos, "--mute",
        lent + "Hollowmere: HM1AMIGA_DISK2.adf is corrupted (checksum mismatch)\n" + moveImages},
   };
   for (const auto& c : cases) {
