@@ -236,6 +236,7 @@ TEST_F(GarageDialogTest, EnterLeavesTheVideoAndControlsPagesWithoutWorkingTheirR
   EXPECT_TRUE(backAtOptions(video));
   EXPECT_EQ(GetWindowScale(), 1);
   EXPECT_EQ(AssetManager::ReadConfigFile().count("window_scale"), 0u);
+  SetWindowScale(scaleBefore);
 
   garage_->GetOptionsDialog()->NotifyButton(7);
   auto* controls = dynamic_cast<::ListDialog*>(garage_->GetDialog());
@@ -250,7 +251,6 @@ TEST_F(GarageDialogTest, EnterLeavesTheVideoAndControlsPagesWithoutWorkingTheirR
     pad.Tap(SDL_CONTROLLER_BUTTON_A);
   }
   EXPECT_TRUE(backAtOptions(controls));
-  SetWindowScale(scaleBefore);
 }
 
 TEST_F(GarageDialogTest, RaceSpeedIsWrittenToTheConfigurationAtOnce) {
