@@ -43,6 +43,13 @@ constexpr int kDepth = 5;
 constexpr int kCarBodyWidth = 96;
 constexpr int kCarBodyHeight = 40;
 
+// The speech balloons, the first game's pictures 0 to 2 (in the DOS libraries 1072 to 1074 of the
+// first game, 1057 to 1059 of the second): wide and high enough for two lines of a message, which
+// the program writes in black over them.
+constexpr int kLastBalloonPicture = 2;
+constexpr int kBalloonWidth = 224;
+constexpr int kBalloonHeight = 40;
+
 // The car models of each game: a body picture followed by its chopped roof, hood, rear and front
 // bumper pictures. The first game's bodies are at the real game's picture numbers; each game's last
 // car is the one the King drives (197 in the first game, 205 in the second game's own set). Every
@@ -273,6 +280,26 @@ void DrawNumber(std::vector<uint8_t>& idx, int width, int height, int number, in
   }
 }
 
+// A balloon: `fill` inside a one-pixel `outline`, its number small in the lower right corner, clear of
+// the lines of text the program writes from its top.
+std::vector<uint8_t> BalloonIndices(int number, uint8_t fill, uint8_t outline) {
+  const int w = kBalloonWidth;
+  const int h = kBalloonHeight;
+  std::vector<uint8_t> idx(static_cast<size_t>(w) * h, fill);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) idx[static_cast<size_t>(y) * w + x] = outline;
+  constexpr int kTagWidth = 30;
+  constexpr int kTagHeight = 11;
+  std::vector<uint8_t> tag(static_cast<size_t>(kTagWidth) * kTagHeight, fill);
+  DrawNumber(tag, kTagWidth, kTagHeight, number, 1, outline, fill);
+  for (int y = 0; y < kTagHeight; ++y)
+    for (int x = 0; x < kTagWidth; ++x)
+      idx[static_cast<size_t>(h - 1 - kTagHeight + y) * w + (w - 1 - kTagWidth + x)] =
+          tag[static_cast<size_t>(y) * kTagWidth + x];
+  return idx;
+}
+
 LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint16_t>>& exePalettes) {
   const auto [w, h] = SyntheticPictureSize(game, id);
   const std::vector<uint16_t> words = GameDataReader().GetPictureColors(1, id, game, exePalettes);
@@ -283,6 +310,8 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     if (Brightness(words[i]) > Brightness(words[ink])) ink = static_cast<uint8_t>(i);
     if (Brightness(words[i]) < Brightness(words[paper])) paper = static_cast<uint8_t>(i);
   }
+  if (game == 0 && id <= kLastBalloonPicture)
+    return MakeIndexedPicture(BalloonIndices(id, ink, paper), w, h, kDepth);
   std::vector<uint8_t> idx(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -593,8 +622,16 @@ DosLibPicture PointerSheet(int game) {
 // A numbered DOS picture: stripes of the sixteen colours but 0 with the id written large on
 // backgrounds; palette type 1 for the decals (their colour 0 is clear), 2 (one plane) for every
 // seventh small picture, else 0.
+bool IsDosBalloon(int game, int dosId) {
+  const int first = game == 1 ? 1057 : 1072;
+  return dosId >= first && dosId <= first + kLastBalloonPicture;
+}
+
 DosLibPicture NumberedDosPicture(int game, int dosId) {
   if (IsPointerSheet(dosId)) return PointerSheet(game);
+  // White with a black edge in the base palette.
+  if (IsDosBalloon(game, dosId))
+    return MakeDosPicture(BalloonIndices(dosId, 4, 1), kBalloonWidth, kBalloonHeight, 0);
   bool background = IsDosBackground(game, dosId);
   const bool body = IsDosCarBody(game, dosId);
   int w = background ? 320 : IsDecal(dosId) ? 32 : body ? kCarBodyWidth : 40;
@@ -805,6 +842,7 @@ std::pair<int, int> SyntheticPictureSize(int game, int id) {
   const std::pair<int, int> large = LargePictureSize(game, id);
   if (large.first > 0) return large;
   if (game == 0 && id == 280) return {232, 64};
+  if (game == 0 && id <= kLastBalloonPicture) return {kBalloonWidth, kBalloonHeight};
   if (game == 1 ? IsCarBody(kSecondGameModels, id) : IsCarBody(kFirstGameModels, id)) {
     return {kCarBodyWidth, kCarBodyHeight};
   }

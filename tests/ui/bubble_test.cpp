@@ -72,7 +72,8 @@ TEST_F(BubbleTest, WithoutItsBalloonPictureTheTextStaysOnTheScreenOnWhite) {
 }
 
 // The first game's balloons: a text wider than its balloon is centred on it, unless centring would
-// start it left of the screen, where it stands at x 0 instead.
+// take it past the screen's right edge, where it ends at the edge instead. (Past the left edge it
+// stands at x 0, as the bare text does without a balloon.)
 TEST_F(BubbleTest, OverItsBalloonTheTextStaysOnTheScreen) {
   AssetManager assets;
   assets.Init(CachedSyntheticGameDir(0, false), true, 0, false);
@@ -85,17 +86,19 @@ TEST_F(BubbleTest, OverItsBalloonTheTextStaysOnTheScreen) {
     const int balloonW = Bubble("", style, false).GetTextRect().w;
     ASSERT_GT(balloonW, 2) << "the balloon's picture is there";
     const int glyph = SFont_TextWidth(font_, "M");
-    // Wider than the balloon by 10 glyphs, then by more than twice the balloon's x.
-    const std::string fits(static_cast<size_t>(balloonW / glyph + 10), 'M');
-    const std::string wide(static_cast<size_t>((balloonW + 2 * balloonX[style]) / glyph + 4), 'M');
+    // Wider than the balloon by two glyphs, then nearly as wide as the screen.
+    const std::string fits(static_cast<size_t>(balloonW / glyph + 2), 'M');
+    const std::string wide(static_cast<size_t>((320 - 20) / glyph), 'M');
     const int fitsW = SFont_TextWidth(font_, fits.c_str()) + 2;
-    ASSERT_LE(SFont_TextWidth(font_, wide.c_str()) + 2, 320);
+    const int wideW = SFont_TextWidth(font_, wide.c_str()) + 2;
+    ASSERT_LE(balloonX[style] - (fitsW - balloonW) / 2 + fitsW, 320);
+    ASSERT_GT(balloonX[style] - (wideW - balloonW) / 2 + wideW, 320);
 
     EXPECT_EQ(Bubble("Hi", style, false).GetTextRect().x, balloonX[style]);
     EXPECT_EQ(Bubble(fits, style, false).GetTextRect().x, balloonX[style] - (fitsW - balloonW) / 2);
     const SDL_Rect r = Bubble("Hi\n" + wide, style, false).GetTextRect();
-    EXPECT_EQ(r.x, 0);
-    EXPECT_EQ(r.w, SFont_TextWidth(font_, wide.c_str()) + 2);
+    EXPECT_EQ(r.x, 320 - wideW);
+    EXPECT_EQ(r.w, wideW);
   }
   services.assets = nullptr;
   SetUiServices(services);
