@@ -321,6 +321,65 @@ TEST_F(SaveLoadSceneTest, AmigaSavesAndDiskSamplesLoadFromTheirBytesAndLeaveForT
   EXPECT_EQ(state.GetBankroll(), 5);
 }
 
+// The synthetic games' second disks hold three sample careers of the first game. That game lists them
+// after its own saves in both versions, and each loads as the career without a warning; the second
+// game reads them off its disk but does not offer them.
+TEST_F(SaveLoadSceneTest, TheSecondDisksSamplesAreOfferedToTheFirstGameAndLoad) {
+  struct Sample {
+    std::string label, name;
+    int bankroll, model;
+    size_t cars;
+  };
+  const std::vector<Sample> samples = {{"[adf] Ada Rookie", "Ada Rookie", 750, 179, 1},
+                                       {"[adf] Cal Veteran", "Cal Veteran", 4200, 187, 2},
+                                       {"[adf] Dee Kingpin", "Dee Kingpin", 12500, 183, 1}};
+  std::vector<std::string> sampleLabels;
+  for (const Sample& s : samples) sampleLabels.push_back(s.label);
+  struct Case {
+    int game;
+    bool dos;
+  };
+  for (const Case& c : {Case{0, false}, Case{0, true}, Case{1, false}}) {
+    SCOPED_TRACE(::testing::Message() << "game " << c.game << (c.dos ? " DOS" : " Amiga"));
+    state.Shutdown();
+    state.Init(false,
+               c.dos ? CachedSyntheticDosGameDir(c.game, false) : CachedSyntheticGameDir(c.game, false), true,
+               c.game, c.dos);
+    state.ForceScene(SCENE_GARAGE);
+    scene = state.GetSaveLoadScene();
+    std::vector<std::string> read = Labels(scene->GetSamples());
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, sampleLabels);
+    Open(SaveLoadScene::Load, SCENE_GARAGE);
+    if (c.game == 1) {
+      EXPECT_TRUE(scene->GetEntries().empty());
+      continue;
+    }
+    read = Labels(scene->GetEntries());
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, sampleLabels);
+    for (const Sample& s : samples) {
+      SCOPED_TRACE(s.label);
+      Open(SaveLoadScene::Load, SCENE_GARAGE);
+      const std::vector<std::string> rows = Labels(scene->GetEntries());
+      const int index = static_cast<int>(std::find(rows.begin(), rows.end(), s.label) - rows.begin());
+      ASSERT_LT(index, static_cast<int>(rows.size()));
+      const SDL_Rect row = scene->GetListDialog()->GetItemRect(index);
+      LogCapture log;
+      Click(row.x + 2, row.y + row.h / 2);
+      ASSERT_EQ(Selected(), index);
+      Click(260, 110);
+      EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
+      EXPECT_EQ(state.GetPlayerName(), s.name);
+      EXPECT_EQ(state.GetBankroll(), s.bankroll);
+      EXPECT_EQ(state.GetOwnedCars().size(), s.cars);
+      ASSERT_NE(state.GetCurrentCar(), nullptr);
+      EXPECT_EQ(state.GetCurrentCar()->GetModelRef().modelId, s.model);
+      EXPECT_EQ(log.Warnings(), std::vector<std::string>{});
+    }
+  }
+}
+
 TEST_F(SaveLoadSceneTest, TheCaretBlinksAtTheEndOfTheTypedNameAndHidesWhenItsRowIsOutOfView) {
   state.SetPlayerName("Ada");
   Open(SaveLoadScene::Save, SCENE_GARAGE);

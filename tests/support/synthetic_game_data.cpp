@@ -29,6 +29,7 @@
 #include "support/pure/intro_data_writer.h"
 #include "support/pure/lib_p_builder.h"
 #include "support/pure/pcspk_table_writer.h"
+#include "support/pure/sav_writer.h"
 #include "support/pure/synthetic_sound.h"
 #include "support/pure/zip_writer.h"
 
@@ -849,8 +850,64 @@ std::vector<SyntheticDiskFile> SyntheticDisk1Files(int game, const SyntheticAmig
   return out;
 }
 
+std::vector<SyntheticDiskFile> SyntheticSampleSaves() {
+  // Racer k drives car record k % 5: the five cars of the data file other than the King's.
+  std::vector<uint8_t> racers;
+  for (uint8_t k = 0; k < 22; ++k) racers.push_back(k % 5);
+  std::vector<uint8_t> someKnown(22, 0);
+  someKnown[0] = someKnown[2] = someKnown[4] = 1;
+  // Car records 0 to 2 are the coupe (GM), the sedan (Ford) and the hardtop (Chrysler); each car's
+  // gearbox and engine are of its make, and its manifold and carburettors fit the engine and each
+  // other. Looks 0x44 are a chopped roof and decal 3, 0x27 stripped bumpers, a chopped roof and decal 1.
+  const std::vector<uint8_t> rookie = SavWriter()
+                                          .Name("Ada Rookie")
+                                          .Bankroll(750)
+                                          .CarCount(1)
+                                          .Car(900, 0, 1, 0, 40, 0,
+                                               {{0, {{9, 0, 150}}},
+                                                {1, {{0, 20, 400}}},
+                                                {2, {{25, 0, 60}}},
+                                                {3, {{22, 0, 40}}},
+                                                {6, {{40, 10, 50}}}})
+                                          .Finish(0, 0, 0, 0, 0, 0, racers);
+  const std::vector<uint8_t> veteran = SavWriter()
+                                           .Name("Cal Veteran")
+                                           .Bankroll(4200)
+                                           .CarCount(2)
+                                           .Car(2600, 2, 5, 0xFE, 80, 0x44,
+                                                {{0, {{11, 5, 300}}},
+                                                 {1, {{5, 35, 900}}},
+                                                 {2, {{28, 0, 150}}},
+                                                 {3, {{23, 0, 120}}},
+                                                 {6, {{41, 30, 90}}}})
+                                           .Car(800, 1, 3, 0, 20, 0,
+                                                {{0, {{10, 40, 120}}},
+                                                 {1, {{1, 60, 300}}},
+                                                 {2, {{25, 0, 50}}},
+                                                 {3, {{22, 0, 30}}},
+                                                 {6, {{40, 70, 20}}}})
+                                           .List({{22, 0, 35}, {42, 0, 120}})
+                                           .Finish(12, 5, 3, 0, 36000, 2, racers, someKnown);
+  const std::vector<uint8_t> kingpin =
+      SavWriter()
+          .Name("Dee Kingpin")
+          .Bankroll(12500)
+          .CarCount(1)
+          .Car(5400, 1, 9, 3, 100, 0x27,
+               {{0, {{20, 0, 700}}},
+                {1, {{7, 5, 2200}}},
+                {2, {{37, 0, 500}}},
+                {3, {{24, 0, 300}}},
+                {4, {{24, 0, 300}}},
+                {6, {{42, 0, 160}}}})
+          .Finish(40, 14, 12, 1, 180000, 7, racers, std::vector<uint8_t>(22, 1));
+  return {{"rookie.sav", rookie}, {"veteran.sav", veteran}, {"kingpin.sav", kingpin}};
+}
+
 std::vector<SyntheticDiskFile> SyntheticDisk2Files(int game, const SyntheticAmigaFiles& files) {
-  return {{kLibPName, files.libP}, {GetGameDef(game).dataFile, files.dataFile}};
+  std::vector<SyntheticDiskFile> out = {{kLibPName, files.libP}, {GetGameDef(game).dataFile, files.dataFile}};
+  for (SyntheticDiskFile& save : SyntheticSampleSaves()) out.push_back(std::move(save));
+  return out;
 }
 
 std::vector<uint8_t> BuildSyntheticDisk(const std::vector<SyntheticDiskFile>& files, uint32_t forgeTo) {
