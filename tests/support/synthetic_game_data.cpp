@@ -441,16 +441,17 @@ void PlaceRaceTables(AmigaExeBuilder& exe) {
 // --- DOS versions ---
 
 // Entries per library: enough for every DOS picture the maps name, and for the decals at 186..193.
-constexpr int kDosPictureCount[2][3] = {{10, 268, 0}, {10, 210, 78}};
+constexpr int kDosPictureCount[2][3] = {{10, 268, 0}, {10, 212, 78}};
 constexpr int kDecalPictureFirst = 186;
 constexpr int kDecalPictureLast = 193;
 constexpr int kSpecialEditionPictures = 194;
 
 // DOS pictures drawn where a scene background is: the first game's (its diner 1093 and gas station
-// 1090 among them), and the second game's own and those that stand in for the first game's under its
-// art (its diner 1073 and gas station 1072).
+// 1090 among them), and the second game's own (its ending's 1211) and those that stand in for the first
+// game's under its art (its diner 1073 and gas station 1072).
 bool IsDosBackground(int game, int dosId) {
-  if (game == 1) return dosId == 1007 || dosId == 1001 || dosId == 1209 || dosId == 1073 || dosId == 1072;
+  if (game == 1)
+    return dosId == 1007 || dosId == 1001 || dosId == 1209 || dosId == 1073 || dosId == 1072 || dosId == 1211;
   return dosId == 4 || dosId == 1015 || dosId == 1016 || dosId == 1021 || dosId == 1032 || dosId == 1090 ||
          dosId == 1093;
 }
@@ -463,12 +464,19 @@ struct DosPictureShape {
 };
 
 // Pictures that scenes cut parts from or test pixel by pixel, at the sizes those parts need: the
-// diners' and the first gas station's foreground masks, and the cockpits' frames, dashboards, crash
-// views, steering wheels, clock faces and the second game's mirror frame.
+// diners' and the first gas station's foreground masks, the cockpits' frames, dashboards, crash
+// views, steering wheels, clock faces and the second game's mirror frame, and the second game's
+// ending sheets and one of its engine bay's manifolds.
 constexpr DosPictureShape kDosPictureShapes[] = {
     {0, 1140, 256, 41},
     {0, 1096, 320, 80},
     {1, 1112, 320, 52},
+    // The ending's sprite sheet holds the 16x16 blocks of the synthetic HM2_end; the alternative sheet
+    // those too, and the 136x46 block at (96, 104) that is laid into the background.
+    {1, 1181, 64, 32},
+    {1, 1195, 240, 152},
+    // The bay stands the tunnel ram's manifold on its base line by the picture's height, 52.
+    {1, 1210, 40, 52},
     // The first game's cockpit.
     {0, 1014, 320, 190},
     {0, 1006, 320, 82},
