@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/formats/game_data_reader.h"
+#include "game/game_state_fixture.h"
 #include "intro_test_env.h"
 #include "support/pure/lib_p_builder.h"
 
@@ -184,6 +185,59 @@ TEST_F(Hm2EndingTest, TheTitleShowsThroughTheExecutablesPaletteEight) {
       GameDataReader().MakeAmigaPalette(assets.GetCurrentExePalettes()[8], true);
   const SDL_Color c = PixelAt(2, 2);
   EXPECT_EQ((std::vector<int>{c.r, c.g, c.b}), (std::vector<int>{table[44].r, table[44].g, table[44].b}));
+}
+
+// The synthetic second game's DOS version started: its ending has the background and the sheets it
+// reads, and plays its frames from them.
+class Hm2EndingOnTheGameTest : public GameStateTest {};
+
+TEST_F(Hm2EndingOnTheGameTest, TheDosVersionDrawsItsFramesFromBothSheets) {
+  state.Shutdown();
+  state.Init(false, CachedSyntheticDosGameDir(1, false), true, 1, true);
+  Hm2Ending& ending = *state.GetHm2Ending();
+  ASSERT_TRUE(ending.IsReady());
+  const auto picture = [this](int id) {
+    IntroImage p;
+    p.pixels = state.GetAssetManager().GetDosPictureIndices(id, &p.width, &p.height);
+    return p;
+  };
+  const IntroImage background = picture(1211);
+  const IntroImage sheet = picture(1181);
+  const IntroImage altSheet = picture(1195);
+  // Whether the w x h block at (x, y) of the screen is the one at (sx, sy) of the picture; the
+  // synthetic DOS pictures have no colour 0 to leave transparent.
+  const auto shows = [&ending](int x, int y, const IntroImage& from, int sx, int sy, int w, int h) {
+    if (sx + w > from.width || sy + h > from.height) return false;
+    const std::vector<uint8_t>& screen = ending.GetScreen();
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i)
+        if (screen[static_cast<size_t>(y + j) * 320 + x + i] !=
+            from.pixels[static_cast<size_t>(sy + j) * from.width + sx + i])
+          return false;
+    return true;
+  };
+  state.SetScene(SCENE_ENDING);
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  ASSERT_EQ(ending.HandleEvent(press), 1);
+  ASSERT_EQ(ending.GetPhase(), Hm2Ending::PHASE_ANIMATION);
+  ending.Compose();
+  // Frame k shows rectangles k and k + 1 (16x16 blocks of the sheet) at (40 + 30k, 60) and below,
+  // over the background.
+  EXPECT_TRUE(shows(40, 60, sheet, 0, 0, 16, 16));
+  EXPECT_TRUE(shows(0, 0, background, 0, 0, 320, 60));
+  for (int i = 0; i < 20; ++i) ending.Update(20);
+  ASSERT_EQ(ending.GetFrameIndex(), 2u);
+  ending.Compose();
+  EXPECT_TRUE(shows(100, 80, sheet, 48, 0, 16, 16));
+  for (int i = 0; i < 10; ++i) ending.Update(20);
+  ASSERT_EQ(ending.GetFrameIndex(), 3u);
+  ending.Compose();
+  // After the frame marked 255: the patch of the alternative sheet, and the rectangles taken from it.
+  EXPECT_TRUE(shows(136, 146, altSheet, 96, 104, 136, 46));
+  EXPECT_TRUE(shows(130, 80, altSheet, 0, 16, 16, 16));
+  for (int i = 0; i < 30; ++i) ending.Update(20);
+  EXPECT_EQ(ending.GetPhase(), Hm2Ending::PHASE_HOLD);
 }
 
 }  // namespace

@@ -7,81 +7,10 @@
 #include "game/save_loader.h"
 #include "game_state_fixture.h"
 #include "support/log_capture.h"
+#include "support/pure/sav_writer.h"
 #include "support/text_file.h"
 
 namespace {
-
-// An Amiga save built byte by byte: header, cars with their lists, spare parts, then the trailer.
-class SavBuilder {
- public:
-  SavBuilder() : bytes_(46, 0) {}
-
-  SavBuilder& Name(const std::string& name) {
-    for (size_t i = 0; i < name.size() && i < 14; ++i) bytes_[i] = static_cast<uint8_t>(name[i]);
-    return *this;
-  }
-  SavBuilder& Bankroll(uint32_t v) { return Put32(16, v); }
-  SavBuilder& CarCount(uint16_t n) { return Put16(34, n); }
-  // A car record; lists[k] set gives list k the entries (id, wear, price).
-  struct Entry {
-    uint8_t id;
-    uint16_t wear, price;
-  };
-  SavBuilder& Car(uint16_t value, uint8_t spec, uint8_t paint, uint8_t tune, uint8_t fuel, uint8_t looks,
-                  const std::vector<std::pair<int, std::vector<Entry>>>& lists) {
-    const size_t at = bytes_.size();
-    bytes_.resize(at + 52, 0);
-    Put16(at, value);
-    bytes_[at + 3] = spec;
-    bytes_[at + 4] = paint;
-    bytes_[at + 43] = tune;
-    bytes_[at + 45] = fuel;
-    bytes_[at + 46] = looks;
-    for (const auto& [k, entries] : lists) Put32(at + 6 + 4 * static_cast<size_t>(k), 0x00C0FFEE);
-    for (const auto& [k, entries] : lists) List(entries);
-    return *this;
-  }
-  SavBuilder& List(const std::vector<Entry>& entries) {
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const size_t at = bytes_.size();
-      bytes_.resize(at + 10, 0);
-      Put16(at, entries[i].price);
-      Put16(at + 2, entries[i].wear);
-      bytes_[at + 5] = entries[i].id;
-      Put32(at + 6, i + 1 < entries.size() ? 1 : 0);
-    }
-    return *this;
-  }
-  // The trailer; racer k's value and known bytes from the vectors.
-  std::vector<uint8_t> Finish(int16_t races = 0, int16_t road = 0, int16_t drag = 0, uint16_t king = 0,
-                              uint32_t ticks = 0, int16_t variant = 0,
-                              const std::vector<uint8_t>& values = {},
-                              const std::vector<uint8_t>& known = {}) {
-    const size_t t = bytes_.size();
-    bytes_.resize(t + 190, 0);
-    Put16(t, static_cast<uint16_t>(races));
-    Put16(t + 2, static_cast<uint16_t>(road));
-    Put16(t + 4, static_cast<uint16_t>(drag));
-    Put16(t + 6, king);
-    for (size_t k = 0; k < values.size(); ++k) bytes_[t + 8 + 8 * k + 1] = values[k];
-    for (size_t k = 0; k < known.size(); ++k) bytes_[t + 8 + 8 * k + 3] = known[k];
-    Put32(t + 184, ticks);
-    Put16(t + 188, static_cast<uint16_t>(variant));
-    return bytes_;
-  }
-
- private:
-  SavBuilder& Put16(size_t at, uint16_t v) {
-    bytes_[at] = static_cast<uint8_t>(v >> 8);
-    bytes_[at + 1] = static_cast<uint8_t>(v);
-    return *this;
-  }
-  SavBuilder& Put32(size_t at, uint32_t v) {
-    Put16(at, static_cast<uint16_t>(v >> 16));
-    return Put16(at + 2, static_cast<uint16_t>(v));
-  }
-  std::vector<uint8_t> bytes_;
-};
 
 std::string ParseError(const std::vector<uint8_t>& bytes) {
   try {
@@ -93,7 +22,7 @@ std::string ParseError(const std::vector<uint8_t>& bytes) {
 }
 
 TEST(SavReaderTest, SizesNamesAndTheTrailer) {
-  std::vector<uint8_t> bytes = SavBuilder().Finish(-1, 3, -2, 1, 0x01020304, -1);
+  std::vector<uint8_t> bytes = SavWriter().Finish(-1, 3, -2, 1, 0x01020304, -1);
   ASSERT_EQ(bytes.size(), 236u);
   EXPECT_EQ(ParseError(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)),
             "file too small to be a valid save");
@@ -108,12 +37,12 @@ TEST(SavReaderTest, SizesNamesAndTheTrailer) {
   EXPECT_EQ(save.track_variant, -1);
   EXPECT_EQ(save.name, "");
 
-  EXPECT_EQ(ParseSavBytes(SavBuilder().Name("ABCDEFGHIJKLMNOPQ").Finish()).name, "ABCDEFGHIJKLMN");
+  EXPECT_EQ(ParseSavBytes(SavWriter().Name("ABCDEFGHIJKLMNOPQ").Finish()).name, "ABCDEFGHIJKLMN");
 }
 
 TEST(SavReaderTest, CarsReadTheirListsAndChainsStopAtTheEnd) {
   const std::vector<uint8_t> two =
-      SavBuilder()
+      SavWriter()
           .CarCount(2)
           .Car(900, 3, 2, 0, 80, 0, {{1, {{4, 10, 500}}}, {5, {{41, 1, 2}, {40, 3, 4}}}})
           .Car(100, 1, 0, 0, 0, 0, {})
@@ -130,9 +59,9 @@ TEST(SavReaderTest, CarsReadTheirListsAndChainsStopAtTheEnd) {
   EXPECT_EQ(save.spare_parts.size(), 1u);
 
   // A count beyond the records reads on into the trailer and fails only past the end.
-  std::vector<uint8_t> many = SavBuilder().CarCount(6).Car(1, 0, 0, 0, 0, 0, {}).Finish();
+  std::vector<uint8_t> many = SavWriter().CarCount(6).Car(1, 0, 0, 0, 0, 0, {}).Finish();
   EXPECT_EQ(ParseError(many), "car record ran past end of file");
-  many = SavBuilder().CarCount(3).Car(1, 0, 0, 0, 0, 0, {}).Finish();
+  many = SavWriter().CarCount(3).Car(1, 0, 0, 0, 0, 0, {}).Finish();
   EXPECT_EQ(ParseSavBytes(many).other_cars.size(), 2u) << "records may reach into the trailer";
 
   std::vector<uint8_t> past(246, 0);
@@ -151,7 +80,7 @@ TEST_F(SavImportTest, ASaveBecomesTheCareer) {
   known[0] = 1;
   known[1] = 2;
   const std::vector<uint8_t> bytes =
-      SavBuilder()
+      SavWriter()
           .Name("Joe   ")
           .Bankroll(3210)
           .CarCount(2)
@@ -191,7 +120,7 @@ TEST_F(SavImportTest, ASaveBecomesTheCareer) {
   EXPECT_EQ(state.GetKnownOpponents().size(), 1u) << "only known byte 1 counts";
 
   // A name of blanks keeps the player's name.
-  ASSERT_TRUE(state.LoadSaveGame(SavBuilder().Name("   ").Finish()));
+  ASSERT_TRUE(state.LoadSaveGame(SavWriter().Name("   ").Finish()));
   EXPECT_EQ(state.GetPlayerName(), "Joe");
   EXPECT_TRUE(state.GetOwnedCars().empty());
   EXPECT_EQ(state.GetCurrentCar(), nullptr);
@@ -202,10 +131,10 @@ TEST_F(SavImportTest, NumbersOutOfRangeRefuseTheSaveAndChangeNothing) {
   std::vector<uint8_t> badRacer(22, 0);
   badRacer[3] = 200;
   const std::pair<std::vector<uint8_t>, const char*> cases[] = {
-      {SavBuilder().CarCount(1).Car(1, 0, 14, 0, 0, 0, {}).Finish(), "car 1 has paint 14"},
-      {SavBuilder().CarCount(1).Car(1, 0, 0, 0, 0, 0, {{2, {{43, 0, 0}}}}).Finish(), "car 1 has part id 43"},
-      {SavBuilder().List({{99, 0, 0}}).Finish(), "a spare part has part id 99"},
-      {SavBuilder().Finish(0, 0, 0, 0, 0, 0, badRacer), "racer 3 drives car record 200"},
+      {SavWriter().CarCount(1).Car(1, 0, 14, 0, 0, 0, {}).Finish(), "car 1 has paint 14"},
+      {SavWriter().CarCount(1).Car(1, 0, 0, 0, 0, 0, {{2, {{43, 0, 0}}}}).Finish(), "car 1 has part id 43"},
+      {SavWriter().List({{99, 0, 0}}).Finish(), "a spare part has part id 99"},
+      {SavWriter().Finish(0, 0, 0, 0, 0, 0, badRacer), "racer 3 drives car record 200"},
       {std::vector<uint8_t>(100, 0), "file too small to be a valid save"},
   };
   const size_t cars = state.GetOwnedCars().size();

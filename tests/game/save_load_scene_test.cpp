@@ -9,27 +9,19 @@
 
 #include "core/scene_ids.h"
 #include "game/save_game.h"
-#include "game/save_loader.h"
 #include "game/save_names.h"
 #include "game_state_fixture.h"
 #include "gfx/sfont.h"
 #include "scene_events.h"
 #include "support/log_capture.h"
 #include "support/pure/adf_writer.h"
+#include "support/pure/sav_writer.h"
 #include "support/text_file.h"
 #include "ui/list_dialog.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The smallest Amiga save: a 46-byte header with the name and the money, and the 190-byte trailer.
-std::vector<uint8_t> MinimalSav(const std::string& name, uint32_t bankroll) {
-  std::vector<uint8_t> bytes(kSavMinSize, 0);
-  for (size_t i = 0; i < name.size() && i < 14; ++i) bytes[i] = static_cast<uint8_t>(name[i]);
-  for (int k = 0; k < 4; ++k) bytes[16 + k] = static_cast<uint8_t>(bankroll >> (24 - 8 * k));
-  return bytes;
-}
 
 // A save document of a small career of the game under that save name.
 std::string SaveText(const std::string& saveName, int game) {
@@ -86,9 +78,9 @@ TEST_F(SaveListTest, OwnSavesThenAmigaSavesThenSamples) {
   WriteText(saves / "hm1" / "other.toml", SaveText("Other game", 1));
   WriteText(saves / "hm1" / "broken.toml", "name = [");
   WriteText(saves / "loose.toml", SaveText("Loose", 0));
-  WriteFileBytes(data / "ada.sav", MinimalSav("Ada   ", 100));
+  WriteFileBytes(data / "ada.sav", SavWriter().Name("Ada   ").Bankroll(100).Finish());
   WriteFileBytes(data / "short.sav", std::vector<uint8_t>(10, 0));
-  WriteFileBytes(data / "upper.SAV", MinimalSav("Upper", 100));
+  WriteFileBytes(data / "upper.SAV", SavWriter().Name("Upper").Bankroll(100).Finish());
   SaveLoadScene::Entry sample;
   sample.kind = SaveLoadScene::DiskSample;
   sample.label = "[adf] Sample";
@@ -128,7 +120,7 @@ TEST_F(SaveListTest, OwnSavesThenAmigaSavesThenSamples) {
 
 TEST(DiskSampleTest, SavesOfTheSecondDiskAreListedWithTheirStoredNames) {
   AdfWriter writer(AdfWriter::Options{});
-  writer.AddFile("one.sav", MinimalSav("Sample One", 500));
+  writer.AddFile("one.sav", SavWriter().Name("Sample One").Bankroll(500).Finish());
   writer.AddFile("notes.txt", {1, 2, 3});
   writer.AddFile("TWO.SAV", std::vector<uint8_t>(20, 0));
   LogCapture log;
@@ -290,14 +282,14 @@ TEST_F(SaveLoadSceneTest, AFailedLoadRebuildsTheListOnTheNextFrame) {
 
 TEST_F(SaveLoadSceneTest, AmigaSavesAndDiskSamplesLoadFromTheirBytesAndLeaveForTheGarage) {
   const fs::path sav = dir / "amiga.sav";
-  WriteFileBytes(sav, MinimalSav("Amiga Ada", 4321));
+  WriteFileBytes(sav, SavWriter().Name("Amiga Ada").Bankroll(4321).Finish());
   SaveLoadScene::Entry file;
   file.kind = SaveLoadScene::Sav;
   file.file = sav;
   SaveLoadScene::Entry sample;
   sample.kind = SaveLoadScene::DiskSample;
   sample.diskName = "s.sav";
-  sample.bytes = MinimalSav("Disk Ada", 777);
+  sample.bytes = SavWriter().Name("Disk Ada").Bankroll(777).Finish();
   SaveLoadScene::Entry missing = sample;
   missing.bytes.clear();
   SaveLoadScene::Entry newSave;
@@ -327,6 +319,65 @@ TEST_F(SaveLoadSceneTest, AmigaSavesAndDiskSamplesLoadFromTheirBytesAndLeaveForT
   Click(260, 110);
   EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
   EXPECT_EQ(state.GetBankroll(), 5);
+}
+
+// The synthetic games' second disks hold three sample careers of the first game. That game lists them
+// after its own saves in both versions, and each loads as the career without a warning; the second
+// game reads them off its disk but does not offer them.
+TEST_F(SaveLoadSceneTest, TheSecondDisksSamplesAreOfferedToTheFirstGameAndLoad) {
+  struct Sample {
+    std::string label, name;
+    int bankroll, model;
+    size_t cars;
+  };
+  const std::vector<Sample> samples = {{"[adf] Ada Rookie", "Ada Rookie", 750, 179, 1},
+                                       {"[adf] Cal Veteran", "Cal Veteran", 4200, 187, 2},
+                                       {"[adf] Dee Kingpin", "Dee Kingpin", 12500, 183, 1}};
+  std::vector<std::string> sampleLabels;
+  for (const Sample& s : samples) sampleLabels.push_back(s.label);
+  struct Case {
+    int game;
+    bool dos;
+  };
+  for (const Case& c : {Case{0, false}, Case{0, true}, Case{1, false}}) {
+    SCOPED_TRACE(::testing::Message() << "game " << c.game << (c.dos ? " DOS" : " Amiga"));
+    state.Shutdown();
+    state.Init(false,
+               c.dos ? CachedSyntheticDosGameDir(c.game, false) : CachedSyntheticGameDir(c.game, false), true,
+               c.game, c.dos);
+    state.ForceScene(SCENE_GARAGE);
+    scene = state.GetSaveLoadScene();
+    std::vector<std::string> read = Labels(scene->GetSamples());
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, sampleLabels);
+    Open(SaveLoadScene::Load, SCENE_GARAGE);
+    if (c.game == 1) {
+      EXPECT_TRUE(scene->GetEntries().empty());
+      continue;
+    }
+    read = Labels(scene->GetEntries());
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, sampleLabels);
+    for (const Sample& s : samples) {
+      SCOPED_TRACE(s.label);
+      Open(SaveLoadScene::Load, SCENE_GARAGE);
+      const std::vector<std::string> rows = Labels(scene->GetEntries());
+      const int index = static_cast<int>(std::find(rows.begin(), rows.end(), s.label) - rows.begin());
+      ASSERT_LT(index, static_cast<int>(rows.size()));
+      const SDL_Rect row = scene->GetListDialog()->GetItemRect(index);
+      LogCapture log;
+      Click(row.x + 2, row.y + row.h / 2);
+      ASSERT_EQ(Selected(), index);
+      Click(260, 110);
+      EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
+      EXPECT_EQ(state.GetPlayerName(), s.name);
+      EXPECT_EQ(state.GetBankroll(), s.bankroll);
+      EXPECT_EQ(state.GetOwnedCars().size(), s.cars);
+      ASSERT_NE(state.GetCurrentCar(), nullptr);
+      EXPECT_EQ(state.GetCurrentCar()->GetModelRef().modelId, s.model);
+      EXPECT_EQ(log.Warnings(), std::vector<std::string>{});
+    }
+  }
 }
 
 TEST_F(SaveLoadSceneTest, TheCaretBlinksAtTheEndOfTheTypedNameAndHidesWhenItsRowIsOutOfView) {

@@ -22,12 +22,23 @@ class LogCapture {
     for (const std::string& l : lines_) n += l.find(part) != std::string::npos ? 1 : 0;
     return n;
   }
+  // The lines logged with a warning or error priority.
+  std::vector<std::string> Warnings() const {
+    std::vector<std::string> found;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (priorities_[i] >= SDL_LOG_PRIORITY_WARN) found.push_back(lines_[i]);
+    }
+    return found;
+  }
 
  private:
-  static void Collect(void* self, int, SDL_LogPriority, const char* message) {
-    static_cast<LogCapture*>(self)->lines_.emplace_back(message);
+  static void Collect(void* self, int, SDL_LogPriority priority, const char* message) {
+    auto* capture = static_cast<LogCapture*>(self);
+    capture->lines_.emplace_back(message);
+    capture->priorities_.push_back(priority);
   }
   SDL_LogOutputFunction oldFn_ = nullptr;
   void* oldData_ = nullptr;
   std::vector<std::string> lines_;
+  std::vector<SDL_LogPriority> priorities_;
 };

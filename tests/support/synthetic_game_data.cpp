@@ -30,6 +30,7 @@
 #include "support/pure/intro_data_writer.h"
 #include "support/pure/lib_p_builder.h"
 #include "support/pure/pcspk_table_writer.h"
+#include "support/pure/sav_writer.h"
 #include "support/pure/synthetic_sound.h"
 #include "support/pure/zip_writer.h"
 
@@ -520,16 +521,17 @@ void PlaceRaceTables(AmigaExeBuilder& exe) {
 // --- DOS versions ---
 
 // Entries per library: enough for every DOS picture the maps name, and for the decals at 186..193.
-constexpr int kDosPictureCount[2][3] = {{10, 268, 0}, {10, 210, 78}};
+constexpr int kDosPictureCount[2][3] = {{10, 268, 0}, {10, 212, 78}};
 constexpr int kDecalPictureFirst = 186;
 constexpr int kDecalPictureLast = 193;
 constexpr int kSpecialEditionPictures = 194;
 
 // DOS pictures drawn where a scene background is: the first game's (its diner 1093 and gas station
-// 1090 among them), and the second game's own and those that stand in for the first game's under its
-// art (its diner 1073 and gas station 1072).
+// 1090 among them), and the second game's own (its ending's 1211) and those that stand in for the first
+// game's under its art (its diner 1073 and gas station 1072).
 bool IsDosBackground(int game, int dosId) {
-  if (game == 1) return dosId == 1007 || dosId == 1001 || dosId == 1209 || dosId == 1073 || dosId == 1072;
+  if (game == 1)
+    return dosId == 1007 || dosId == 1001 || dosId == 1209 || dosId == 1073 || dosId == 1072 || dosId == 1211;
   return dosId == 4 || dosId == 1015 || dosId == 1016 || dosId == 1021 || dosId == 1032 || dosId == 1090 ||
          dosId == 1093;
 }
@@ -542,12 +544,19 @@ struct DosPictureShape {
 };
 
 // Pictures that scenes cut parts from or test pixel by pixel, at the sizes those parts need: the
-// diners' and the first gas station's foreground masks, and the cockpits' frames, dashboards, crash
-// views, steering wheels, clock faces and the second game's mirror frame.
+// diners' and the first gas station's foreground masks, the cockpits' frames, dashboards, crash
+// views, steering wheels, clock faces and the second game's mirror frame, and the second game's
+// ending sheets and one of its engine bay's manifolds.
 constexpr DosPictureShape kDosPictureShapes[] = {
     {0, 1140, 256, 41},
     {0, 1096, 320, 80},
     {1, 1112, 320, 52},
+    // The ending's sprite sheet holds the 16x16 blocks of the synthetic HM2_end; the alternative sheet
+    // those too, and the 136x46 block at (96, 104) that is laid into the background.
+    {1, 1181, 64, 32},
+    {1, 1195, 240, 152},
+    // The bay stands the tunnel ram's manifold on its base line by the picture's height, 52.
+    {1, 1210, 40, 52},
     // The first game's cockpit.
     {0, 1014, 320, 190},
     {0, 1006, 320, 82},
@@ -934,8 +943,64 @@ std::vector<SyntheticDiskFile> SyntheticDisk1Files(int game, const SyntheticAmig
   return out;
 }
 
+std::vector<SyntheticDiskFile> SyntheticSampleSaves() {
+  // Racer k drives car record k % 5: the five cars of the data file other than the King's.
+  std::vector<uint8_t> racers;
+  for (uint8_t k = 0; k < 22; ++k) racers.push_back(k % 5);
+  std::vector<uint8_t> someKnown(22, 0);
+  someKnown[0] = someKnown[2] = someKnown[4] = 1;
+  // Car records 0 to 2 are the coupe (GM), the sedan (Ford) and the hardtop (Chrysler); each car's
+  // gearbox and engine are of its make, and its manifold and carburettors fit the engine and each
+  // other. Looks 0x44 are a chopped roof and decal 3, 0x27 stripped bumpers, a chopped roof and decal 1.
+  const std::vector<uint8_t> rookie = SavWriter()
+                                          .Name("Ada Rookie")
+                                          .Bankroll(750)
+                                          .CarCount(1)
+                                          .Car(900, 0, 1, 0, 40, 0,
+                                               {{0, {{9, 0, 150}}},
+                                                {1, {{0, 20, 400}}},
+                                                {2, {{25, 0, 60}}},
+                                                {3, {{22, 0, 40}}},
+                                                {6, {{40, 10, 50}}}})
+                                          .Finish(0, 0, 0, 0, 0, 0, racers);
+  const std::vector<uint8_t> veteran = SavWriter()
+                                           .Name("Cal Veteran")
+                                           .Bankroll(4200)
+                                           .CarCount(2)
+                                           .Car(2600, 2, 5, 0xFE, 80, 0x44,
+                                                {{0, {{11, 5, 300}}},
+                                                 {1, {{5, 35, 900}}},
+                                                 {2, {{28, 0, 150}}},
+                                                 {3, {{23, 0, 120}}},
+                                                 {6, {{41, 30, 90}}}})
+                                           .Car(800, 1, 3, 0, 20, 0,
+                                                {{0, {{10, 40, 120}}},
+                                                 {1, {{1, 60, 300}}},
+                                                 {2, {{25, 0, 50}}},
+                                                 {3, {{22, 0, 30}}},
+                                                 {6, {{40, 70, 20}}}})
+                                           .List({{22, 0, 35}, {42, 0, 120}})
+                                           .Finish(12, 5, 3, 0, 36000, 2, racers, someKnown);
+  const std::vector<uint8_t> kingpin =
+      SavWriter()
+          .Name("Dee Kingpin")
+          .Bankroll(12500)
+          .CarCount(1)
+          .Car(5400, 1, 9, 3, 100, 0x27,
+               {{0, {{20, 0, 700}}},
+                {1, {{7, 5, 2200}}},
+                {2, {{37, 0, 500}}},
+                {3, {{24, 0, 300}}},
+                {4, {{24, 0, 300}}},
+                {6, {{42, 0, 160}}}})
+          .Finish(40, 14, 12, 1, 180000, 7, racers, std::vector<uint8_t>(22, 1));
+  return {{"rookie.sav", rookie}, {"veteran.sav", veteran}, {"kingpin.sav", kingpin}};
+}
+
 std::vector<SyntheticDiskFile> SyntheticDisk2Files(int game, const SyntheticAmigaFiles& files) {
-  return {{kLibPName, files.libP}, {GetGameDef(game).dataFile, files.dataFile}};
+  std::vector<SyntheticDiskFile> out = {{kLibPName, files.libP}, {GetGameDef(game).dataFile, files.dataFile}};
+  for (SyntheticDiskFile& save : SyntheticSampleSaves()) out.push_back(std::move(save));
+  return out;
 }
 
 std::vector<uint8_t> BuildSyntheticDisk(const std::vector<SyntheticDiskFile>& files, uint32_t forgeTo) {

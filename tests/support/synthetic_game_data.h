@@ -59,7 +59,12 @@ SyntheticAmigaFiles MakeSyntheticAmigaFiles(int game);
 // The executable alone; withFont false leaves the font tables zero.
 std::vector<uint8_t> MakeSyntheticExe(int game, bool withFont = true);
 
-// The files of each disk as LoadGame looks for them.
+// The sample saves of the second disks (file name, bytes): three careers of the first game in its
+// Amiga save format, with the cars, parts and racers of its synthetic data file and distinct stored
+// names ("Ada Rookie", "Cal Veteran", "Dee Kingpin"). The second game's disk holds them too; that game
+// does not offer the first game's careers.
+std::vector<SyntheticDiskFile> SyntheticSampleSaves();
+// The files of each disk as LoadGame looks for them; the second disk ends with the sample saves.
 std::vector<SyntheticDiskFile> SyntheticDisk1Files(int game, const SyntheticAmigaFiles& files);
 std::vector<SyntheticDiskFile> SyntheticDisk2Files(int game, const SyntheticAmigaFiles& files);
 // A double-density disk image holding the files; with forgeTo non-zero its hash is forged to that.

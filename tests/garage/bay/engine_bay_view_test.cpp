@@ -67,6 +67,13 @@ TEST_F(EngineBayViewTest, TheSecondGamesDosPicturesShowTheFittedParts) {
               {"backdrop", "engine", "bolt_0", "plug", "manifold", "bolt_1", "bolt_2", "carb_0", "bolt_3",
                "carb_2", "bolt_5"},
               {"backdrop", "manifold", "bolt_1", "bolt_2", "carb_0", "bolt_3", "carb_2", "bolt_5"});
+  // Each class of manifold has a picture of its own, the tunnel ram's (1210) among them.
+  Car& car = *state_.GetOwnedCars()[0];
+  for (int cls = 0; cls <= 8; ++cls) {
+    car.SetManifold(MakeManifoldPart(ManifoldKindOfClass(cls), 4));
+    EXPECT_EQ(Names(BuildEngineBayViewConfig(car, &state_.GetAssetManager(), nullptr)).count("manifold"), 1u)
+        << "class " << cls;
+  }
 }
 
 TEST_F(EngineBayViewTest, TheSecondGamesAmigaPicturesShowTheFittedParts) {
