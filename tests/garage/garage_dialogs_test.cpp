@@ -206,7 +206,6 @@ TEST_F(GarageDialogTest, OnTheSettingsPageThePadClicksRowsAndEnterSaves) {
   EXPECT_TRUE(backAtOptions());
   EXPECT_TRUE(skipIntro);
   EXPECT_EQ(AssetManager::ReadConfigFile()["skip_intro"], "1");
-  SetUiServices({});
 }
 
 // The video page: a click on a row applies that size and writes it, and so does A on the row the D-pad
