@@ -401,7 +401,15 @@ TEST_F(StartedAssets, TheGamesTextAndFontAreLoaded) {
   for (int game : {0, 1}) {
     AssetManager started;
     started.Init(CachedSyntheticGameDir(game, false), true, game, false);
-    EXPECT_EQ(GameText::GetFixedString(3), "Fixed text 3");
+    EXPECT_EQ(GameText::GetFixedString(3), "Average speed %d mph");
+    // Every message the game has reads from the executable: none is left empty in play.
+    for (int id = 1; id < 128; ++id) {
+      if (GameText::IndexFor(id, game == 1) > 0) {
+        EXPECT_NE(GameText::Get(id), "") << game << " " << id;
+      }
+    }
+    EXPECT_EQ(GameText::Get(93), "Synthetic message " + std::to_string(GameText::IndexFor(93, game == 1)) +
+                                     " of " + GetGameDef(game).title + "\nSecond line of message 93");
     SFont_Font* font = started.GetMainFont();
     ASSERT_NE(font, nullptr);
     EXPECT_NE(font, started.GetNewspaperFont());

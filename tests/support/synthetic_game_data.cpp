@@ -12,6 +12,7 @@
 #include "data/formats/amiga_exe_font.h"
 #include "data/formats/dos_exe_font.h"
 #include "data/formats/game_data_reader.h"
+#include "data/formats/game_text.h"
 #include "data/formats/pointer_image.h"
 #include "data/game_files.h"
 #include "gfx/builtin_fonts.h"
@@ -402,6 +403,56 @@ std::vector<AmigaExeBuilder::Hm2Dial> SyntheticHm2Dials() {
   return dials;
 }
 
+// The message ids whose rows have a second line in both games: a garage refusal, the diner's empty
+// call list, the ending's last words and a slow crash.
+constexpr int kTwoLineMessageIds[] = {27, 42, 67, 93};
+
+// Vodada Divad's rows of the second game's table, with the marks the event fills in: a time in the
+// four places that start two before ". ." or ".  ", the runs done at the first three blanks, the
+// place at "?", the prize at "$   " and a line break at the two grave accents before "you" or "for".
+const std::vector<std::pair<int, std::vector<std::string>>>& SyntheticLadderMessages() {
+  static const std::vector<std::pair<int, std::vector<std::string>>> rows = {
+      {102, {"102: your breakout is   . ."}},
+      {103, {"103: won in   . . Runs   done.", "Next comes a harder rung."}},
+      {105, {"105: lost by   .  seconds."}},
+      {107, {"107: you finished in the money.", "Place ? pays $   .``you earned it."}},
+      {111, {"111: out of the ladder.", "No more runs``for you tonight."}},
+  };
+  return rows;
+}
+
+// Every row of the message table, and the nine fixed strings of the race screens. A message's first
+// number is its row's: a message shown with a number (a shortfall, a price, the scrap value) has its
+// first number replaced, which must not be the second game's "2". The fixed strings carry the
+// conversions the race screens fill in (times, speeds, the fine) or the number a repair replaces.
+void PlaceGameTexts(AmigaExeBuilder& exe, const std::string& title) {
+  const bool second = exe.game() == 1;
+  std::vector<std::vector<std::string>> rows;
+  for (int row = 0; row < exe.messageRows(); ++row)
+    rows.push_back({"Synthetic message " + std::to_string(row) + " of " + title});
+  for (const int id : kTwoLineMessageIds)
+    rows[static_cast<size_t>(GameText::IndexFor(id, second))].push_back("Second line of message " +
+                                                                        std::to_string(id));
+  if (second) {
+    for (const auto& [row, lines] : SyntheticLadderMessages()) rows[static_cast<size_t>(row)] = lines;
+    // The ladder night's stage title (a format with the stage), its breakout call and its standings.
+    exe.PlaceText(264448, "Ladder run %d");
+    exe.PlaceText(264486, "Make your breakout run");
+    exe.PlaceText(264526, "Final standings");
+  }
+  for (int row = 0; row < exe.messageRows(); ++row) exe.SetMessage(row, rows[static_cast<size_t>(row)]);
+  const char* const fixed[GameText::kFixedStringCount] = {"Run: %d.%d seconds, %d mph",
+                                                          "You won the run",
+                                                          "Run: %d.%d sec, %d%% done",
+                                                          "Average speed %d mph",
+                                                          "Speeding fine $%d",
+                                                          "Your tires blew too",
+                                                          "Your car is wrecked",
+                                                          "Repair costs $7, a fast crash",
+                                                          "Repair costs $8, a slow crash"};
+  for (int i = 0; i < GameText::kFixedStringCount; ++i) exe.SetFixedString(i, fixed[i]);
+}
+
 // The race's tables: the program's built-in physics, scoring, pieces and hills, the sine computed as
 // the program computes it, the hazards' records, and the gauges.
 void PlaceRaceTables(AmigaExeBuilder& exe) {
@@ -763,11 +814,7 @@ std::pair<int, int> SyntheticPictureSize(int game, int id) {
 std::vector<uint8_t> MakeSyntheticExe(int game, bool withFont) {
   AmigaExeBuilder exe(game);
   const std::string title = GetGameDef(game).title;
-  // The row's number comes first: a message shown with a number (a shortfall, a price) has its first
-  // number replaced, which must not be the second game's "2".
-  for (int row = 0; row < 8; ++row)
-    exe.SetMessage(row, {"Synthetic message " + std::to_string(row) + " of " + title});
-  for (int i = 0; i < 9; ++i) exe.SetFixedString(i, "Fixed text " + std::to_string(i));
+  PlaceGameTexts(exe, title);
   for (int entry = 0; entry < kPointerImageCount; ++entry) exe.SetPointerImage(entry, PointerRows(entry));
   if (withFont) PlaceFont(exe);
   if (game == 1) {

@@ -36,9 +36,10 @@ std::vector<uint8_t> NightExe(const std::string& stageTitle) {
 
 class GrudgeNightTest : public TownStateTest {
  protected:
-  GrudgeNight* Begin(const std::string& stageTitle = "STAGE %d") {
+  // Without a stage title the night takes its texts from the synthetic game's own executable.
+  GrudgeNight* Begin(const std::optional<std::string>& stageTitle = "STAGE %d") {
     Start(1);
-    state.GetAssetManager().GetExeData(1) = NightExe(stageTitle);
+    if (stageTitle) state.GetAssetManager().GetExeData(1) = NightExe(*stageTitle);
     state.SetBankroll(100);
     GrudgeNight* night = state.GetGrudgeNight();
     night->Start();
@@ -211,6 +212,20 @@ TEST_F(GrudgeNightTest, OutOfTheNightTexts) {
   EXPECT_EQ(night->RoundResultText(), "Lane foul");
   EXPECT_EQ(night->GetSecondText(), "Lane foul");
   EXPECT_EQ(state.GetBankroll(), 70) << "no prize out of the night";
+}
+
+// The synthetic game's texts carry the marks the night fills in.
+TEST_F(GrudgeNightTest, TheSyntheticGameHoldsTheNightsTexts) {
+  GrudgeNight* night = Begin(std::nullopt);
+  EXPECT_EQ(night->GetSecondText(), "Make your breakout run");
+  night->OnRunFinished(true, false, 153, 0, false);
+  EXPECT_EQ(night->RoundResultText(), "102: your breakout is 15.3.");
+  EXPECT_EQ(night->GetTitleText(), "Ladder run 1");
+  night->OnRunFinished(true, false, 160, 0, false);
+  EXPECT_EQ(night->RoundResultText(), "103: won in 16.0. Runs 1 done.\nNext comes a harder rung.");
+  night->OnRunFinished(false, false, 790, 4, false);
+  EXPECT_EQ(night->RoundResultText(), "105: lost by 0.4 seconds.");
+  EXPECT_EQ(night->GetTitleText(), "No more runs\nfor you tonight.");
 }
 
 // The stage title is the game's own text: it is never a printf format, so a string with other

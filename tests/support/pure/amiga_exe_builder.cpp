@@ -115,6 +115,10 @@ void AmigaExeBuilder::SetMessage(int row, const std::vector<std::string>& lines)
   Place(t.tableOffset + 10 * static_cast<size_t>(row), rec);
 }
 
+int AmigaExeBuilder::messageRows() const {
+  return kTextPlaces[game_].rows;
+}
+
 void AmigaExeBuilder::SetFixedString(int index, const std::string& text) {
   if (index < 0 || index >= 9) throw std::logic_error("synthetic executable: bad fixed string");
   PlaceText(kTextPlaces[game_].fixed[index], text);

@@ -37,6 +37,8 @@ class AmigaExeBuilder {
   // Game text: message row (one or two lines; two lines make the row's type bytes 0, 2) and fixed
   // strings 0..8 of this game.
   void SetMessage(int row, const std::vector<std::string>& lines);
+  // Rows of this game's message table: 96 in the first game, 122 in the second.
+  int messageRows() const;
   void SetFixedString(int index, const std::string& text);
 
   // Mouse pointer: one (plane 0, plane 1) word pair per row, at the entry's offset (shifted for the
