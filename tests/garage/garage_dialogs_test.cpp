@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -39,6 +38,8 @@ class GarageDialogTest : public GarageTest {
     GarageTest::TearDown();
     std::filesystem::remove(config_);
     hmrace::SetRaceSpeed(12);
+    // The video page's changes are the process's: none may reach the tests after this one.
+    ResetWindowSettingsForTest();
   }
 
   std::shared_ptr<Car> Own(const std::string& name) {
@@ -205,15 +206,18 @@ TEST_F(GarageDialogTest, OnTheSettingsPageThePadClicksRowsAndEnterSaves) {
   EXPECT_TRUE(backAtOptions());
   EXPECT_TRUE(skipIntro);
   EXPECT_EQ(AssetManager::ReadConfigFile()["skip_intro"], "1");
-  SetUiServices({});
 }
 
-// The video page: Up and Down move the selected size without applying it, and Enter leaves through
-// "Forget it". The controls page, whose rows do nothing: A with the pointer on the row the D-pad
-// selected is Enter, which leaves through "Forget it".
-TEST_F(GarageDialogTest, EnterLeavesTheVideoAndControlsPagesWithoutWorkingTheirRows) {
-  const int scaleBefore = GetWindowScale();
+// The video page: a click on a row applies that size and writes it, and so does A on the row the D-pad
+// selected, where the pointer lands on the list's zone; a click on the 4:3 box flips it and writes the
+// version's key. Up and Down only move the selected size, and Enter and B leave through "Forget it".
+// The controls page, whose rows do nothing: A with the pointer on the row the D-pad selected is
+// Enter, which leaves through "Forget it".
+TEST_F(GarageDialogTest, TheVideoPageWorksItsRowsOnAClickOrAAndEnterLeavesItAndTheControlsPage) {
   SetWindowScale(1);
+  // As start-up does for the Amiga version.
+  LoadAspectSetting(false);
+  ASSERT_GE(GetLargestWindowScale(), 2) << "the test display fits two sizes";
   Make(0, ART_AMIGA);
   Settle();
   ClickZone("menu");
@@ -221,6 +225,18 @@ TEST_F(GarageDialogTest, EnterLeavesTheVideoAndControlsPagesWithoutWorkingTheirR
   auto backAtOptions = [&](const Dialog* page) {
     return !page->IsShown() && garage_->GetDialog() == garage_->GetOptionsDialog() &&
            garage_->GetOptionsDialog()->IsShown();
+  };
+  // Every change rebuilds the page at the next frame.
+  auto rebuilt = [&] {
+    gameNow += 29;
+    garage_->RenderFrame();
+    ::ListDialog* page = garage_->GetVideoDialog();
+    return page && page->IsShown() && garage_->GetDialog() == page ? page : nullptr;
+  };
+  auto click = [&](const SDL_Rect& r) {
+    Click(r.x + r.w / 2, r.y + r.h / 2);
+    SDL_Event up = MouseButton(false, r.x + r.w / 2, r.y + r.h / 2, static_cast<uint32_t>(gameNow));
+    garage_->HandleEvent(up);
   };
 
   garage_->GetOptionsDialog()->NotifyButton(12);
@@ -230,26 +246,51 @@ TEST_F(GarageDialogTest, EnterLeavesTheVideoAndControlsPagesWithoutWorkingTheirR
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_DOWN;
   garage_->HandleEvent(key);
-  EXPECT_EQ(video->GetSelectedIndex(), std::min(1, GetLargestWindowScale() - 1));
+  EXPECT_EQ(video->GetSelectedIndex(), 1);
   key.key.keysym.sym = SDLK_RETURN;
   garage_->HandleEvent(key);
   EXPECT_TRUE(backAtOptions(video));
   EXPECT_EQ(GetWindowScale(), 1);
   EXPECT_EQ(AssetManager::ReadConfigFile().count("window_scale"), 0u);
-  SetWindowScale(scaleBefore);
+
+  // The pad: A on the second size, where the D-pad put the pointer.
+  garage_->GetOptionsDialog()->NotifyButton(12);
+  video = garage_->GetVideoDialog();
+  ASSERT_TRUE(video && video->IsShown());
+  ScenePad pad(garage_.get(), &gameNow);
+  ScenePad::PutPointer(160, 100);
+  pad.Frame();
+  pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  ASSERT_EQ(video->GetSelectedIndex(), 1);
+  ASSERT_EQ(video->ItemAt(ScenePad::Pointer().x, ScenePad::Pointer().y), 1);
+  pad.Tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(GetWindowScale(), 2);
+  EXPECT_EQ(AssetManager::ReadConfigFile()["window_scale"], "2");
+  ASSERT_NE(video = rebuilt(), nullptr) << "A on a row leaves the page open";
+  EXPECT_EQ(video->GetSelectedIndex(), 1);
+
+  // The mouse: back to the first size, then the 4:3 box.
+  click(video->GetItemRect(0));
+  EXPECT_EQ(GetWindowScale(), 1);
+  EXPECT_EQ(AssetManager::ReadConfigFile()["window_scale"], "1");
+  ASSERT_NE(video = rebuilt(), nullptr);
+  EXPECT_EQ(video->GetSelectedIndex(), 0);
+  ASSERT_NE(video->GetZone("aspect"), nullptr);
+  click(video->GetZone("aspect")->GetRect());
+  EXPECT_TRUE(IsAspect43());
+  EXPECT_EQ(AssetManager::ReadConfigFile()["aspect_ratio_4_3_amiga"], "1");
+  EXPECT_EQ(AssetManager::ReadConfigFile().count("aspect_ratio_4_3_dos"), 0u);
+  ASSERT_NE(video = rebuilt(), nullptr);
+  pad.Tap(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_TRUE(backAtOptions(video));
 
   garage_->GetOptionsDialog()->NotifyButton(7);
   auto* controls = dynamic_cast<::ListDialog*>(garage_->GetDialog());
   ASSERT_TRUE(controls && controls->IsShown());
-  {
-    ScenePad pad(garage_.get(), &gameNow);
-    ScenePad::PutPointer(160, 100);
-    pad.Frame();
-    pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    ASSERT_EQ(controls->GetSelectedIndex(), 0);
-    ASSERT_EQ(controls->ItemAt(ScenePad::Pointer().x, ScenePad::Pointer().y), 0);
-    pad.Tap(SDL_CONTROLLER_BUTTON_A);
-  }
+  pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  ASSERT_EQ(controls->GetSelectedIndex(), 0);
+  ASSERT_EQ(controls->ItemAt(ScenePad::Pointer().x, ScenePad::Pointer().y), 0);
+  pad.Tap(SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(backAtOptions(controls));
 }
 

@@ -20,6 +20,7 @@
 #include "support/recording_sound.h"
 #include "support/synthetic_car.h"
 #include "support/test_scene_context.h"
+#include "ui/ui_services.h"
 
 class GarageTest : public CoreTest {
  protected:
@@ -30,6 +31,9 @@ class GarageTest : public CoreTest {
   }
   void TearDown() override {
     garage_.reset();
+    // Here rather than at the end of each test that installs them: a test that stops early must not
+    // leave the widgets this test's assets, which go now, to the tests after it.
+    SetUiServices({});
     assets_.reset();
     SetArtSource(ART_AMIGA);
     CoreTest::TearDown();

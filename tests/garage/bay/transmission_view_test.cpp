@@ -163,7 +163,6 @@ TEST_F(TransmissionViewTest, AWrongMakeSpareStopsShortAndIsRefused) {
   garage_->RenderFrame();
   garage_->RenderFrame();
   EXPECT_EQ(garage_->GetTransmissionViewState(), Garage::TRANSMISSION_OUT);
-  SetUiServices({});
   EXPECT_EQ(career_.GetSpareTransmissions().size(), 2u);
 }
 

@@ -9,11 +9,14 @@
 #include "career/car.h"
 #include "career/part.h"
 #include "career/part_compatibility.h"
+#include "data/formats/game_text.h"
 #include "driving_fixture.h"
 #include "race/sim/race_records.h"
 #include "race/view/race_settlement.h"
 #include "support/golden.h"
+#include "ui/bubble.h"
 #include "ui/dialog.h"
+#include "ui/hud.h"
 
 namespace {
 
@@ -34,6 +37,126 @@ int CountColour(const std::vector<unsigned char>& rgba, SDL_Color c, SDL_Rect r)
     }
   }
   return n;
+}
+
+// How many pixels of the rectangle differ between two frames.
+int DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                    SDL_Rect r = {0, 0, 320, 200}) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      const size_t i = (static_cast<size_t>(y) * 320 + x) * 4;
+      n += !std::equal(&a[i], &a[i] + 4, &b[i]);
+    }
+  }
+  return n;
+}
+
+// Each way a race ends, in the first game's Amiga version on a $50 bet: the result screen shows the
+// game's message for it in the bubble of whoever speaks, or the wreck dialog, or the ticket with the
+// fine on the status line.
+TEST_F(DrivingTest, EachRaceEndShowsItsResultScreen) {
+  enum Screen { kBubble, kWreck, kTicket };
+  const struct {
+    const char* name;
+    void (*end)(hmrace::RaceState&);
+    Screen screen;
+    int message;
+    int bubbleStyle;
+  } cases[] = {
+      {"won the bet",
+       [](hmrace::RaceState& r) {
+         r.finishDecided = r.playerAhead = true;
+         r.opponent.endFlags |= hmrace::EndFlag::Finished;
+       },
+       kBubble, 75, 0},
+      {"lost the race",
+       [](hmrace::RaceState& r) {
+         r.finishDecided = true;
+         r.player.endFlags |= hmrace::EndFlag::Finished;
+       },
+       kBubble, 83, 1},
+      {"crashed at 30 mph",
+       [](hmrace::RaceState& r) {
+         r.player.speed = 30;
+         r.player.endFlags |= hmrace::EndFlag::Crashed;
+       },
+       kBubble, 93, 2},
+      {"wrecked at 31 mph",
+       [](hmrace::RaceState& r) {
+         r.player.speed = 31;
+         r.player.endFlags |= hmrace::EndFlag::HitOpponent;
+       },
+       kWreck, 0, 0},
+      {"totalled at 91 mph",
+       [](hmrace::RaceState& r) {
+         r.player.speed = 91;
+         r.player.endFlags |= hmrace::EndFlag::Crashed;
+       },
+       kBubble, 92, 2},
+      {"busted at 60 mph",
+       [](hmrace::RaceState& r) {
+         r.bustedSpeed = 60;
+         r.player.endFlags |= hmrace::EndFlag::Busted;
+       },
+       kTicket, 0, 0},
+      {"engine blown", [](hmrace::RaceState& r) { r.player.endFlags |= hmrace::EndFlag::EngineBlown; },
+       kBubble, 87, 0},
+      {"transmission dropped",
+       [](hmrace::RaceState& r) { r.player.endFlags |= hmrace::EndFlag::TransmissionDropped; }, kBubble, 86,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(0, false, RACE_ROAD);
+    state.SetBankroll(500);
+    Frame(16);
+    const int bodyValue = state.GetCareer().GetCurrentCar()->GetBodyValue();
+    c.end(racing->GetRaceState());
+    Frame(16);
+    ASSERT_TRUE(driving->IsRaceOver());
+    RunFades();
+    ASSERT_TRUE(driving->IsResultShown());
+    EXPECT_EQ(driving->HasWreckDialog() && driving->GetDialog() == driving->GetWreckDialog() &&
+                  driving->GetWreckDialog()->IsShown(),
+              c.screen == kWreck);
+    EXPECT_EQ(driving->IsTicketShown(), c.screen == kTicket);
+    const std::vector<unsigned char> shown = ReadFrame();
+    if (c.screen == kTicket) {
+      // The status line holds that text already when it is written there again.
+      const std::string fine = FormatGameText(4, 50);
+      EXPECT_NE(fine, "");
+      driving->GetSceneHud()->SetText(fine.c_str());
+      Frame(0);
+      EXPECT_EQ(DifferingPixels(shown, ReadFrame(), {0, 190, 320, 10}), 0) << "the fine on the status line";
+    }
+    if (c.screen != kBubble) {
+      EXPECT_EQ(driving->GetResultBubble(), nullptr);
+      continue;
+    }
+    // The frame shows the bubble: the expected one drawn over it changes nothing. Drawn alone on
+    // white, where its black text shows whole (over the race view much of it is black on black), the
+    // scene's bubble is the expected one. The scrap dealer's offer names the wreck's price.
+    const std::string text =
+        c.message == 92 ? GameText::GetWithNumber(92, ScrapValue(bodyValue)) : GameText::Get(c.message);
+    EXPECT_NE(text, "");
+    Bubble expected(text, c.bubbleStyle, true);
+    expected.Draw();
+    EXPECT_EQ(DifferingPixels(shown, ReadFrame()), 0)
+        << "no bubble of message " << c.message << " in the frame";
+    Bubble* bubble = driving->GetResultBubble();
+    EXPECT_NE(bubble, nullptr);
+    if (!bubble) continue;
+    const auto alone = [](Bubble& b) {
+      SDL_SetRenderDrawColor(gRenderer, 255, 255, 255, 255);
+      SDL_RenderClear(gRenderer);
+      SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+      b.Draw();
+      return ReadFrame();
+    };
+    EXPECT_EQ(DifferingPixels(alone(*bubble), alone(expected)), 0)
+        << "not message " << c.message << " in style " << c.bubbleStyle;
+  }
 }
 
 TEST_F(DrivingTest, ARaceRunsToItsResultAndLeavesOnAKeyAfterTheBlock) {
