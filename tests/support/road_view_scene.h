@@ -13,12 +13,14 @@
 
 #include "core/scene_context.h"
 #include "data/asset_manager.h"
+#include "data/formats/amiga_palette.h"
 #include "data/formats/game_data_reader.h"
 #include "race/racing.h"
 #include "race/sim/plane_lookup.h"
 #include "race/sim/race_course.h"
 #include "race/sim/race_options.h"
 #include "support/pure/lib_p_builder.h"
+#include "support/synthetic_game_data.h"
 
 // Gives the asset manager a lib.p for the game holding these pictures by id (every other id an
 // empty 8 x 1 picture), so that it finds them as the game's own.
@@ -31,6 +33,17 @@ inline void InstallLibPictures(AssetManager& assets, int game, const std::map<in
   }
   assets.GetLibP(game) = BuildLibP(all);
   assets.GetLibTable(game) = GameDataReader().ReadLibP(assets.GetLibP(game));
+}
+
+// Gives the asset manager the game's synthetic executable and lib.p (with the second game's colour
+// tables read from its executable), as loading the synthetic game leaves them.
+inline void InstallSyntheticGame(AssetManager& assets, int game) {
+  SyntheticAmigaFiles files = MakeSyntheticAmigaFiles(game);
+  AssetManager::GameFiles& held = assets.GetGameFiles(game);
+  held.exe = std::move(files.exe);
+  held.libP = std::move(files.libP);
+  held.libTable = GameDataReader().ReadLibP(held.libP);
+  if (game == 1) held.exePalettes = ReadHm2ExePalettes(held.exe);
 }
 
 struct RoadViewPlace {
