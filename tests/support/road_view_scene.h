@@ -116,20 +116,25 @@ inline void InstallFakePictures(Racing& racing, ArtSource art) {
   racing.DosShapesRef() = shapes;
 }
 
-// An asset manager for the game and version with nothing loaded (or only the given Amiga
-// executable) and a race object built on it. With scenery the game's sky pictures are striped
-// stand-ins of their sizes: the first game's backdrop, skyline and start light, the second game's
-// sky and start panel.
+// The game pictures a rig's asset manager holds: none; striped stand-ins of the sky pictures' sizes
+// (the first game's backdrop, skyline and start light, the second game's sky and start panel); or
+// the whole synthetic game's executable and lib.p.
+enum class RigPictures { None, Scenery, SyntheticGame };
+
+// An asset manager for the game and version with the rig's pictures (and the given Amiga executable)
+// and a race object built on it.
 struct RoadViewRig {
   AssetManager assets;
   ArtSource art = ART_AMIGA;
   std::unique_ptr<Racing> racing;
 
-  RoadViewRig(int game, ArtSource artSource, std::vector<uint8_t> exe = {}, bool scenery = false,
-              bool fakePictures = false)
+  RoadViewRig(int game, ArtSource artSource, std::vector<uint8_t> exe = {},
+              RigPictures pictures = RigPictures::None, bool fakePictures = false)
       : art(artSource) {
     assets.SetUpForTest(game, art != ART_AMIGA, nullptr);
+    if (pictures == RigPictures::SyntheticGame) InstallSyntheticGame(assets, game);
     if (!exe.empty()) assets.GetExeData(game) = std::move(exe);
+    const bool scenery = pictures == RigPictures::Scenery;
     if (scenery && game == 1) {
       InstallLibPictures(assets, 1,
                          {{285, MakePatternPicture(320, 100, 5, 1)},
