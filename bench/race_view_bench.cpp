@@ -17,7 +17,7 @@ namespace {
 void DrawFrames(benchmark::State& state, const RoadViewPlace& place, ArtSource art = ART_AMIGA,
                 bool fakePictures = false) {
   SetArtSource(art);
-  RoadViewRig rig(place.game, art, {}, true, fakePictures);
+  RoadViewRig rig(place.game, art, {}, RigPictures::Scenery, fakePictures);
   rig.Place(place);
   rig.racing->DrawRaceView();  // the skyline's foot is found on the first frame
   const long allocationsBefore = gAllocations.load();
@@ -57,7 +57,7 @@ void BM_SetupRaceWithOpponentPictures(benchmark::State& state) {
   SetArtSource(ART_AMIGA);
   std::map<int, LibPPicture> pictures;
   for (int id = 298; id <= 390; ++id) pictures[id] = MakePatternPicture(48, 24, 5, id % 7);
-  RoadViewRig rig(1, ART_AMIGA, {}, false, false);
+  RoadViewRig rig(1, ART_AMIGA);
   InstallLibPictures(rig.assets, 1, pictures);
   // The executable's nine palettes, all black, where the game keeps them.
   rig.assets.GetExeData(1).assign(248068 + 9 * 64, 0);

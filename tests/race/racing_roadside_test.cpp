@@ -1,3 +1,7 @@
+#include <climits>
+
+#include "race/picture_pixels.h"
+#include "race/sim/sprite_animation_table.h"
 #include "racing_fixture.h"
 
 namespace {
@@ -89,6 +93,67 @@ TEST_F(RacingRoadsideTest, SceneryMaskAndPictureCacheWithoutPictures) {
   const uint32_t red = hmrace::DosRoadColor(0, 10, true);
   EXPECT_EQ(ColumnsOf(40, red), (std::vector<int>{98, 99, 201, 202}));
   EXPECT_EQ(ColumnsOf(20, red).size(), 101u + 4u);
+}
+
+// On the synthetic game of each version, every kind of object the road view draws has a picture of
+// the game's lib.p, and the rectangle it shows at each distance (the first game's animation frame
+// where its picture has one) lies inside that picture, never larger than a nearer one. The race
+// object holds the picture: the mirror draws the farthest rectangle whole.
+TEST_F(RacingRoadsideTest, TheSyntheticGamesHaveAPictureForEveryKindOfObjectDrawn) {
+  constexpr int kDrawnKinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18, 19};
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    InstallSyntheticGame(assets, game);
+    Make(game);
+    const RoadsideTable table =
+        game == 1 ? LoadRoadsideTable(assets.GetExeData(1), kHm2RoadsideOffset, kHm2RoadsideRecords, nullptr)
+                  : LoadRoadsideTable(assets.GetExeData(0), kHm1RoadsideOffset, kHm1RoadsideRecords, nullptr);
+    for (int kind : kDrawnKinds) {
+      SCOPED_TRACE(kind);
+      const int id = racing->GetRoadsideId(kind);
+      Bitmap* picture = assets.GetBitmap(Asset{0, 1, id, game});
+      ASSERT_TRUE(id >= 0 && picture && picture->GetSurface());
+      const int width = picture->GetSurface()->w;
+      const int height = picture->GetSurface()->h;
+      const SpriteAnimationInfo* anim =
+          game == 0 ? FindSpriteAnimationInfo(static_cast<int16_t>(id)) : nullptr;
+      SpriteRect rect;
+      int nearerArea = INT_MAX;
+      for (int d = 0; d < kRoadsideDistances; ++d) {
+        rect = table.rects[kind][d];
+        if (anim) {
+          const SpriteAnimationFrame& f = anim->frames[FrameForDistance(*anim, d)];
+          rect = {f.x, f.y, f.w, f.h};
+        }
+        const int area = rect.w * rect.h;
+        EXPECT_TRUE(area > 0 && rect.x + rect.w <= width && rect.y + rect.h <= height && area <= nearerArea)
+            << "distance " << d << ": " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h << " in "
+            << width << "x" << height;
+        nearerArea = area;
+      }
+      // Centred on column 280, standing on screen row 40 (surface row 26), on a ground no Amiga
+      // colour (steps of 17) matches; black pixels of the picture are clear.
+      const uint32_t ground = Rgb(1, 2, 3);
+      Fill(ground);
+      SDL_LockSurface(racing->GetViewSurface());
+      racing->DrawMirrorRoadsideObject(kind, 280, 40, kRoadsideDistances);
+      SDL_UnlockSurface(racing->GetViewSurface());
+      PicturePixels source(picture->GetSurface());
+      int shown = 0;
+      int drawn = 0;
+      for (int j = 0; j < rect.h; ++j) {
+        for (int i = 0; i < rect.w; ++i) {
+          const uint32_t c = source.At(rect.x + i, rect.y + j);
+          if (PicturePixels::Alpha(c) == 0) continue;
+          ++shown;
+          drawn += Pixel(280 - rect.w / 2 + i, 26 - rect.h + 1 + j) == c;
+        }
+      }
+      EXPECT_GT(shown, 0);
+      EXPECT_EQ(drawn, shown);
+      EXPECT_EQ(120 * 320 - CountOf(ground), shown);
+    }
+  }
 }
 
 TEST_F(RacingRoadsideTest, ArchNeedsWidthForItsPostsAndItsBanner) {

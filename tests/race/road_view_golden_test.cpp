@@ -14,8 +14,19 @@ struct GoldenCase {
   RoadViewPlace place;
 };
 
+// Draws the rig's race view at the place and compares it with the case's golden; the frame is also
+// written to the build's tests folder to look at.
+void ExpectGoldenFrame(const char* name, RoadViewRig& rig, const RoadViewPlace& place) {
+  SCOPED_TRACE(name);
+  rig.Place(place);
+  rig.racing->DrawRaceView();
+  const std::vector<unsigned char> rgba = ViewSurfaceRgba(rig.racing->GetViewSurface());
+  lodepng::encode(std::string(QW_TEST_BINARY_DIR) + "/road_view-" + name + ".png", rgba, 320, 120);
+  golden::ExpectMatchesGolden("race", "road_view", name, rgba, 320, 120);
+}
+
 // Whole frames of the race view without game pictures (the sky stays black), as road-view draws
-// them. Each frame is also written to the build's tests folder to look at.
+// them.
 TEST(RoadViewGolden, FramesOfTheRoadTheTownAndTheSecondGamesHills) {
   const GoldenCase cases[] = {
       // A left-hand curve over a rise of the first game's road race, the car left of the centre line.
@@ -28,13 +39,22 @@ TEST(RoadViewGolden, FramesOfTheRoadTheTownAndTheSecondGamesHills) {
       {"hm2_hills_bridge", {1, 1234, 3, 545, 2400, false}},
   };
   for (const GoldenCase& c : cases) {
-    SCOPED_TRACE(c.name);
     RoadViewRig rig(c.place.game, ART_AMIGA);
-    rig.Place(c.place);
-    rig.racing->DrawRaceView();
-    const std::vector<unsigned char> rgba = ViewSurfaceRgba(rig.racing->GetViewSurface());
-    lodepng::encode(std::string(QW_TEST_BINARY_DIR) + "/road_view-" + c.name + ".png", rgba, 320, 120);
-    golden::ExpectMatchesGolden("race", "road_view", c.name, rgba, 320, 120);
+    ExpectGoldenFrame(c.name, rig, c.place);
+  }
+}
+
+// Frames on the synthetic game of each version: the roadside table of its executable puts a numbered
+// picture of its lib.p beside the road for the objects, and the sky, skyline and banners are its
+// pictures too.
+TEST(RoadViewGolden, FramesOfTheSyntheticGames) {
+  const GoldenCase cases[] = {
+      {"hm1_synthetic", {0, 1234, 3, 836, 2400, false}},
+      {"hm2_synthetic", {1, 1234, 3, 676, 2400, false}},
+  };
+  for (const GoldenCase& c : cases) {
+    RoadViewRig rig(c.place.game, ART_AMIGA, {}, RigPictures::SyntheticGame);
+    ExpectGoldenFrame(c.name, rig, c.place);
   }
 }
 
@@ -60,14 +80,9 @@ TEST(RoadViewGolden, FramesWithFakePictures) {
       {"hm2_dos", ART_DOS_SECOND, {1, 1234, 3, 545, 2400, false, -1, false, 0}},
   };
   for (const FakeCase& c : cases) {
-    SCOPED_TRACE(c.name);
     SetArtSource(c.art);
-    RoadViewRig rig(c.place.game, c.art, {}, false, true);
-    rig.Place(c.place);
-    rig.racing->DrawRaceView();
-    const std::vector<unsigned char> rgba = ViewSurfaceRgba(rig.racing->GetViewSurface());
-    lodepng::encode(std::string(QW_TEST_BINARY_DIR) + "/road_view-" + c.name + ".png", rgba, 320, 120);
-    golden::ExpectMatchesGolden("race", "road_view", c.name, rgba, 320, 120);
+    RoadViewRig rig(c.place.game, c.art, {}, RigPictures::None, true);
+    ExpectGoldenFrame(c.name, rig, c.place);
   }
   SetArtSource(ART_AMIGA);
 }

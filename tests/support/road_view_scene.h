@@ -13,12 +13,14 @@
 
 #include "core/scene_context.h"
 #include "data/asset_manager.h"
+#include "data/formats/amiga_palette.h"
 #include "data/formats/game_data_reader.h"
 #include "race/racing.h"
 #include "race/sim/plane_lookup.h"
 #include "race/sim/race_course.h"
 #include "race/sim/race_options.h"
 #include "support/pure/lib_p_builder.h"
+#include "support/synthetic_game_data.h"
 
 // Gives the asset manager a lib.p for the game holding these pictures by id (every other id an
 // empty 8 x 1 picture), so that it finds them as the game's own.
@@ -31,6 +33,17 @@ inline void InstallLibPictures(AssetManager& assets, int game, const std::map<in
   }
   assets.GetLibP(game) = BuildLibP(all);
   assets.GetLibTable(game) = GameDataReader().ReadLibP(assets.GetLibP(game));
+}
+
+// Gives the asset manager the game's synthetic executable and lib.p (with the second game's colour
+// tables read from its executable), as loading the synthetic game leaves them.
+inline void InstallSyntheticGame(AssetManager& assets, int game) {
+  SyntheticAmigaFiles files = MakeSyntheticAmigaFiles(game);
+  AssetManager::GameFiles& held = assets.GetGameFiles(game);
+  held.exe = std::move(files.exe);
+  held.libP = std::move(files.libP);
+  held.libTable = GameDataReader().ReadLibP(held.libP);
+  if (game == 1) held.exePalettes = ReadHm2ExePalettes(held.exe);
 }
 
 struct RoadViewPlace {
@@ -103,20 +116,25 @@ inline void InstallFakePictures(Racing& racing, ArtSource art) {
   racing.DosShapesRef() = shapes;
 }
 
-// An asset manager for the game and version with nothing loaded (or only the given Amiga
-// executable) and a race object built on it. With scenery the game's sky pictures are striped
-// stand-ins of their sizes: the first game's backdrop, skyline and start light, the second game's
-// sky and start panel.
+// The game pictures a rig's asset manager holds: none; striped stand-ins of the sky pictures' sizes
+// (the first game's backdrop, skyline and start light, the second game's sky and start panel); or
+// the whole synthetic game's executable and lib.p.
+enum class RigPictures { None, Scenery, SyntheticGame };
+
+// An asset manager for the game and version with the rig's pictures (and the given Amiga executable)
+// and a race object built on it.
 struct RoadViewRig {
   AssetManager assets;
   ArtSource art = ART_AMIGA;
   std::unique_ptr<Racing> racing;
 
-  RoadViewRig(int game, ArtSource artSource, std::vector<uint8_t> exe = {}, bool scenery = false,
-              bool fakePictures = false)
+  RoadViewRig(int game, ArtSource artSource, std::vector<uint8_t> exe = {},
+              RigPictures pictures = RigPictures::None, bool fakePictures = false)
       : art(artSource) {
     assets.SetUpForTest(game, art != ART_AMIGA, nullptr);
+    if (pictures == RigPictures::SyntheticGame) InstallSyntheticGame(assets, game);
     if (!exe.empty()) assets.GetExeData(game) = std::move(exe);
+    const bool scenery = pictures == RigPictures::Scenery;
     if (scenery && game == 1) {
       InstallLibPictures(assets, 1,
                          {{285, MakePatternPicture(320, 100, 5, 1)},

@@ -195,11 +195,35 @@ bool IsMaskPicture(int game, int id) {
 // The colour that marks a mask picture's opaque part.
 constexpr uint16_t kMaskColor = 0x810;
 
-// The room each picture takes on the screen where it is larger than a small picture: dashboards
-// (the first game's with the door-mirror glass cut into it), the newspaper's issue pictures below
-// the front page and its page edges, the masks, the underside dialog, the Aqueduct's and the
-// hazards' pictures with their largest rectangle.
+// The roadside table: for every kind of object the race view draws, a picture of each game's lib.p
+// that nothing else shows and that has no animation record, at the size of its nearest rectangle.
+// The second game's kinds 7 and 8 are its hazards, whose records come from the hazard table.
+struct SyntheticRoadsideObject {
+  int kind;
+  int id[2];  // first game, second game; -1 leaves the record to the hazards
+  int width;
+  int height;
+};
+
+constexpr SyntheticRoadsideObject kRoadsideObjects[] = {
+    {0, {52, 240}, 32, 56},   {1, {53, 241}, 24, 40},   {2, {54, 242}, 40, 48},   {3, {55, 243}, 32, 32},
+    {4, {56, 244}, 40, 64},   {5, {69, 245}, 80, 40},   {6, {70, 246}, 48, 32},   {7, {72, -1}, 64, 48},
+    {8, {79, -1}, 56, 64},    {9, {80, 247}, 48, 32},   {10, {81, 248}, 32, 48},  {11, {309, 249}, 24, 40},
+    {15, {310, 250}, 32, 40}, {16, {311, 251}, 32, 40}, {17, {312, 252}, 32, 40}, {18, {313, 253}, 40, 48},
+    {19, {314, 254}, 64, 40},
+};
+
+// The size at each distance in percent of the nearest, as the game's pictures shrink.
+constexpr int kRoadsideScale[11] = {100, 60, 42, 34, 27, 23, 20, 18, 16, 13, 11};
+
+// The room each picture takes on the screen where it is larger than a small picture: the roadside
+// pictures, dashboards (the first game's with the door-mirror glass cut into it), the newspaper's
+// issue pictures below the front page and its page edges, the masks, the underside dialog, the
+// Aqueduct's and the hazards' pictures with their largest rectangle.
 std::pair<int, int> LargePictureSize(int game, int id) {
+  for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
+    if (o.id[game == 1 ? 1 : 0] == id) return {o.width, o.height};
+  }
   if (game == 1) {
     if (id == 70 || id == 77 || id == 78) return {320, 100};
     if (id == 33 || (id >= 34 && id <= 37) || (id >= 152 && id <= 158)) return {320, 64};
@@ -483,10 +507,27 @@ void PlaceGameTexts(AmigaExeBuilder& exe, const std::string& title) {
   for (int i = 0; i < GameText::kFixedStringCount; ++i) exe.SetFixedString(i, fixed[i]);
 }
 
+// Each roadside picture's rectangles shrink about its centre, so the nearest shows its whole number.
+void PlaceRoadsideTable(AmigaExeBuilder& exe) {
+  for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
+    const int id = o.id[exe.game()];
+    if (id < 0) continue;
+    std::vector<std::array<uint8_t, 4>> rects;
+    for (const int scale : kRoadsideScale) {
+      const int w = std::max(1, o.width * scale / 100);
+      const int h = std::max(1, o.height * scale / 100);
+      rects.push_back({static_cast<uint8_t>((o.width - w) / 2), static_cast<uint8_t>((o.height - h) / 2),
+                       static_cast<uint8_t>(w), static_cast<uint8_t>(h)});
+    }
+    exe.SetRoadsideShapeRecord(o.kind, static_cast<uint16_t>(id + 1), rects);
+  }
+}
+
 // The race's tables: the program's built-in physics, scoring, pieces and hills, the sine computed as
-// the program computes it, the hazards' records, and the gauges.
+// the program computes it, the roadside table with the hazards' records, and the gauges.
 void PlaceRaceTables(AmigaExeBuilder& exe) {
   const bool second = exe.game() == 1;
+  PlaceRoadsideTable(exe);
   exe.SetPhysicsTables(hmrace::BuiltinPhysicsTables());
   hmrace::ScoringTables scoring = hmrace::BuiltinScoringTables();
   if (second) std::copy(std::begin(kHm2ScoreMatrix), std::end(kHm2ScoreMatrix), scoring.scoreMatrix);

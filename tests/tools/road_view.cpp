@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   // The pictures and colours the game shows are chosen once for the whole process.
   SetArtSource(art);
 
-  RoadViewRig rig(static_cast<int>(game), art, std::move(exe), false, fakePictures);
+  RoadViewRig rig(static_cast<int>(game), art, std::move(exe), RigPictures::None, fakePictures);
   RoadViewPlace place;
   place.game = static_cast<int>(game);
   place.seed = static_cast<uint32_t>(seed);

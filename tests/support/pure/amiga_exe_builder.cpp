@@ -37,7 +37,6 @@ constexpr RaceTableBases kRaceTables[2] = {{182704, 182836, 182844, 182944},
 constexpr size_t kTrackVariantOffset[2] = {181170, 261890};
 constexpr size_t kHm2HillOffset = 262150;
 constexpr size_t kHm2SineOffset = 261208;
-constexpr size_t kHm2RoadsideShapeOffset = 237244;
 constexpr size_t kHm2AqueductShapeOffset = 92528;
 constexpr size_t kHm2SkyOffsets[4] = {261336, 261408, 261432, 261468};
 constexpr size_t kNeedleOffset = 0x12430;
@@ -250,7 +249,7 @@ void AmigaExeBuilder::SetRoadsideShapeRecord(int record, uint16_t storedId,
   bytes.resize(10, 0);
   for (const auto& r : rects) bytes.insert(bytes.end(), r.begin(), r.end());
   bytes.resize(54, 0);
-  Place(kHm2RoadsideShapeOffset + 54 * static_cast<size_t>(record), bytes);
+  Place((game_ == 1 ? kHm2RoadsideOffset : kHm1RoadsideOffset) + 54 * static_cast<size_t>(record), bytes);
 }
 
 std::vector<uint8_t> AmigaExeBuilder::Build() const {

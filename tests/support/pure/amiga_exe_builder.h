@@ -70,10 +70,11 @@ class AmigaExeBuilder {
   void SetScoringTables(const hmrace::ScoringTables& t);
   // Ten rows of piece types (12 words each for the first game, 13 for the second).
   void SetTrackVariantTable(const std::vector<std::vector<int>>& rows);
-  // Second game: the 61 hill steps, the 91-byte sine quarter and a 54-byte roadside record (picture
-  // id plus one, then the rectangles of the distance rows, x y w h each).
+  // Second game: the 61 hill steps and the 91-byte sine quarter.
   void SetHillSteps(const std::vector<int>& steps);
   void SetSineTable(const std::vector<uint8_t>& entries);
+  // A 54-byte record of this game's roadside table (picture id plus one, then the rectangles of the
+  // distance rows, x y w h each).
   void SetRoadsideShapeRecord(int record, uint16_t storedId,
                               const std::vector<std::array<uint8_t, 4>>& rects);
 
