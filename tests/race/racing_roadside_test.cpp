@@ -156,6 +156,22 @@ TEST_F(RacingRoadsideTest, TheSyntheticGamesHaveAPictureForEveryKindOfObjectDraw
   }
 }
 
+// The first game's arch banners, destination signs and start light are drawn through their
+// animation records: the synthetic pictures hold every frame.
+TEST_F(RacingRoadsideTest, TheSyntheticFirstGamesAnimatedRaceViewPicturesHoldTheirFrames) {
+  InstallSyntheticGame(assets, 0);
+  for (int id : {14, 15, 16, 17, 33, 35, 97}) {
+    SCOPED_TRACE(id);
+    Bitmap* picture = assets.GetBitmap(Asset{0, 1, id, 0});
+    const SpriteAnimationInfo* anim = FindSpriteAnimationInfo(static_cast<int16_t>(id));
+    ASSERT_TRUE(picture && picture->GetSurface() && anim && anim->frameCount > 0);
+    for (int f = 0; f < anim->frameCount; ++f) {
+      EXPECT_LE(anim->frames[f].x + anim->frames[f].w, picture->GetSurface()->w) << f;
+      EXPECT_LE(anim->frames[f].y + anim->frames[f].h, picture->GetSurface()->h) << f;
+    }
+  }
+}
+
 TEST_F(RacingRoadsideTest, ArchNeedsWidthForItsPostsAndItsBanner) {
   Make(0);
   hmrace::RowProjection row;

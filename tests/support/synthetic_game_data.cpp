@@ -19,6 +19,7 @@
 #include "race/sim/course_pieces.h"
 #include "race/sim/fixed_rotation.h"
 #include "race/sim/road_segments.h"
+#include "race/sim/sprite_animation_table.h"
 #include "support/pure/adf_writer.h"
 #include "support/pure/amiga_exe_builder.h"
 #include "support/pure/amiga_music_writer.h"
@@ -194,6 +195,23 @@ bool IsMaskPicture(int game, int id) {
 
 // The colour that marks a mask picture's opaque part.
 constexpr uint16_t kMaskColor = 0x810;
+
+// The first game's pictures the race view draws through their animation records: the arch banners,
+// the cruise's destination signs and the start light. Each is as large as its frames reach.
+bool IsRaceViewAnimation(int id) {
+  return id == 14 || id == 15 || id == 16 || id == 17 || id == 33 || id == 35 || id == 97;
+}
+
+std::pair<int, int> AnimationFramesSize(int id) {
+  const SpriteAnimationInfo* info = FindSpriteAnimationInfo(static_cast<int16_t>(id));
+  int w = 8;
+  int h = 1;
+  for (int f = 0; info && f < info->frameCount; ++f) {
+    w = std::max(w, info->frames[f].x + info->frames[f].w);
+    h = std::max(h, info->frames[f].y + info->frames[f].h);
+  }
+  return {(w + 7) / 8 * 8, h};
+}
 
 // The roadside table: for every kind of object the race view draws, a picture of each game's lib.p
 // that nothing else shows and that has no animation record, at the size of its nearest rectangle.
@@ -893,6 +911,7 @@ std::pair<int, int> SyntheticPictureSize(int game, int id) {
   if (large.first > 0) return large;
   if (game == 0 && id == 280) return {232, 64};
   if (game == 0 && id <= kLastBalloonPicture) return {kBalloonWidth, kBalloonHeight};
+  if (game == 0 && IsRaceViewAnimation(id)) return AnimationFramesSize(id);
   if (game == 1 ? IsCarBody(kSecondGameModels, id) : IsCarBody(kFirstGameModels, id)) {
     return {kCarBodyWidth, kCarBodyHeight};
   }
