@@ -687,14 +687,14 @@ DosLibPicture PointerSheet(int game) {
   return MakeDosPicture(idx, width, 16 * cells, 1);
 }
 
-// A numbered DOS picture: stripes of the sixteen colours but 0 with the id written large on
-// backgrounds; palette type 1 for the decals (their colour 0 is clear), 2 (one plane) for every
-// seventh small picture, else 0.
 bool IsDosBalloon(int game, int dosId) {
   const int first = game == 1 ? 1057 : 1072;
   return dosId >= first && dosId <= first + kLastBalloonPicture;
 }
 
+// A numbered DOS picture: stripes of the sixteen colours but 0 with the id written large on
+// backgrounds; palette type 1 for the decals (their colour 0 is clear), 2 (one plane) for every
+// seventh small picture, else 0; the balloons white.
 DosLibPicture NumberedDosPicture(int game, int dosId) {
   if (IsPointerSheet(dosId)) return PointerSheet(game);
   // White with a black edge in the base palette.
