@@ -161,8 +161,8 @@ bool TransmissionKindFromPartId(int id, int* kind) {
 }
 
 bool TireKindFromPartId(int id, int* kind) {
-  if (id < 22 || id > 24) return false;
-  *kind = id - 22;
+  if (id < 40 || id > 42) return false;
+  *kind = id - 40;
   return true;
 }
 
@@ -175,8 +175,8 @@ bool ManifoldKindFromPartId(int id, int* kind) {
 }
 
 bool CarburetorKindFromPartId(int id, int* kind) {
-  if (id < 40 || id > 42) return false;
-  *kind = id - 40;
+  if (id < 22 || id > 24) return false;
+  *kind = id - 22;
   return true;
 }
 

@@ -120,15 +120,15 @@ std::shared_ptr<Car> MakeCarFromSave(const LoadedCarRecord& record, const CarMod
       case 3:
       case 4:
       case 5: {
-        // The save numbers carburettors 22..24 and tires 40..42.
-        kind = id >= 22 && id <= 24 ? id - 22 : 1;
+        if (!CarburetorKindFromPartId(id, &kind)) kind = 1;
         Part carburetor = MakeCarburetorPart(kind);
         carburetor.cost = cost;
         car->SetCarburetor(static_cast<int>(k) - 3, carburetor);
         break;
       }
       default:
-        car->SetTires(id >= 40 && id <= 42 ? id - 40 : 0, wear, cost);
+        if (!TireKindFromPartId(id, &kind)) kind = 0;
+        car->SetTires(kind, wear, cost);
         break;
     }
   }

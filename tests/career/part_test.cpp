@@ -138,14 +138,15 @@ TEST(Part, FirstGamePartIds) {
     ASSERT_TRUE(ManifoldKindFromPartId(id, &kind));
     EXPECT_EQ(kind, manifolds[id - 25]) << id;
   }
+  // The carburettors stand between the transmissions and the manifolds, the tires last.
   for (int id = 22; id <= 24; ++id) {
     int kind = -1;
-    ASSERT_TRUE(TireKindFromPartId(id, &kind));
+    ASSERT_TRUE(CarburetorKindFromPartId(id, &kind));
     EXPECT_EQ(kind, id - 22);
   }
   for (int id = 40; id <= 42; ++id) {
     int kind = -1;
-    ASSERT_TRUE(CarburetorKindFromPartId(id, &kind));
+    ASSERT_TRUE(TireKindFromPartId(id, &kind));
     EXPECT_EQ(kind, id - 40);
   }
   // Outside its range every conversion refuses and writes nothing; 43 is past every range.
@@ -153,9 +154,9 @@ TEST(Part, FirstGamePartIds) {
   int b = 77;
   for (int id : {-1, 9, 43}) EXPECT_FALSE(EngineTypeFromPartId(id, &a, &b));
   for (int id : {8, 22, 43}) EXPECT_FALSE(TransmissionKindFromPartId(id, &a));
-  for (int id : {21, 25, 43}) EXPECT_FALSE(TireKindFromPartId(id, &a));
+  for (int id : {21, 25, 39, 43}) EXPECT_FALSE(CarburetorKindFromPartId(id, &a));
   for (int id : {24, 40, 43}) EXPECT_FALSE(ManifoldKindFromPartId(id, &a));
-  for (int id : {39, 43}) EXPECT_FALSE(CarburetorKindFromPartId(id, &a));
+  for (int id : {22, 39, 43}) EXPECT_FALSE(TireKindFromPartId(id, &a));
   EXPECT_EQ(a, 77);
   EXPECT_EQ(b, 77);
 }

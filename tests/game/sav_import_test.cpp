@@ -85,7 +85,7 @@ TEST_F(SavImportTest, ASaveBecomesTheCareer) {
           .Bankroll(3210)
           .CarCount(2)
           .Car(1500, 25, 3, 0xFC, 90, 0x27, {{0, {{18, 5, 400}}}, {1, {{7, 20, 800}}}, {6, {{41, 3, 90}}}})
-          .Car(700, 2, 1, 0, 10, 0, {{3, {{23, 0, 120}}}})
+          .Car(700, 2, 1, 0, 10, 0, {{3, {{24, 0, 120}}}, {4, {{40, 0, 60}}}, {6, {{23, 0, 30}}}})
           .List({{22, 0, 1}, {40, 0, 1}})
           .Finish(9, 4, 6, 1, 3600, 13, values, known);
   state.GetCareer().SetTripBackTicks(300);
@@ -115,7 +115,11 @@ TEST_F(SavImportTest, ASaveBecomesTheCareer) {
   EXPECT_EQ(king.GetTires().kind, 1);
   EXPECT_EQ(king.GetValue(), 1500);
   EXPECT_EQ(king.GetWeightClass(), static_cast<int>(state.GetCareer().GetOwnCarSpecs()[25].GetWeightClass()));
-  EXPECT_EQ(state.GetOwnedCars()[1]->GetCarburetorAt(0).kind, 1);
+  // Carburettors are numbered 22 to 24 and tires 40 to 42; an id of the other range takes the default.
+  const Car& second = *state.GetOwnedCars()[1];
+  EXPECT_EQ(second.GetCarburetorAt(0).kind, 2);
+  EXPECT_EQ(second.GetCarburetorAt(1).kind, 1);
+  EXPECT_EQ(second.GetTires().kind, 0);
   EXPECT_EQ(state.GetRacerPool().GetEntry(0)->carSpec, 4);
   EXPECT_EQ(state.GetKnownOpponents().size(), 1u) << "only known byte 1 counts";
 
