@@ -147,7 +147,8 @@ void PlaceSyntheticPcSpeakerMusic(DosExeBuilder& exe, int game) {
                             PcSpeakerVibrato{0, 2, 4, 2, 0, 65534, 65532, 65534}});
     return;
   }
-  // Three songs: the intro segment before each of two phrases, and a last song of its own.
+  // Two songs: a segment with the notes of the first starts a song, so the intro opens the first song
+  // with one phrase after it and the second with two.
   const PcSpeakerSong intro = {{4, 2280}, {4, 1810}, {4, 1521}};
   const std::vector<PcSpeakerSong> segments = {intro, Run(1200, 100, 6, 3), intro, Run(2400, -150, 8, 2),
                                                Run(3000, 200, 5, 5)};

@@ -37,5 +37,5 @@ void PlaceHm2PcSpeakerMusic(DosExeBuilder& exe, const std::vector<PcSpeakerSong>
                             const std::array<PcSpeakerVibrato, 3>& tables);
 
 // The synthetic kit's tables: the first game's 18 segments (segment 1 begins with the note (3, 2280),
-// 523.3 Hz) and loops; the second game's three songs and loops.
+// 523.3 Hz) and loops; the second game's two songs and loops.
 void PlaceSyntheticPcSpeakerMusic(DosExeBuilder& exe, int game);
