@@ -8,6 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "data/formats/amiga_exe_font.h"
 #include "data/formats/dos_exe_font.h"
@@ -196,19 +197,84 @@ bool IsMaskPicture(int game, int id) {
 // The colour that marks a mask picture's opaque part.
 constexpr uint16_t kMaskColor = 0x810;
 
-// The first game's pictures the race view draws through their animation records: the arch banners,
-// the cruise's destination signs and the start light. Each is as large as its frames reach.
+// A rectangle the program cuts from a picture: an animation frame, a cell of a grid or a part that a
+// scene shows. Pictures with cuts are as large as their cuts reach, and each cut is outlined with its
+// index written in it, so a frame shown out of order, from a wrong grid or for a wrong time shows.
+struct PictureCut {
+  int x;
+  int y;
+  int w;
+  int h;
+};
+
+// Frames of equal size in `rows` rows of `columns`, row by row, from (x, y).
+[[maybe_unused]] std::vector<PictureCut> Grid(int columns, int rows, int w, int h, int x = 0, int y = 0) {
+  std::vector<PictureCut> cuts;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) cuts.push_back({x + c * w, y + r * h, w, h});
+  return cuts;
+}
+
+// The frames of an animation record of the first game's table.
+std::vector<PictureCut> RecordCuts(int recordId) {
+  std::vector<PictureCut> cuts;
+  const SpriteAnimationInfo* info = FindSpriteAnimationInfo(static_cast<int16_t>(recordId));
+  for (int f = 0; info && f < info->frameCount; ++f)
+    cuts.push_back({info->frames[f].x, info->frames[f].y, info->frames[f].w, info->frames[f].h});
+  return cuts;
+}
+
+// The first game's lib.p pictures that the race view draws through their animation records: the arch
+// banners, the cruise's destination signs and the start light.
 bool IsRaceViewAnimation(int id) {
   return id == 14 || id == 15 || id == 16 || id == 17 || id == 33 || id == 35 || id == 97;
 }
 
-std::pair<int, int> AnimationFramesSize(int id) {
-  const SpriteAnimationInfo* info = FindSpriteAnimationInfo(static_cast<int16_t>(id));
-  int w = 8;
-  int h = 1;
-  for (int f = 0; info && f < info->frameCount; ++f) {
-    w = std::max(w, info->frames[f].x + info->frames[f].w);
-    h = std::max(h, info->frames[f].y + info->frames[f].h);
+// What the race view cuts from the game's lib.p picture `id`.
+std::vector<PictureCut> RaceViewCuts(int game, int id) {
+  if (game == 0 && IsRaceViewAnimation(id)) return RecordCuts(id);
+  return {};
+}
+
+// What the garage, the engine bay and the under-car view cut from a picture of the game: a lib.p
+// picture, or with `dos` a DOS picture (library * 1000 + index).
+std::vector<PictureCut> GarageCuts(int game, int id, bool dos) {
+  (void)game;
+  (void)id;
+  (void)dos;
+  return {};
+}
+
+// What the diner, the gas station and the newspaper cut from a picture of the game (as GarageCuts).
+std::vector<PictureCut> TownCuts(int game, int id, bool dos) {
+  (void)game;
+  (void)id;
+  (void)dos;
+  return {};
+}
+
+// The cuts the program takes from picture `id` of the game's lib.p, in frame order; empty for a
+// picture shown whole.
+std::vector<PictureCut> LibPCuts(int game, int id) {
+  for (const auto& cuts : {RaceViewCuts(game, id), GarageCuts(game, id, false), TownCuts(game, id, false)})
+    if (!cuts.empty()) return cuts;
+  return {};
+}
+
+// The cuts the program takes from a DOS picture of the game (library * 1000 + index).
+std::vector<PictureCut> DosCuts(int game, int dosId) {
+  for (const auto& cuts : {GarageCuts(game, dosId, true), TownCuts(game, dosId, true)})
+    if (!cuts.empty()) return cuts;
+  return {};
+}
+
+// A picture of `size` grown to hold its cuts, the width a whole number of bytes.
+std::pair<int, int> AtLeastCuts(std::pair<int, int> size, const std::vector<PictureCut>& cuts) {
+  if (cuts.empty()) return size;
+  auto [w, h] = size;
+  for (const PictureCut& c : cuts) {
+    w = std::max(w, c.x + c.w);
+    h = std::max(h, c.y + c.h);
   }
   return {(w + 7) / 8 * 8, h};
 }
@@ -295,16 +361,19 @@ int Brightness(uint16_t word) {
   return (word >> 8 & 15) * 3 + (word >> 4 & 15) * 6 + (word & 15);
 }
 
-// Writes the decimal number with the 5x7 glyphs scaled by `scale`, ink index `ink`, on a paper box.
-void DrawNumber(std::vector<uint8_t>& idx, int width, int height, int number, int scale, uint8_t ink,
-                uint8_t paper) {
+// Writes the decimal number with the 5x7 glyphs scaled by `scale`, ink index `ink`, on a paper box,
+// centred in the region (rx, ry, rw, rh) of the picture.
+void DrawNumberIn(std::vector<uint8_t>& idx, int width, int height, const PictureCut& region, int number,
+                  int scale, uint8_t ink, uint8_t paper) {
   const std::string text = std::to_string(number);
   const int textW = static_cast<int>(text.size()) * 6 * scale - scale;
   const int textH = 7 * scale;
-  const int x0 = std::max(0, (width - textW) / 2);
-  const int y0 = std::max(0, (height - textH) / 2);
-  for (int y = std::max(0, y0 - scale); y < std::min(height, y0 + textH + scale); ++y)
-    for (int x = std::max(0, x0 - scale); x < std::min(width, x0 + textW + scale); ++x)
+  const int x0 = region.x + std::max(0, (region.w - textW) / 2);
+  const int y0 = region.y + std::max(0, (region.h - textH) / 2);
+  const int right = std::min(width, region.x + region.w);
+  const int bottom = std::min(height, region.y + region.h);
+  for (int y = std::max(region.y, y0 - scale); y < std::min(bottom, y0 + textH + scale); ++y)
+    for (int x = std::max(region.x, x0 - scale); x < std::min(right, x0 + textW + scale); ++x)
       idx[static_cast<size_t>(y) * width + x] = paper;
   for (size_t c = 0; c < text.size(); ++c) {
     const uint8_t* rows = BuiltinGlyphRows(text[c]);
@@ -315,11 +384,33 @@ void DrawNumber(std::vector<uint8_t>& idx, int width, int height, int number, in
           for (int sx = 0; sx < scale; ++sx) {
             const int x = x0 + (static_cast<int>(c) * 6 + gx) * scale + sx;
             const int y = y0 + gy * scale + sy;
-            if (x < width && y < height) idx[static_cast<size_t>(y) * width + x] = ink;
+            if (x < right && y < bottom) idx[static_cast<size_t>(y) * width + x] = ink;
           }
         }
       }
     }
+  }
+}
+
+void DrawNumber(std::vector<uint8_t>& idx, int width, int height, int number, int scale, uint8_t ink,
+                uint8_t paper) {
+  DrawNumberIn(idx, width, height, {0, 0, width, height}, number, scale, ink, paper);
+}
+
+// Outlines each cut in `ink` and writes its index in it where the index fits, so that every frame of
+// a picture looks other than the rest.
+void MarkCuts(std::vector<uint8_t>& idx, int width, int height, const std::vector<PictureCut>& cuts,
+              uint8_t ink, uint8_t paper) {
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    const PictureCut& c = cuts[k];
+    for (int y = c.y; y < std::min(height, c.y + c.h); ++y)
+      for (int x = c.x; x < std::min(width, c.x + c.w); ++x)
+        if (x == c.x || y == c.y || x == c.x + c.w - 1 || y == c.y + c.h - 1)
+          idx[static_cast<size_t>(y) * width + x] = ink;
+    const int digits = static_cast<int>(std::to_string(k).size());
+    if (c.w >= digits * 6 + 3 && c.h >= 11)
+      DrawNumberIn(idx, width, height, {c.x + 1, c.y + 1, c.w - 2, c.h - 2}, static_cast<int>(k), 1, ink,
+                   paper);
   }
 }
 
@@ -365,6 +456,10 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     // The lower half is mask: the car shows through the upper half.
     std::fill(idx.begin() + static_cast<std::ptrdiff_t>(w) * (h / 2), idx.end(),
               static_cast<uint8_t>(mask - words.begin()));
+  }
+  if (const std::vector<PictureCut> cuts = LibPCuts(game, id); !cuts.empty()) {
+    MarkCuts(idx, w, h, cuts, ink, paper);
+    return MakeIndexedPicture(idx, w, h, kDepth);
   }
   DrawNumber(idx, w, h, id, w >= 200 && h >= 100 ? 8 : 1, ink, paper);
   return MakeIndexedPicture(idx, w, h, kDepth);
@@ -711,6 +806,8 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
       background = true;
     }
   }
+  const std::vector<PictureCut> cuts = DosCuts(game, dosId);
+  std::tie(w, h) = AtLeastCuts({w, h}, cuts);
   const bool frame = IsDosWindowFrame(game, dosId);
   const int type = IsDecal(dosId) || frame ? 1 : (!background && !body && dosId % 7 == 6) ? 2 : 0;
   std::vector<uint8_t> idx(static_cast<size_t>(w) * h);
@@ -726,8 +823,13 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
     return MakeDosPicture(idx, w, h, type);
   }
   // White on black in the base palette and in the second game's EGA colours; black on white in one plane.
-  DrawNumber(idx, w, h, dosId, std::clamp(std::min(w / 40, h / 16), 1, 8), type == 2 ? 1 : 4,
-             type == 2 ? 0 : 1);
+  const uint8_t ink = type == 2 ? 1 : 4;
+  const uint8_t paper = type == 2 ? 0 : 1;
+  if (!cuts.empty()) {
+    MarkCuts(idx, w, h, cuts, ink, paper);
+    return MakeDosPicture(idx, w, h, type);
+  }
+  DrawNumber(idx, w, h, dosId, std::clamp(std::min(w / 40, h / 16), 1, 8), ink, paper);
   return MakeDosPicture(idx, w, h, type);
 }
 
@@ -905,17 +1007,24 @@ int SyntheticPictureCount(int game) {
   return kPictureCount[game == 1 ? 1 : 0];
 }
 
-std::pair<int, int> SyntheticPictureSize(int game, int id) {
+namespace {
+
+std::pair<int, int> UncutPictureSize(int game, int id) {
   if (IsBackground(game, id)) return {320, 200};
   const std::pair<int, int> large = LargePictureSize(game, id);
   if (large.first > 0) return large;
   if (game == 0 && id == 280) return {232, 64};
   if (game == 0 && id <= kLastBalloonPicture) return {kBalloonWidth, kBalloonHeight};
-  if (game == 0 && IsRaceViewAnimation(id)) return AnimationFramesSize(id);
   if (game == 1 ? IsCarBody(kSecondGameModels, id) : IsCarBody(kFirstGameModels, id)) {
     return {kCarBodyWidth, kCarBodyHeight};
   }
   return {kSmallWidth, kSmallHeight};
+}
+
+}  // namespace
+
+std::pair<int, int> SyntheticPictureSize(int game, int id) {
+  return AtLeastCuts(UncutPictureSize(game, id), LibPCuts(game, id));
 }
 
 std::vector<uint8_t> MakeSyntheticExe(int game, bool withFont) {
