@@ -1,6 +1,6 @@
 // The real program on the synthetic DOS versions, in a window of a private X server: it reaches the
 // first scene in the DOS pictures, colours, font and pointer, and falls back to the Amiga pictures
-// with a warning when a DOS file is missing.
+// with a warning when a DOS file is missing. Beside the Amiga version it keeps its own 4:3 setting.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,11 +29,13 @@ struct Shot : xtest::Shot {
   int exitCode = -1;
 };
 
-// Starts the program at scale 1 with the arguments, past the intro, points the mouse at (100, 100) of
-// its window and takes the window's picture once it holds still; then closes it as a desktop would.
-Shot FirstScene(const fs::path& data, const std::vector<std::string>& args) {
+// Starts the program at scale 1 with the arguments and the settings, past the intro, points the mouse
+// at (100, 100) of its window and takes the window's picture once it holds still; then closes it as a
+// desktop would.
+Shot FirstScene(const fs::path& data, const std::vector<std::string>& args,
+                const std::string& settings = "") {
   Shot run;
-  progrun::WriteChildConfig(data, "skip_intro=1\n");
+  progrun::WriteChildConfig(data, "skip_intro=1\n" + settings);
   xtest::XServer x;
   if (x.Display().empty()) {
     ADD_FAILURE() << "Xvfb did not start";
@@ -111,6 +113,34 @@ TEST_F(DosAppTest, AMissingDosFileLeavesTheAmigaPictures) {
   ASSERT_EQ(shot.width, 320u) << shot.stderrText;
   EXPECT_NE(shot.At(316, 195), (std::array<int, 3>{85, 85, 85}));
   golden::ExpectMatchesGolden("main", "DosApp", "hm1-without-lib2", shot.rgba, shot.width, shot.height);
+}
+
+// Each version keeps a 4:3 key of its own: set alone, it stretches the version's first scene over
+// 320x240 at scale 1, down to the status bar in the last row; the other version's key alone leaves the
+// picture at 320x200.
+TEST_F(DosAppTest, EachVersionTakesFourThreeFromItsOwnKey) {
+  const fs::path data = Fresh("aspect");
+  WriteSyntheticGame(data, 0, false);
+  WriteSyntheticDosGame(data, 0, false);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* key;
+    const char* otherKey;
+  };
+  for (const Case& c : {Case{"Amiga", {"--hm1"}, "aspect_ratio_4_3_amiga", "aspect_ratio_4_3_dos"},
+                        Case{"DOS", {"--hm1", "--dos"}, "aspect_ratio_4_3_dos", "aspect_ratio_4_3_amiga"}}) {
+    SCOPED_TRACE(c.name);
+    const Shot tall = FirstScene(data, c.args, std::string(c.key) + "=1\n");
+    const Shot flat = FirstScene(data, c.args, std::string(c.otherKey) + "=1\n");
+    EXPECT_EQ(tall.exitCode, 0) << tall.stderrText;
+    EXPECT_EQ(flat.exitCode, 0) << flat.stderrText;
+    ASSERT_EQ(tall.width, 320u) << tall.stderrText;
+    ASSERT_EQ(flat.width, 320u) << flat.stderrText;
+    EXPECT_EQ(flat.height, 200u) << "with " << c.otherKey << " alone";
+    ASSERT_EQ(tall.height, 240u) << "with " << c.key << " alone";
+    EXPECT_EQ(tall.At(316, 239), flat.At(316, 199)) << "the status bar";
+  }
 }
 
 }  // namespace

@@ -226,6 +226,16 @@ TEST_F(GrudgeNightTest, TheSyntheticGameHoldsTheNightsTexts) {
   night->OnRunFinished(false, false, 790, 4, false);
   EXPECT_EQ(night->RoundResultText(), "105: lost by 0.4 seconds.");
   EXPECT_EQ(night->GetTitleText(), "No more runs\nfor you tonight.");
+
+  // A night won: the final standings put the place and the prize in message 107's second line and
+  // break it at the grave accents.
+  night = Begin(std::nullopt);
+  night->OnRunFinished(true, false, 153, 0, false);
+  for (int run = 0; run < 4; ++run) night->OnRunFinished(true, false, 160, 0, false);
+  ASSERT_EQ(night->GetProgress().place, 0);
+  EXPECT_EQ(night->RoundResultText(), "107: you finished in the money.");
+  EXPECT_EQ(night->GetTitleText(), "Final standings");
+  EXPECT_EQ(night->GetSecondText(), "Place 1 pays $150.\nyou earned it.");
 }
 
 // The stage title is the game's own text: it is never a printf format, so a string with other

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "core/state.h"
 #include "data/formats/art_source.h"
 #include "support/synthetic_game_data.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -74,6 +77,29 @@ TEST_F(EngineBayViewTest, TheSecondGamesDosPicturesShowTheFittedParts) {
     EXPECT_EQ(Names(BuildEngineBayViewConfig(car, &state_.GetAssetManager(), nullptr)).count("manifold"), 1u)
         << "class " << cls;
   }
+  // The tunnel ram's stands on its base line by its height: drawn alone on black, it lights the whole
+  // 40x52 block above that line and nothing else.
+  car.SetManifold(MakeManifoldPart(ManifoldKindOfClass(5), 4));
+  DialogConfig config = BuildEngineBayViewConfig(car, &state_.GetAssetManager(), nullptr);
+  config.drawables = {{"manifold", config.drawables["manifold"]}};
+  Dialog alone(config);
+  alone.Show();
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);
+  alone.Draw();
+  int left = 320, top = 200, right = -1, bottom = -1;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (Lit({x, y, 1, 1}) == 0) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x);
+      bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_EQ((std::array<int, 4>{left, top, right - left + 1, bottom - top + 1}),
+            (std::array<int, 4>{80, 39, 40, 52}))
+      << "the lit block, x y w h";
 }
 
 TEST_F(EngineBayViewTest, TheSecondGamesAmigaPicturesShowTheFittedParts) {

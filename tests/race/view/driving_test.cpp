@@ -94,9 +94,10 @@ TEST_F(DrivingTest, EachRaceEndShowsItsResultScreen) {
          r.player.endFlags |= hmrace::EndFlag::Crashed;
        },
        kBubble, 92, 2},
-      {"busted at 60 mph",
+      // Above 80 mph the fine is $75, which the $50 bet cannot pass for.
+      {"busted at 90 mph",
        [](hmrace::RaceState& r) {
-         r.bustedSpeed = 60;
+         r.bustedSpeed = 90;
          r.player.endFlags |= hmrace::EndFlag::Busted;
        },
        kTicket, 0, 0},
@@ -123,10 +124,9 @@ TEST_F(DrivingTest, EachRaceEndShowsItsResultScreen) {
     EXPECT_EQ(driving->IsTicketShown(), c.screen == kTicket);
     const std::vector<unsigned char> shown = ReadFrame();
     if (c.screen == kTicket) {
-      // The status line holds that text already when it is written there again.
-      const std::string fine = FormatGameText(4, 50);
-      EXPECT_NE(fine, "");
-      driving->GetSceneHud()->SetText(fine.c_str());
+      // The status line holds the fine already when it is written there again: the synthetic game's
+      // fixed string 4 with the number of the fine in it.
+      driving->GetSceneHud()->SetText("Speeding fine $75");
       Frame(0);
       EXPECT_EQ(DifferingPixels(shown, ReadFrame(), {0, 190, 320, 10}), 0) << "the fine on the status line";
     }
