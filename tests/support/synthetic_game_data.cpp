@@ -250,6 +250,9 @@ std::vector<PictureCut> GarageCuts(int game, int id, bool dos) {
   }
   // The first game's tuning view runs the engine's parts through their records.
   if (game == 0 && id >= 273 && id <= 278) return RecordCuts(id);
+  // The jack of either game plays the first game's record 366, three cells in a row; the cell after
+  // them is the jack's mask.
+  if ((game == 0 && id == 366) || (game == 1 && id == 145)) return Grid(4, 1, 32, 29);
   // The second game's timing machine slides in showing more of its 76 columns; the notch that marks
   // the setting is column 79.
   if (game == 1 && id == 131) return {{0, 0, 76, 38}, {79, 16, 1, 9}};
