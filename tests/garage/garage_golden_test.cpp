@@ -28,7 +28,9 @@ class GarageGoldenTest : public CoreTest {
   State& state_ = GetState();
 };
 
-TEST_F(GarageGoldenTest, TheParkedCarUnderItsSignInEachGame) {
+// Each game's garage as the car stands parked, and again with the jack pumping under it for new tires:
+// 0.15 s into the first stroke, whose first 0.36 s play the jack's three frames, it shows frame 1.
+TEST_F(GarageGoldenTest, TheParkedCarUnderItsSignInEachGameAndTheJackUnderIt) {
   for (int game : {0, 1}) {
     SCOPED_TRACE(game);
     state_.Shutdown();
@@ -48,14 +50,23 @@ TEST_F(GarageGoldenTest, TheParkedCarUnderItsSignInEachGame) {
     }
     ASSERT_FALSE(garage->IsMoving());
     ASSERT_TRUE(garage->CanStartAction());
+    const std::string name = game == 0 ? "first_game" : "second_game";
+    const auto expect = [&](const std::string& golden) {
+      garage->RenderFrame();
+      SDL_RenderFlush(gRenderer);
+      const auto* pixels = static_cast<const unsigned char*>(screen_->pixels);
+      std::vector<unsigned char> rgba;
+      for (int y = 0; y < 200; ++y)
+        rgba.insert(rgba.end(), pixels + y * screen_->pitch, pixels + y * screen_->pitch + 320 * 4);
+      golden::ExpectMatchesGolden("garage", "garage_golden_test", golden, rgba, 320, 200);
+    };
+    expect(name);
+    garage->StartTireChange(state_.GetOwnedCars()[0]->GetTires());
+    gameNow += 500;  // the jack slides under the car
     garage->RenderFrame();
-    SDL_RenderFlush(gRenderer);
-    const auto* pixels = static_cast<const unsigned char*>(screen_->pixels);
-    std::vector<unsigned char> rgba;
-    for (int y = 0; y < 200; ++y)
-      rgba.insert(rgba.end(), pixels + y * screen_->pitch, pixels + y * screen_->pitch + 320 * 4);
-    golden::ExpectMatchesGolden("garage", "garage_golden_test", game == 0 ? "first_game" : "second_game",
-                                rgba, 320, 200);
+    ASSERT_EQ(garage->GetTireChangePhase(), 2);
+    gameNow += 150;
+    expect(name + "_jack");
   }
 }
 

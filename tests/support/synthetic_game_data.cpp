@@ -208,7 +208,7 @@ struct PictureCut {
 };
 
 // Frames of equal size in `rows` rows of `columns`, row by row, from (x, y).
-[[maybe_unused]] std::vector<PictureCut> Grid(int columns, int rows, int w, int h, int x = 0, int y = 0) {
+std::vector<PictureCut> Grid(int columns, int rows, int w, int h, int x = 0, int y = 0) {
   std::vector<PictureCut> cuts;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) cuts.push_back({x + c * w, y + r * h, w, h});
@@ -239,9 +239,23 @@ std::vector<PictureCut> RaceViewCuts(int game, int id) {
 // What the garage, the engine bay and the under-car view cut from a picture of the game: a lib.p
 // picture, or with `dos` a DOS picture (library * 1000 + index).
 std::vector<PictureCut> GarageCuts(int game, int id, bool dos) {
-  (void)game;
-  (void)id;
-  (void)dos;
+  if (dos) {
+    // The first game's timing light: three strobe frames, then the ignition knob.
+    if (game == 0 && id == 1075) {
+      std::vector<PictureCut> cuts = Grid(3, 1, 16, 94);
+      cuts.push_back({48, 0, 8, 11});
+      return cuts;
+    }
+    return {};
+  }
+  // The first game's tuning view runs the engine's parts through their records.
+  if (game == 0 && id >= 273 && id <= 278) return RecordCuts(id);
+  // The jack of either game plays the first game's record 366, three cells in a row; the cell after
+  // them is the jack's mask.
+  if ((game == 0 && id == 366) || (game == 1 && id == 145)) return Grid(4, 1, 32, 29);
+  // The second game's timing machine slides in showing more of its 76 columns; the notch that marks
+  // the setting is column 79.
+  if (game == 1 && id == 131) return {{0, 0, 76, 38}, {79, 16, 1, 9}};
   return {};
 }
 
@@ -705,6 +719,8 @@ constexpr DosPictureShape kDosPictureShapes[] = {
     {0, 1140, 256, 41},
     {0, 1096, 320, 80},
     {1, 1112, 320, 52},
+    // The second game's timing scope, drawn over the engine from its top left corner.
+    {1, 1056, 152, 123},
     // The ending's sprite sheet holds the 16x16 blocks of the synthetic HM2_end; the alternative sheet
     // those too, and the 136x46 block at (96, 104) that is laid into the background.
     {1, 1181, 64, 32},
