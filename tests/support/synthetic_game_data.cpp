@@ -785,6 +785,9 @@ constexpr DosPictureShape kDosPictureShapes[] = {
     {1, 1195, 240, 152},
     // The bay stands the tunnel ram's manifold on its base line by the picture's height, 52.
     {1, 1210, 40, 52},
+    // The gas station's pump overlays, in the sixteen colours (not one plane) so that their strips of
+    // eight columns differ.
+    {1, 1000, 48, 58},
     // The first game's cockpit.
     {0, 1014, 320, 190},
     {0, 1006, 320, 82},
