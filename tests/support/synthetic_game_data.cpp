@@ -261,9 +261,83 @@ std::vector<PictureCut> GarageCuts(int game, int id, bool dos) {
 
 // What the diner, the gas station and the newspaper cut from a picture of the game (as GarageCuts).
 std::vector<PictureCut> TownCuts(int game, int id, bool dos) {
-  (void)game;
-  (void)id;
-  (void)dos;
+  // The frames the program takes of a grid: its first `count` cells.
+  const auto firstCells = [](std::vector<PictureCut> cells, size_t count) {
+    cells.resize(count);
+    return cells;
+  };
+  // The first game's walking figure, both directions: 11 frames 6 to a row, whose size the program
+  // takes from the picture's (a sixth of its width, half its height).
+  const auto walker = [&] { return firstCells(Grid(6, 2, 40, 56), 11); };
+  // The newspaper's page edges: the left 64 columns, then the right.
+  const auto pageEdges = [] { return Grid(2, 1, 64, 190); };
+  // The DOS jail: the sides (left, then right), the ends (top edge, then the bottom band) and a bar.
+  const auto jail = [](int part) -> std::vector<PictureCut> {
+    if (part == 0) return Grid(2, 1, 32, 149);
+    if (part == 1) return {{0, 0, 320, 5}, {0, 5, 320, 36}};
+    return {{0, 0, 16, 149}};
+  };
+  if (game == 0 && !dos) {
+    switch (id) {
+      case 315:
+      case 374: {
+        // The standing figure's two sprites: five frames of 40x60 over five of 40x64.
+        std::vector<PictureCut> cuts = Grid(5, 1, 40, 60);
+        for (const PictureCut& c : Grid(5, 1, 40, 64, 0, 60)) cuts.push_back(c);
+        return cuts;
+      }
+      case 335:
+      case 336:
+        return walker();
+      case 337:
+        return Grid(4, 1, 47, 47);  // the attendant
+      case 177:
+        return pageEdges();
+    }
+  } else if (game == 0) {
+    switch (id) {
+      case 1141:
+      case 1142:
+        return walker();
+      case 1225:
+        return Grid(7, 2, 40, 50);  // the standing figure
+      case 1233:
+        return {{96, 0, 48, 64}};  // the attendant who has served the car
+      case 1255:
+      case 1256:
+      case 1257:
+        return jail(id - 1255);
+      case 1027:
+        return pageEdges();
+    }
+  } else if (!dos) {
+    switch (id) {
+      case 141:
+        return Grid(7, 1, 32, 32);  // the attendant
+      case 151:
+        return Grid(2, 1, 16, 60);  // the pumps' overlays, left and right
+      case 102:
+        return pageEdges();
+    }
+  } else {
+    switch (id) {
+      case 1000:
+        // The pumps' overlays: four strips, the third as wide as two.
+        return {{0, 0, 8, 58}, {8, 0, 8, 58}, {24, 0, 16, 58}, {40, 0, 8, 58}};
+      case 1113:
+        return firstCells(Grid(6, 2, 32, 52), 11);  // the walker going out
+      case 1114:
+        return firstCells(Grid(10, 2, 32, 52), 11);  // and coming back
+      case 1150:
+        return Grid(6, 1, 24, 20);  // the attendant
+      case 1153:
+      case 1154:
+      case 1155:
+        return jail(id - 1153);
+      case 1013:
+        return pageEdges();
+    }
+  }
   return {};
 }
 
@@ -727,6 +801,9 @@ constexpr DosPictureShape kDosPictureShapes[] = {
     {1, 1195, 240, 152},
     // The bay stands the tunnel ram's manifold on its base line by the picture's height, 52.
     {1, 1210, 40, 52},
+    // The gas station's pump overlays, in the sixteen colours (not one plane) so that their strips of
+    // eight columns differ.
+    {1, 1000, 48, 58},
     // The first game's cockpit.
     {0, 1014, 320, 190},
     {0, 1006, 320, 82},

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "diner_test_env.h"
 #include "support/dos_fixture.h"
+#include "town/frame_on_screen.h"
 
 namespace {
 
@@ -53,9 +55,26 @@ TEST(DinerFiguresPath, WalkerPathsStepsAndFrames) {
 
 class DinerFiguresTest : public TownTest {
  protected:
-  // The first game's figures of the synthetic car's picture library.
-  void Make(ArtSource art) {
+  void TearDown() override {
+    figures_.reset();
+    hmrace::SetHm2DosMode(false);
+    gDosVersion = false;
+    TownTest::TearDown();
+  }
+  // The first game's figures of the synthetic car's picture library, or with `gamePictures` of the
+  // synthetic game's (its DOS files beside it for the DOS pictures).
+  void Make(ArtSource art, bool gamePictures = false) {
     MakeContext(0, art);
+    if (gamePictures) {
+      figures_.reset();
+      assets_.reset();
+      const std::filesystem::path dir = dostest::FreshDir("diner-figures");
+      dostest::AddAmiga(dir, 0);
+      if (art != ART_AMIGA) dostest::AddDos(dir, 0, false);
+      assets_ = std::make_unique<AssetManager>();
+      dostest::Start(*assets_, dir, 0, art != ART_AMIGA);
+      EXPECT_EQ(GetArtSource(), art);
+    }
     figures_ = std::make_unique<DinerFigures>();
     DinerFigures::Services services;
     services.assets = assets_.get();
@@ -76,28 +95,52 @@ class DinerFiguresTest : public TownTest {
     return -1;
   }
 
+  // Draws the walker (slot 2 or 3) or the standing figure (0 or 1) alone on black and expects the
+  // figure to show frame `frame` of its picture, pixel for pixel, where it stands.
+  void ExpectShows(int slot, SDL_Rect frame) {
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    if (slot >= 2) {
+      figures_->DrawWalker();
+    } else {
+      figures_->DrawStanding();
+    }
+    const AnimatedBitmap* figure = figures_->GetFigure(slot);
+    ASSERT_NE(figure, nullptr);
+    const SDL_Rect at = figure->GetRect();
+    EXPECT_EQ(framecheck::Mismatches(screen_, figure->GetSurface(), frame, {at.x, at.y}), 0)
+        << "figure " << slot << " at " << at.x << "," << at.y << " frame " << frame.x << "," << frame.y;
+  }
+
   std::unique_ptr<DinerFigures> figures_;
   bool jailed_ = false;
 };
 
+// The same walk with either version's pictures, whose sheets give the frames' size.
 TEST_F(DinerFiguresTest, AWalkTakesEightyFourStepsOfSixtyMilliseconds) {
-  Make(ART_AMIGA);
-  ASSERT_TRUE(figures_->HasWalker());
-  ASSERT_TRUE(figures_->HasStandingFigure());
-  figures_->StartWalk(0);
-  EXPECT_TRUE(figures_->GetFigure(2)->IsVisible());
-  EXPECT_EQ(figures_->GetFigure(2)->GetRect().x, -40);
-  // A long frame takes several steps at once.
-  figures_->Update(0.3);
-  EXPECT_EQ(figures_->GetWalkFrame(), 5);
-  EXPECT_EQ(figures_->GetFigure(2)->GetRect().x, WalkerPathX(0, 5));
-  for (int i = 5; i < 83; ++i) figures_->Update(0.06);
-  EXPECT_EQ(figures_->GetWalkFrame(), 83);
-  figures_->Update(0.06);
-  EXPECT_EQ(figures_->GetWalkFrame(), -1);
-  EXPECT_TRUE(figures_->IsWalkerOut());
-  EXPECT_TRUE(figures_->GetFigure(2)->IsVisible()) << "it stands where it stopped";
-  EXPECT_FALSE(figures_->GetFigure(3)->IsVisible());
+  for (const ArtSource art : {ART_AMIGA, ART_DOS_FIRST}) {
+    SCOPED_TRACE(art);
+    Make(art, true);
+    ASSERT_TRUE(figures_->HasWalker());
+    ASSERT_TRUE(figures_->HasStandingFigure());
+    figures_->StartWalk(0);
+    EXPECT_TRUE(figures_->GetFigure(2)->IsVisible());
+    EXPECT_EQ(figures_->GetFigure(2)->GetRect().x, -40);
+    // A long frame takes several steps at once.
+    figures_->Update(0.3);
+    EXPECT_EQ(figures_->GetWalkFrame(), 5);
+    EXPECT_EQ(figures_->GetFigure(2)->GetRect().x, WalkerPathX(0, 5));
+    for (int i = 5; i < 83; ++i) figures_->Update(0.06);
+    EXPECT_EQ(figures_->GetWalkFrame(), 83);
+    // The last step's frame 11 is the fifth of the sheet's second row.
+    const SDL_Surface* sheet = figures_->GetFigure(2)->GetSurface();
+    ExpectShows(2, {4 * (sheet->w / 6), sheet->h / 2, sheet->w / 6, sheet->h / 2});
+    figures_->Update(0.06);
+    EXPECT_EQ(figures_->GetWalkFrame(), -1);
+    EXPECT_TRUE(figures_->IsWalkerOut());
+    EXPECT_TRUE(figures_->GetFigure(2)->IsVisible()) << "it stands where it stopped";
+    EXPECT_FALSE(figures_->GetFigure(3)->IsVisible());
+  }
 }
 
 TEST_F(DinerFiguresTest, ExtraAnimationsPauseTheWayOutAtStep56) {
@@ -127,13 +170,26 @@ TEST_F(DinerFiguresTest, ExtraAnimationsPauseTheWayOutAtStep56) {
 
 TEST_F(DinerFiguresTest, TheStandingFigureTakesOneStepAFrame) {
   Make(ART_AMIGA);
-  // The synthetic pictures are 8 x 1, far smaller than the sheet: the frames are empty, not negative.
+  // The synthetic car's pictures are 8 x 1, far smaller than the sheet: the frames are empty, not
+  // negative.
   AnimatedBitmap* standing = figures_->GetFigure(0);
   for (int k = 0; k < 10; ++k) {
     standing->SetFrame(k);
     EXPECT_GE(standing->GetCurrentFrameRect().w, 0) << k;
     EXPECT_GE(standing->GetCurrentFrameRect().h, 0) << k;
   }
+  // With the game's pictures, steps and the frames they show: each sprite's upper row (40x60) and
+  // lower row (40x64), five to a row.
+  struct Shown {
+    int step;
+    int slot;
+    SDL_Rect frame;
+  };
+  const Shown shown[] = {{4, 0, {160, 0, 40, 60}},
+                         {6, 0, {40, 60, 40, 64}},
+                         {14, 1, {120, 0, 40, 60}},
+                         {18, 1, {80, 60, 40, 64}}};
+  Make(ART_AMIGA, true);
   figures_->StartStanding();
   // Step 0 shows code 0 for 2 x 120 ms.
   figures_->Update(0.239);
@@ -147,10 +203,21 @@ TEST_F(DinerFiguresTest, TheStandingFigureTakesOneStepAFrame) {
   EXPECT_EQ(figures_->GetStandFrame(), 3);
   int frames = 3;
   while (figures_->GetStandFrame() >= 0 && frames < 100) {
+    for (const Shown& row : shown) {
+      if (row.step == figures_->GetStandFrame()) ExpectShows(row.slot, row.frame);
+    }
     figures_->Update(1.0);
     ++frames;
   }
   EXPECT_EQ(frames, 44) << "44 steps, then idle";
+
+  // The DOS pictures' figure: frames of 40x50, seven to a row; step 0 shows frame 8, step 11 frame 3.
+  Make(ART_DOS_FIRST, true);
+  figures_->StartStanding();
+  ExpectShows(0, {40, 50, 40, 50});
+  for (int step = 0; step < 11; ++step) figures_->Update(2.0);
+  EXPECT_EQ(figures_->GetStandFrame(), 11);
+  ExpectShows(0, {120, 0, 40, 50});
 }
 
 // The rolls: no walk before the third idle second, and one within a dozen, seeded; a walk back is
@@ -196,6 +263,8 @@ TEST_F(DinerFiguresTest, SecondGameDosWalker) {
   for (int i = 0; i < 76; ++i) figures_->Update(DinerFigures::kDosStepMs / 1000.0 + 1e-6);
   EXPECT_EQ(figures_->GetWalkFrame(), 76);
   EXPECT_EQ(figures_->GetFigure(2)->GetRect().x, 101);
+  // Frame 11 of the way out, six frames of 32x52 to a row.
+  ExpectShows(2, {128, 52, 32, 52});
   figures_->Update(0.0687);
   EXPECT_TRUE(figures_->IsWalkerOut());
   EXPECT_TRUE(figures_->GetFigure(2)->IsVisible());
@@ -210,8 +279,9 @@ TEST_F(DinerFiguresTest, SecondGameDosWalker) {
   EXPECT_EQ(figures_->GetWalkDirection(), 1);
   EXPECT_TRUE(figures_->GetFigure(3)->IsVisible());
   EXPECT_EQ(figures_->GetFigure(3)->GetRect().x, 104);
-  hmrace::SetHm2DosMode(false);
-  gDosVersion = false;
+  // Step 9 of the way back shows frame 10, the last of the first row of ten.
+  for (int i = 0; i < 9; ++i) figures_->Update(DinerFigures::kDosStepMs / 1000.0 + 1e-6);
+  ExpectShows(3, {288, 0, 32, 52});
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "career/career.h"
 #include "data/formats/art_source.h"
 #include "data/formats/game_text.h"
+#include "gfx/bitmap.h"
 #include "support/synthetic_car.h"
+#include "town/frame_on_screen.h"
 #include "town/town_state_env.h"
 #include "ui/bubble.h"
 
@@ -77,16 +79,58 @@ TEST_F(GasStationTest, SelfServiceFillsTheTankInPaidStepsThenTheCarLeaves) {
   EXPECT_EQ(car_->GetFuelTenths(), 168) << "the first game keeps the fuel; the drive away burns 2 tenths";
 }
 
-TEST_F(GasStationTest, TheAttendantFillsAtDoubleThePriceAfterTheWait) {
-  GasStation* station = Open(0, 100, 100);
-  for (int i = 0; i < 470; ++i) Frame(station);  // 14.1 s: not yet
-  EXPECT_EQ(station->GetFillState(), GasStation::FILL_IDLE);
-  for (int i = 0; i < 20; ++i) Frame(station);
-  EXPECT_EQ(station->GetFillState(), GasStation::FILL_FILLING);
-  EXPECT_EQ(station->GetStepPrice(), 2);
-  RunUntilGone(station, 30);
-  EXPECT_EQ(car_->GetFuelTenths(), 168);
-  EXPECT_EQ(state.GetBankroll(), 100 - 3 * 2);
+// Left alone, the car is served by the attendant, who plays his frames in turn before the fuel flows:
+// at double the price in the first game, at 40 tenths a dollar in the second (no pump chosen). (The
+// second game's DOS attendant stands under the forecourt's foreground, which hides him.)
+TEST_F(GasStationTest, TheAttendantComesAfterTheWaitPlaysHisFramesAndFills) {
+  struct Case {
+    int game;
+    int waitFrames;  // of 30 ms: 14.4 s, 5.4 s
+    int picture;
+    SDL_Point at;
+    int frameSize;
+    int frames;
+    double frameMs;
+    int bankroll;
+  };
+  const Case cases[] = {
+      {0, 480, 337, {200, 90}, 47, 4, 500.0, 100 - 3 * 2},
+      {1, 180, 141, {160, 108}, 32, 7, 200.0, 100 - 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game);
+    GasStation* station = Open(c.game, 100, 100);
+    for (int i = 0; i < c.waitFrames - 10; ++i) Frame(station);
+    EXPECT_EQ(station->GetFillState(), GasStation::FILL_IDLE) << "not yet";
+    for (int i = 0; i < 20 && station->GetFillState() != GasStation::FILL_FILLING; ++i) Frame(station);
+    ASSERT_EQ(station->GetFillState(), GasStation::FILL_FILLING);
+    EXPECT_EQ(station->GetStepPrice(), c.game == 0 ? 2 : 1);
+    const Bitmap* picture = state.GetAssetManager().GetBitmap(Asset{2, 1, c.picture, c.game});
+    ASSERT_TRUE(picture && picture->GetSurface());
+    std::vector<SDL_Rect> frames;
+    for (int k = 0; k < c.frames; ++k) frames.push_back({k * c.frameSize, 0, c.frameSize, c.frameSize});
+    // Each frame once, in order, for its time; the last stays.
+    std::vector<int> shown;
+    std::vector<uint64_t> shownAt;
+    const uint64_t came = gameNow;
+    while (gameNow - came < static_cast<uint64_t>(c.frames * c.frameMs) + 300) {
+      const int k = framecheck::ShownFrame(screen_, picture->GetSurface(), frames, c.at);
+      if (shown.empty() || shown.back() != k) {
+        shown.push_back(k);
+        shownAt.push_back(gameNow - came);
+      }
+      Frame(station);
+    }
+    std::vector<int> order(static_cast<size_t>(c.frames));
+    for (int k = 0; k < c.frames; ++k) order[static_cast<size_t>(k)] = k;
+    EXPECT_EQ(shown, order);
+    for (size_t k = 1; k < shownAt.size(); ++k) {
+      EXPECT_NEAR(static_cast<double>(shownAt[k] - shownAt[k - 1]), c.frameMs, 30.0) << "frame " << k;
+    }
+    RunUntilGone(station, 30);
+    EXPECT_EQ(car_->GetFuelTenths(), 168);
+    EXPECT_EQ(state.GetBankroll(), c.bankroll);
+  }
 }
 
 TEST_F(GasStationTest, SecondGamePumpsAndTheTankLimit) {
