@@ -230,7 +230,7 @@ struct PictureCut {
 };
 
 // Frames of equal size in `rows` rows of `columns`, row by row, from (x, y).
-[[maybe_unused]] std::vector<PictureCut> Grid(int columns, int rows, int w, int h, int x = 0, int y = 0) {
+std::vector<PictureCut> Grid(int columns, int rows, int w, int h, int x = 0, int y = 0) {
   std::vector<PictureCut> cuts;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) cuts.push_back({x + c * w, y + r * h, w, h});
@@ -275,6 +275,14 @@ std::vector<PictureCut> TownCuts(int game, int id, bool dos) {
   return {};
 }
 
+// What the DOS scenes cut from DOS pictures that stand for no lib.p picture: the second game's engine
+// tuning plays its two animation pictures in turns, in frames of 32x45 and of 16x33.
+std::vector<PictureCut> DosSceneCuts(int game, int dosId) {
+  if (game == 1 && dosId == 1060) return Grid(2, 1, 32, 45);
+  if (game == 1 && dosId == 1076) return Grid(2, 1, 16, 33);
+  return {};
+}
+
 // The cuts the program takes from picture `id` of the game's lib.p, in frame order; empty for a
 // picture shown whole.
 std::vector<PictureCut> LibPCuts(int game, int id) {
@@ -285,7 +293,8 @@ std::vector<PictureCut> LibPCuts(int game, int id) {
 
 // The cuts the program takes from a DOS picture of the game (library * 1000 + index).
 std::vector<PictureCut> DosCuts(int game, int dosId) {
-  for (const auto& cuts : {GarageCuts(game, dosId, true), TownCuts(game, dosId, true)})
+  for (const auto& cuts :
+       {GarageCuts(game, dosId, true), TownCuts(game, dosId, true), DosSceneCuts(game, dosId)})
     if (!cuts.empty()) return cuts;
   return {};
 }
@@ -757,7 +766,19 @@ constexpr DosPictureShape kDosPictureShapes[] = {
     {1, 2018, 184, 30},
     {1, 2020, 184, 30},
     {1, 2022, 64, 22},
-    {1, 2026, 48, 40}};
+    {1, 2026, 48, 40},
+    // The transmission view's drawings (the second game shows the first game's under its art), tall
+    // enough to reach the screws from their resting place; the top of the first game's ticket, centred
+    // on the screen down to the bottom half, whose width the names written on the ticket are cut to.
+    {0, 1099, 64, 40},
+    {0, 1100, 64, 40},
+    {0, 1101, 64, 40},
+    {0, 1102, 64, 40},
+    {1, 1077, 64, 40},
+    {1, 1078, 64, 40},
+    {1, 1079, 64, 40},
+    {1, 1080, 64, 40},
+    {0, 1110, 144, 49}};
 
 bool IsPointerSheet(int dosId) {
   return dosId == 1;
