@@ -78,13 +78,33 @@ constexpr SyntheticModel kSecondGameModels[] = {
     {205, 0, 3400, "0205 SYNTHETIC KING"},
 };
 
-// The special edition has a car in each of its 25 rows, bodies in its own DOS library from 40 on.
+// The special edition has a car in each of its 25 rows, bodies in its own DOS library from 40 on, in
+// runs of five that step over the pictures every car of the set takes from that library: the wheels
+// of the three tire classes and the gas cap.
 constexpr int kSpecialEditionCars = 25;
 constexpr int kFirstSpecialEditionBody = 40;
+constexpr int kSpecialEditionSharedPictures[][2] = {{28, 31}, {65, 68}, {106, 109}, {138, 138}};
 
-// In the games' DOS libraries the cars' pictures stand at 100, 105, 110 and on (first game) or 60, 65,
-// 70 and on (second game), clear of the pictures the second game's scenes take from 100 to 119.
-constexpr int kFirstDosCarPicture[2] = {100, 60};
+std::vector<int> SpecialEditionBodies() {
+  std::vector<int> bodies;
+  for (int body = kFirstSpecialEditionBody; static_cast<int>(bodies.size()) < kSpecialEditionCars;) {
+    const auto shared =
+        std::find_if(std::begin(kSpecialEditionSharedPictures), std::end(kSpecialEditionSharedPictures),
+                     [&](const int(&run)[2]) { return run[0] <= body + 4 && body <= run[1]; });
+    if (shared != std::end(kSpecialEditionSharedPictures)) {
+      body = (*shared)[1] + 1;
+      continue;
+    }
+    bodies.push_back(body);
+    body += 5;
+  }
+  return bodies;
+}
+
+// In the games' DOS libraries the cars' pictures stand at 145, 150, 155 and on (first game) or 25, 30,
+// 35 and on (second game): pictures that no map from lib.p pictures and no scene asks for, so that a
+// scene never shows a car body in place of its own picture.
+constexpr int kFirstDosCarPicture[2] = {145, 25};
 
 template <size_t N>
 bool IsCarBody(const SyntheticModel (&models)[N], int id) {
@@ -134,8 +154,10 @@ std::vector<SyntheticCarRow> CarRows(const SyntheticModel (&models)[N], bool dos
 std::vector<SyntheticCarRow> SpecialEditionRows() {
   std::vector<SyntheticCarRow> rows;
   for (int k = 0; k < kSpecialEditionCars; ++k) {
-    const int body = kFirstSpecialEditionBody + 5 * k;
-    const std::string name = "00" + std::to_string(body) + " SYNTHETIC SE CAR " + std::to_string(k);
+    const int body = SpecialEditionBodies()[static_cast<size_t>(k)];
+    const std::string number = std::to_string(body);
+    const std::string name =
+        std::string(4 - number.size(), '0') + number + " SYNTHETIC SE CAR " + std::to_string(k);
     const SyntheticModel model{body, k % 3, static_cast<uint16_t>(k == 2 ? 0 : 1000 + 50 * k), name.c_str()};
     rows.push_back(CarRow(model, body));
   }
@@ -341,6 +363,14 @@ std::vector<PictureCut> TownCuts(int game, int id, bool dos) {
   return {};
 }
 
+// What the DOS scenes cut from DOS pictures that stand for no lib.p picture: the second game's engine
+// tuning plays its two animation pictures in turns, in frames of 32x45 and of 16x33.
+std::vector<PictureCut> DosSceneCuts(int game, int dosId) {
+  if (game == 1 && dosId == 1060) return Grid(2, 1, 32, 45);
+  if (game == 1 && dosId == 1076) return Grid(2, 1, 16, 33);
+  return {};
+}
+
 // The cuts the program takes from picture `id` of the game's lib.p, in frame order; empty for a
 // picture shown whole.
 std::vector<PictureCut> LibPCuts(int game, int id) {
@@ -351,7 +381,8 @@ std::vector<PictureCut> LibPCuts(int game, int id) {
 
 // The cuts the program takes from a DOS picture of the game (library * 1000 + index).
 std::vector<PictureCut> DosCuts(int game, int dosId) {
-  for (const auto& cuts : {GarageCuts(game, dosId, true), TownCuts(game, dosId, true)})
+  for (const auto& cuts :
+       {GarageCuts(game, dosId, true), TownCuts(game, dosId, true), DosSceneCuts(game, dosId)})
     if (!cuts.empty()) return cuts;
   return {};
 }
@@ -828,7 +859,19 @@ constexpr DosPictureShape kDosPictureShapes[] = {
     {1, 2018, 184, 30},
     {1, 2020, 184, 30},
     {1, 2022, 64, 22},
-    {1, 2026, 48, 40}};
+    {1, 2026, 48, 40},
+    // The transmission view's drawings (the second game shows the first game's under its art), tall
+    // enough to reach the screws from their resting place; the top of the first game's ticket, centred
+    // on the screen down to the bottom half, whose width the names written on the ticket are cut to.
+    {0, 1099, 64, 40},
+    {0, 1100, 64, 40},
+    {0, 1101, 64, 40},
+    {0, 1102, 64, 40},
+    {1, 1077, 64, 40},
+    {1, 1078, 64, 40},
+    {1, 1079, 64, 40},
+    {1, 1080, 64, 40},
+    {0, 1110, 144, 49}};
 
 bool IsPointerSheet(int dosId) {
   return dosId == 1;
@@ -880,6 +923,16 @@ bool IsDosBalloon(int game, int dosId) {
   return dosId >= first && dosId <= first + kLastBalloonPicture;
 }
 
+// Diagonal stripes of the sixteen colours but 0, shifted by the id; a checkerboard in one plane (type 2).
+std::vector<uint8_t> DosStripes(int dosId, int w, int h, int type) {
+  std::vector<uint8_t> idx(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      idx[static_cast<size_t>(y) * w + x] =
+          static_cast<uint8_t>(type == 2 ? (x / 8 + y / 8) % 2 : 1 + (x / 8 + y / 8 + dosId) % 15);
+  return idx;
+}
+
 // A numbered DOS picture: stripes of the sixteen colours but 0 with the id written large on
 // backgrounds; palette type 1 for the decals (their colour 0 is clear), 2 (one plane) for every
 // seventh small picture, else 0; the balloons white.
@@ -903,11 +956,7 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   std::tie(w, h) = AtLeastCuts({w, h}, cuts);
   const bool frame = IsDosWindowFrame(game, dosId);
   const int type = IsDecal(dosId) || frame ? 1 : (!background && !body && dosId % 7 == 6) ? 2 : 0;
-  std::vector<uint8_t> idx(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      idx[static_cast<size_t>(y) * w + x] =
-          static_cast<uint8_t>(type == 2 ? (x / 8 + y / 8) % 2 : 1 + (x / 8 + y / 8 + dosId) % 15);
+  std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
   if (frame) {
     // A border of 8 pixels with the number in its top edge, and a clear window the view shows through.
     DrawNumber(idx, w, 8, dosId, 1, 4, 1);
@@ -923,6 +972,21 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
     return MakeDosPicture(idx, w, h, type);
   }
   DrawNumber(idx, w, h, dosId, std::clamp(std::min(w / 40, h / 16), 1, 8), ink, paper);
+  return MakeDosPicture(idx, w, h, type);
+}
+
+// A picture of the special edition's library, numbered as the first game's LIB2 pictures are: the car
+// bodies as large as the Amiga ones, the stickers as the first game's, every other picture (the wheels
+// and the gas cap among them) small. The set's library holds none of the first game's scene pictures.
+DosLibPicture SpecialEditionPicture(int index) {
+  const int dosId = 1000 + index;
+  const std::vector<int> bodies = SpecialEditionBodies();
+  const bool body = std::find(bodies.begin(), bodies.end(), index) != bodies.end();
+  const int w = IsDecal(dosId) ? 32 : body ? kCarBodyWidth : kSmallWidth;
+  const int h = body ? kCarBodyHeight : kSmallHeight;
+  const int type = IsDecal(dosId) ? 1 : !body && dosId % 7 == 6 ? 2 : 0;
+  std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
+  DrawNumber(idx, w, h, dosId, body ? 2 : 1, type == 2 ? 1 : 4, type == 2 ? 0 : 1);
   return MakeDosPicture(idx, w, h, type);
 }
 
@@ -1172,7 +1236,7 @@ int SyntheticPartAdCount(int game) {
 std::vector<int> SyntheticSpecialEditionModelIds() {
   std::vector<int> ids;
   // The special edition is set 1.
-  for (int k = 0; k < kSpecialEditionCars; ++k) ids.push_back(1000 + kFirstSpecialEditionBody + 5 * k);
+  for (int body : SpecialEditionBodies()) ids.push_back(1000 + body);
   return ids;
 }
 
@@ -1341,7 +1405,7 @@ std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game) {
 
 std::vector<SyntheticDiskFile> MakeSyntheticSpecialEditionFiles() {
   std::vector<DosLibPicture> pictures;
-  for (int i = 0; i < kSpecialEditionPictures; ++i) pictures.push_back(NumberedDosPicture(0, 1000 + i));
+  for (int i = 0; i < kSpecialEditionPictures; ++i) pictures.push_back(SpecialEditionPicture(i));
   return {{kSpecialEditionLib2Member, BuildDosLib(pictures, false)},
           {kSpecialEditionDataMember, Padded(BuildDosDataFile(SpecialEditionRows()))}};
 }
