@@ -224,15 +224,37 @@ std::vector<PictureCut> RecordCuts(int recordId) {
   return cuts;
 }
 
+bool IsRoadsidePicture(int game, int id);
+
 // The first game's lib.p pictures that the race view draws through their animation records: the arch
-// banners, the cruise's destination signs and the start light.
+// banners, the cruise's destination signs, the start light and every picture of the roadside table.
 bool IsRaceViewAnimation(int id) {
-  return id == 14 || id == 15 || id == 16 || id == 17 || id == 33 || id == 35 || id == 97;
+  return id == 14 || id == 15 || id == 16 || id == 17 || id == 33 || id == 35 || id == 97 ||
+         IsRoadsidePicture(0, id);
+}
+
+// The second game's arch banners are framed by the first game's banner records: the start and finish
+// banner 41 by record 14, the banners of the arches with flag 0x8000 (58) and 0x4000 (60) by records 33
+// and 35. -1 for every other picture.
+int SecondGameBannerRecord(int id) {
+  return id == 41 ? 14 : id == 58 ? 33 : id == 60 ? 35 : -1;
+}
+
+// The mirror scales its town banners (the first game's lib.p 43 and 44, the second game's 68 and 69) by
+// eleven rectangles, smallest first: the frames of the start banner's record.
+std::vector<PictureCut> MirrorBannerCuts() {
+  return RecordCuts(14);
 }
 
 // What the race view cuts from the game's lib.p picture `id`.
 std::vector<PictureCut> RaceViewCuts(int game, int id) {
-  if (game == 0 && IsRaceViewAnimation(id)) return RecordCuts(id);
+  if (game == 0) {
+    if (IsRaceViewAnimation(id)) return RecordCuts(id);
+    if (id == 43 || id == 44) return MirrorBannerCuts();
+    return {};
+  }
+  if (const int record = SecondGameBannerRecord(id); record >= 0) return RecordCuts(record);
+  if (id == 68 || id == 69) return MirrorBannerCuts();
   return {};
 }
 
@@ -279,36 +301,46 @@ std::pair<int, int> AtLeastCuts(std::pair<int, int> size, const std::vector<Pict
   return {(w + 7) / 8 * 8, h};
 }
 
-// The roadside table: for every kind of object the race view draws, a picture of each game's lib.p
-// that nothing else shows and that has no animation record, at the size of its nearest rectangle.
-// The second game's kinds 7 and 8 are its hazards, whose records come from the hazard table.
+// The roadside table: for every kind of object the race view draws, a picture of each game's lib.p.
+// The first game's are pictures that its animation records frame, as the game's signs, posts, trees
+// and buildings are, and for kinds 12 to 14 the banners that its mirror shows over the arches (kind 13
+// over the start arch, 12 over the arches with flag 0x4000, 14 over the others). The second game's are
+// pictures that nothing else shows, of the size given here, and for 12 to 14 its own arch banners; its
+// kinds 7 and 8 are its hazards, whose records come from the hazard table.
 struct SyntheticRoadsideObject {
   int kind;
-  int id[2];  // first game, second game; -1 leaves the record to the hazards
-  int width;
+  int id[2];  // first game, second game; -1 for none
+  int width;  // the second game's picture; 0 where a record frames it
   int height;
 };
 
 constexpr SyntheticRoadsideObject kRoadsideObjects[] = {
-    {0, {52, 240}, 32, 56},   {1, {53, 241}, 24, 40},   {2, {54, 242}, 40, 48},   {3, {55, 243}, 32, 32},
-    {4, {56, 244}, 40, 64},   {5, {69, 245}, 80, 40},   {6, {70, 246}, 48, 32},   {7, {72, -1}, 64, 48},
-    {8, {79, -1}, 56, 64},    {9, {80, 247}, 48, 32},   {10, {81, 248}, 32, 48},  {11, {309, 249}, 24, 40},
-    {15, {310, 250}, 32, 40}, {16, {311, 251}, 32, 40}, {17, {312, 252}, 32, 40}, {18, {313, 253}, 40, 48},
-    {19, {314, 254}, 64, 40},
+    {0, {24, 240}, 32, 56},  {1, {22, 241}, 24, 40},  {2, {21, 242}, 40, 48},  {3, {30, 243}, 32, 32},
+    {4, {26, 244}, 40, 64},  {5, {25, 245}, 80, 40},  {6, {23, 246}, 48, 32},  {7, {32, -1}, 0, 0},
+    {8, {31, -1}, 0, 0},     {9, {27, 247}, 48, 32},  {10, {37, 248}, 32, 48}, {11, {36, 249}, 24, 40},
+    {12, {35, 60}, 0, 0},    {13, {14, 41}, 0, 0},    {14, {33, 58}, 0, 0},    {15, {34, 250}, 32, 40},
+    {16, {28, 251}, 32, 40}, {17, {29, 252}, 32, 40}, {18, {38, 253}, 40, 48}, {19, {39, 254}, 64, 40},
+    {20, {-1, 255}, 40, 56}, {21, {-1, 256}, 32, 48},
 };
+
+bool IsRoadsidePicture(int game, int id) {
+  for (const SyntheticRoadsideObject& o : kRoadsideObjects)
+    if (o.id[game == 1 ? 1 : 0] == id) return true;
+  return false;
+}
 
 // The size at each distance in percent of the nearest, as the game's pictures shrink.
 constexpr int kRoadsideScale[11] = {100, 60, 42, 34, 27, 23, 20, 18, 16, 13, 11};
 
-// The room each picture takes on the screen where it is larger than a small picture: the roadside
-// pictures, dashboards (the first game's with the door-mirror glass cut into it), the newspaper's
-// issue pictures below the front page and its page edges, the masks, the underside dialog, the
-// Aqueduct's and the hazards' pictures with their largest rectangle.
+// The room each picture takes on the screen where it is larger than a small picture: the second game's
+// roadside pictures, dashboards (the first game's with the door-mirror glass cut into it), the
+// newspaper's issue pictures below the front page and its page edges, the masks, the underside dialog,
+// the Aqueduct's and the hazards' pictures with their largest rectangle.
 std::pair<int, int> LargePictureSize(int game, int id) {
-  for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
-    if (o.id[game == 1 ? 1 : 0] == id) return {o.width, o.height};
-  }
   if (game == 1) {
+    for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
+      if (o.id[1] == id && o.width > 0) return {o.width, o.height};
+    }
     if (id == 70 || id == 77 || id == 78) return {320, 100};
     if (id == 33 || (id >= 34 && id <= 37) || (id >= 152 && id <= 158)) return {320, 64};
     if (id == 102) return {128, 190};
@@ -620,17 +652,35 @@ void PlaceGameTexts(AmigaExeBuilder& exe, const std::string& title) {
   for (int i = 0; i < GameText::kFixedStringCount; ++i) exe.SetFixedString(i, fixed[i]);
 }
 
-// Each roadside picture's rectangles shrink about its centre, so the nearest shows its whole number.
+// The table's rectangles of a picture shrink about its centre, so the nearest shows it whole. The first
+// game frames its pictures by their records instead, so there the rectangles, which it does not use,
+// differ from every frame; the second game's banners take their records' frames.
 void PlaceRoadsideTable(AmigaExeBuilder& exe) {
+  const int game = exe.game();
   for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
-    const int id = o.id[exe.game()];
+    const int id = o.id[game];
     if (id < 0) continue;
+    const SpriteAnimationInfo* record =
+        game == 1 ? FindSpriteAnimationInfo(static_cast<int16_t>(SecondGameBannerRecord(id))) : nullptr;
+    const auto [width, height] =
+        game == 1 ? std::pair<int, int>{o.width, o.height} : SyntheticPictureSize(0, id);
     std::vector<std::array<uint8_t, 4>> rects;
-    for (const int scale : kRoadsideScale) {
-      const int w = std::max(1, o.width * scale / 100);
-      const int h = std::max(1, o.height * scale / 100);
-      rects.push_back({static_cast<uint8_t>((o.width - w) / 2), static_cast<uint8_t>((o.height - h) / 2),
-                       static_cast<uint8_t>(w), static_cast<uint8_t>(h)});
+    for (int d = 0; d < 11; ++d) {
+      int x = 0, y = 0, w = 0, h = 0;
+      if (record) {
+        const SpriteAnimationFrame& f = record->frames[FrameForDistance(*record, d)];
+        x = f.x;
+        y = f.y;
+        w = f.w;
+        h = f.h;
+      } else {
+        w = std::max(1, width * kRoadsideScale[d] / 100);
+        h = std::max(1, height * kRoadsideScale[d] / 100);
+        x = (width - w) / 2;
+        y = (height - h) / 2;
+      }
+      rects.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(w),
+                       static_cast<uint8_t>(h)});
     }
     exe.SetRoadsideShapeRecord(o.kind, static_cast<uint16_t>(id + 1), rects);
   }
