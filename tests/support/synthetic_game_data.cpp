@@ -208,7 +208,7 @@ struct PictureCut {
 };
 
 // Frames of equal size in `rows` rows of `columns`, row by row, from (x, y).
-[[maybe_unused]] std::vector<PictureCut> Grid(int columns, int rows, int w, int h, int x = 0, int y = 0) {
+std::vector<PictureCut> Grid(int columns, int rows, int w, int h, int x = 0, int y = 0) {
   std::vector<PictureCut> cuts;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) cuts.push_back({x + c * w, y + r * h, w, h});
@@ -246,8 +246,46 @@ std::vector<PictureCut> MirrorBannerCuts() {
   return RecordCuts(14);
 }
 
-// What the race view cuts from the game's lib.p picture `id`.
-std::vector<PictureCut> RaceViewCuts(int game, int id) {
+// The second game's grudge start tree (lib.p 291, DOS 2069): its body in three sizes side by side, then
+// right of them the lamps of each size, two columns each, lit three ways (row and height per lamp).
+std::vector<PictureCut> StartTreeCuts() {
+  std::vector<PictureCut> cuts = {{0, 0, 32, 58}, {32, 0, 40, 69}, {72, 0, 56, 87}};
+  constexpr int kLampWidth[3][2] = {{16, 16}, {24, 18}, {24, 24}};
+  constexpr int kLampY[3][3] = {{0, 66, 33}, {9, 72, 42}, {18, 78, 51}};
+  constexpr int kLampHeight[3][3] = {{7, 4, 7}, {8, 5, 8}, {11, 7, 11}};
+  for (int size = 0; size < 3; ++size)
+    for (int lamp = 0; lamp < 3; ++lamp)
+      for (int column = 0; column < 2; ++column)
+        cuts.push_back({128 + (column == 0 ? 0 : kLampWidth[size][0]), kLampY[size][lamp],
+                        kLampWidth[size][column], kLampHeight[size][lamp]});
+  return cuts;
+}
+
+// A DOS picture that the race view scales: seven sizes side by side along its top, smallest first.
+std::vector<PictureCut> ScaledDosPictureCuts() {
+  return {{256, 0, 8, 8},   {240, 0, 16, 13}, {208, 0, 32, 19}, {168, 0, 40, 24},
+          {120, 0, 48, 30}, {64, 0, 56, 37},  {0, 0, 64, 43}};
+}
+
+// The DOS pictures the race view scales: the sign on the town's posts and the start arch (the first
+// game's LIB2 1258, the second game's 2047), the cruise destinations' signs (1236 to 1238; 2032 to 2034)
+// and the town arches' banners (1261 and 1262; 2049 and 2050).
+bool IsScaledDosPicture(int game, int dosId) {
+  if (game == 1) return (dosId >= 2032 && dosId <= 2034) || dosId == 2047 || dosId == 2049 || dosId == 2050;
+  return (dosId >= 1236 && dosId <= 1238) || dosId == 1258 || dosId == 1261 || dosId == 1262;
+}
+
+// What the race view cuts from picture `id` of the game: a lib.p picture, or with `dos` a DOS picture
+// (library * 1000 + index). The second game's start panel lamps (lib.p 290, DOS 2068) are three frames
+// of 48 x 82; the first game's DOS start light (LIB2 1013) has the frames of lib.p 97's record.
+std::vector<PictureCut> RaceViewCuts(int game, int id, bool dos) {
+  if (dos) {
+    if (IsScaledDosPicture(game, id)) return ScaledDosPictureCuts();
+    if (game == 0 && id == 1013) return RecordCuts(97);
+    if (game == 1 && id == 2068) return Grid(3, 1, 48, 82);
+    if (game == 1 && id == 2069) return StartTreeCuts();
+    return {};
+  }
   if (game == 0) {
     if (IsRaceViewAnimation(id)) return RecordCuts(id);
     if (id == 43 || id == 44) return MirrorBannerCuts();
@@ -255,6 +293,8 @@ std::vector<PictureCut> RaceViewCuts(int game, int id) {
   }
   if (const int record = SecondGameBannerRecord(id); record >= 0) return RecordCuts(record);
   if (id == 68 || id == 69) return MirrorBannerCuts();
+  if (id == 290) return Grid(3, 1, 48, 82);
+  if (id == 291) return StartTreeCuts();
   return {};
 }
 
@@ -278,14 +318,16 @@ std::vector<PictureCut> TownCuts(int game, int id, bool dos) {
 // The cuts the program takes from picture `id` of the game's lib.p, in frame order; empty for a
 // picture shown whole.
 std::vector<PictureCut> LibPCuts(int game, int id) {
-  for (const auto& cuts : {RaceViewCuts(game, id), GarageCuts(game, id, false), TownCuts(game, id, false)})
+  for (const auto& cuts :
+       {RaceViewCuts(game, id, false), GarageCuts(game, id, false), TownCuts(game, id, false)})
     if (!cuts.empty()) return cuts;
   return {};
 }
 
 // The cuts the program takes from a DOS picture of the game (library * 1000 + index).
 std::vector<PictureCut> DosCuts(int game, int dosId) {
-  for (const auto& cuts : {GarageCuts(game, dosId, true), TownCuts(game, dosId, true)})
+  for (const auto& cuts :
+       {RaceViewCuts(game, dosId, true), GarageCuts(game, dosId, true), TownCuts(game, dosId, true)})
     if (!cuts.empty()) return cuts;
   return {};
 }
@@ -333,14 +375,17 @@ bool IsRoadsidePicture(int game, int id) {
 constexpr int kRoadsideScale[11] = {100, 60, 42, 34, 27, 23, 20, 18, 16, 13, 11};
 
 // The room each picture takes on the screen where it is larger than a small picture: the second game's
-// roadside pictures, dashboards (the first game's with the door-mirror glass cut into it), the
-// newspaper's issue pictures below the front page and its page edges, the masks, the underside dialog,
-// the Aqueduct's and the hazards' pictures with their largest rectangle.
+// roadside pictures, its sky (320 columns, and 81 rows below the 16 it pitches by) and its start panel,
+// dashboards (the first game's with the door-mirror glass cut into it), the newspaper's issue pictures
+// below the front page and its page edges, the masks, the underside dialog, the Aqueduct's and the
+// hazards' pictures with their largest rectangle.
 std::pair<int, int> LargePictureSize(int game, int id) {
   if (game == 1) {
     for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
       if (o.id[1] == id && o.width > 0) return {o.width, o.height};
     }
+    if (id == 285) return {320, 97};
+    if (id == 289) return {48, 82};
     if (id == 70 || id == 77 || id == 78) return {320, 100};
     if (id == 33 || (id >= 34 && id <= 37) || (id >= 152 && id <= 158)) return {320, 64};
     if (id == 102) return {128, 190};
@@ -785,7 +830,14 @@ constexpr DosPictureShape kDosPictureShapes[] = {
     {1, 2018, 184, 30},
     {1, 2020, 184, 30},
     {1, 2022, 64, 22},
-    {1, 2026, 48, 40}};
+    {1, 2026, 48, 40},
+    // The race view's: the first game's horizon and skyline, drawn in strips (their lib.p 12 and 13);
+    // the second game's start panel (lib.p 289) and the horizon bands of its mirror.
+    {0, 1005, 320, 52},
+    {0, 1267, 320, 20},
+    {1, 2067, 48, 82},
+    {1, 2037, 80, 20},
+    {1, 2063, 80, 16}};
 
 bool IsPointerSheet(int dosId) {
   return dosId == 1;
