@@ -511,15 +511,28 @@ std::vector<uint8_t> BalloonIndices(int number, uint8_t fill, uint8_t outline) {
   return idx;
 }
 
+// The lib.p pictures that the race view draws: the roadside table's, the hazards' and those it cuts
+// frames from, the second game's sky and start panel.
+bool IsRaceViewPicture(int game, int id) {
+  if (IsRoadsidePicture(game, id) || !RaceViewCuts(game, id, false).empty()) return true;
+  if (game != 1) return false;
+  for (int k = 0; k < hmrace::kHazardCount; ++k)
+    if (hmrace::HazardShapeSpriteId(k) == id) return true;
+  return id == 285 || id == 289;
+}
+
 LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint16_t>>& exePalettes) {
   const auto [w, h] = SyntheticPictureSize(game, id);
   const std::vector<uint16_t> words = GameDataReader().GetPictureColors(1, id, game, exePalettes);
-  // The brightest and darkest colours of the picture's own table carry the number.
+  // The brightest and darkest colours of the picture's own table carry the number. The race view draws
+  // black as clear, so there the paper is the darkest colour that is not black.
+  const bool blackClear = IsRaceViewPicture(game, id);
   uint8_t ink = 31;
-  uint8_t paper = 1;
+  uint8_t paper = 0;
   for (int i = 1; i < 32 && i < static_cast<int>(words.size()); ++i) {
     if (Brightness(words[i]) > Brightness(words[ink])) ink = static_cast<uint8_t>(i);
-    if (Brightness(words[i]) < Brightness(words[paper])) paper = static_cast<uint8_t>(i);
+    if (blackClear && words[i] == 0) continue;
+    if (paper == 0 || Brightness(words[i]) < Brightness(words[paper])) paper = static_cast<uint8_t>(i);
   }
   if (game == 0 && id <= kLastBalloonPicture)
     return MakeIndexedPicture(BalloonIndices(id, ink, paper), w, h, kDepth);
