@@ -165,17 +165,17 @@ TEST_F(CarSetsTest, UnderTheSecondGamesDosArtTheFirstGamesAmigaCarsNeedItsDosCar
 TEST_F(CarSetsTest, ASetsPicturesPlainAndRepainted) {
   AssetManager assets;
   Start(assets, CachedSyntheticDosGameDir(0, true), 0, false);
-  Bitmap* plain = assets.GetCarSetBitmap(kSpecialEditionSet, 5);
+  Bitmap* plain = assets.GetCarSetBitmap(kSpecialEditionSet, 4);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->GetRect().w, 40);
   EXPECT_EQ(plain->GetRect().h, 16);
-  EXPECT_EQ(assets.GetCarSetBitmap(kSpecialEditionSet, 5), plain);
-  EXPECT_EQ(assets.GetCarSetPaletteVariant(kSpecialEditionSet, 5, {}), plain);
+  EXPECT_EQ(assets.GetCarSetBitmap(kSpecialEditionSet, 4), plain);
+  EXPECT_EQ(assets.GetCarSetPaletteVariant(kSpecialEditionSet, 4, {}), plain);
   const std::vector<uint16_t> ramp = {0, 1, 0xF00, 3, 4, 5, 0x0F0, 7, 8};
-  Bitmap* painted = assets.GetCarSetPaletteVariant(kSpecialEditionSet, 5, ramp);
+  Bitmap* painted = assets.GetCarSetPaletteVariant(kSpecialEditionSet, 4, ramp);
   ASSERT_NE(painted, nullptr);
   EXPECT_NE(painted, plain);
-  EXPECT_EQ(assets.GetCarSetPaletteVariant(kSpecialEditionSet, 5, ramp), painted);
+  EXPECT_EQ(assets.GetCarSetPaletteVariant(kSpecialEditionSet, 4, ramp), painted);
 
   LogCapture log;
   EXPECT_EQ(assets.GetCarSetBitmap(kSpecialEditionSet, 194), nullptr);

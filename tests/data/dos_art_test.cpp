@@ -234,10 +234,10 @@ TEST_F(DosArtTest, TheSecondGameShowsItsOwnLibrariesInTheEgaColours) {
   ExpectPaletteColours(assets, 1004, false, ega);  // LIB2
   ExpectPaletteColours(assets, 2002, false, own);  // LIB3
   ExpectPaletteColours(assets, 1004, true, own);   // the first game's LIB2 (same picture there)
-  // 2050 and 3050 both name LIB3 picture 50.
+  // 2048 and 3048 both name LIB3 picture 48.
   int w = 0;
-  EXPECT_EQ(assets.GetDosPictureIndices(2050, &w, nullptr),
-            assets.GetDosPictureIndices(3050, nullptr, nullptr));
+  EXPECT_EQ(assets.GetDosPictureIndices(2048, &w, nullptr),
+            assets.GetDosPictureIndices(3048, nullptr, nullptr));
   EXPECT_EQ(w, 40);
 
   // The hall of fame stands in its own EGA colours.
@@ -252,11 +252,12 @@ TEST_F(DosArtTest, TheSecondGameShowsItsOwnLibrariesInTheEgaColours) {
     EXPECT_EQ(PixelOf(fame->GetSurface(), x, 3), Sdl(hall[fameIndices[static_cast<size_t>(3 * 320 + x)]]))
         << x;
 
-  // A first-game picture without a counterpart in the second game comes from the first game's LIB2.
+  // A first-game picture without a counterpart in the second game comes from the first game's LIB2:
+  // the skyline, 1267, beyond the second game's LIB2.
   Bitmap* borrowed = assets.GetBitmap(Asset{0, 1, 13, 0});
   ASSERT_NE(borrowed, nullptr);
   EXPECT_EQ(borrowed, assets.GetDosBitmapForAsset(Asset{0, 1, 13, 0}));
-  EXPECT_EQ(borrowed->GetRect().w, 40);
+  EXPECT_EQ(borrowed->GetRect().w, 320);
   // One that maps nowhere stays lib.p's.
   EXPECT_EQ(assets.GetDosBitmapForAsset(Asset{0, 1, 3, 0}), nullptr);
 }

@@ -1,4 +1,6 @@
 #include <climits>
+#include <map>
+#include <vector>
 
 #include "race/picture_pixels.h"
 #include "race/sim/sprite_animation_table.h"
@@ -95,12 +97,79 @@ TEST_F(RacingRoadsideTest, SceneryMaskAndPictureCacheWithoutPictures) {
   EXPECT_EQ(ColumnsOf(20, red).size(), 101u + 4u);
 }
 
-// On the synthetic game of each version, every kind of object the road view draws has a picture of
-// the game's lib.p, and the rectangle it shows at each distance (the first game's animation frame
-// where its picture has one) lies inside that picture, never larger than a nearer one. The race
-// object holds the picture: the mirror draws the farthest rectangle whole.
-TEST_F(RacingRoadsideTest, TheSyntheticGamesHaveAPictureForEveryKindOfObjectDrawn) {
-  constexpr int kDrawnKinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18, 19};
+// The course bits that stand an object of a kind beside the road view's row: a bit of the left or
+// right object plane or of the flags (with the town's flag for kind 2), and the side it stands on.
+struct KindOnCourse {
+  int kind;
+  hmrace::TrackPlane plane;
+  uint16_t bit;
+  int side;  // -1: ends two columns left of the left edge; 1: starts two right of the right edge
+};
+constexpr KindOnCourse kKindsOnCourse[] = {
+    {0, hmrace::TrackPlane::LeftObjects, hmrace::ObjectBit::Object20, -1},
+    {1, hmrace::TrackPlane::LeftObjects, hmrace::ObjectBit::Post, -1},
+    {2, hmrace::TrackPlane::LeftObjects, hmrace::ObjectBit::Object40, -1},
+    {3, hmrace::TrackPlane::LeftObjects, hmrace::ObjectBit::Object800, -1},
+    {4, hmrace::TrackPlane::LeftObjects, hmrace::ObjectBit::Object100, -1},
+    {5, hmrace::TrackPlane::Flags, hmrace::SegmentFlag::Spr5, 1},
+    {6, hmrace::TrackPlane::LeftObjects, hmrace::ObjectBit::Object1000, -1},
+    {7, hmrace::TrackPlane::LeftObjects, hmrace::ObjectBit::BuildingFront, -1},
+    {8, hmrace::TrackPlane::RightObjects, hmrace::ObjectBit::BuildingUpper, 1},
+    {9, hmrace::TrackPlane::Flags, hmrace::SegmentFlag::Sign, 1},
+    {10, hmrace::TrackPlane::RightObjects, hmrace::ObjectBit::Object40, 1},
+    {11, hmrace::TrackPlane::LeftObjects, hmrace::ObjectBit::Object80, -1},
+    {15, hmrace::TrackPlane::Flags, hmrace::SegmentFlag::NarrowWarn, 1},
+    {16, hmrace::TrackPlane::Flags, hmrace::SegmentFlag::CurveL, 1},
+    {17, hmrace::TrackPlane::Flags, hmrace::SegmentFlag::CurveR, 1},
+    {18, hmrace::TrackPlane::RightObjects, hmrace::ObjectBit::Object2000, 1},
+    {19, hmrace::TrackPlane::RightObjects, hmrace::ObjectBit::Object4000, 1},
+};
+
+// The rectangles by which the mirror scales its banner pictures, smallest first.
+constexpr SpriteRect kMirrorBannerRects[11] = {
+    {19, 82, 7, 4},   {27, 81, 8, 5},   {36, 80, 9, 6},   {30, 70, 11, 7}, {16, 70, 13, 8}, {0, 69, 15, 10},
+    {46, 74, 18, 12}, {43, 60, 21, 14}, {38, 43, 26, 17}, {0, 43, 38, 26}, {0, 0, 64, 43}};
+
+// On the synthetic game of each version the race object draws every kind of object, near and far, in
+// the main view and in the mirror, as the rectangle of its picture for the distance: the first game's
+// pictures by the frame of their animation record, which holds every frame, the second game's by the
+// roadside table. The mirror scales its banners by their rectangles. Pixel for pixel on a ground no
+// Amiga colour (steps of 17) matches; black pixels of the pictures are clear.
+TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance) {
+  const uint32_t ground = Rgb(1, 2, 3);
+  // Every pixel of the surface: the picture's rectangle where it lands at (x, y) inside the clip, where
+  // the picture is not clear; the ground elsewhere.
+  const auto expectDrawn = [&](Bitmap* picture, const SpriteRect& r, int x, int y, const SDL_Rect& clip) {
+    PicturePixels source(picture->GetSurface());
+    if (r.x + r.w > source.Width() || r.y + r.h > source.Height()) {
+      ADD_FAILURE() << r.x << "," << r.y << " " << r.w << "x" << r.h << " outside the picture's "
+                    << source.Width() << "x" << source.Height();
+      return;
+    }
+    int shown = 0;
+    int wrong = 0;
+    for (int v = 0; v < 120; ++v) {
+      for (int u = 0; u < 320; ++u) {
+        uint32_t expected = ground;
+        const int i = u - x;
+        const int j = v - y;
+        const SDL_Point at{u, v};
+        if (i >= 0 && i < r.w && j >= 0 && j < r.h && SDL_PointInRect(&at, &clip) &&
+            PicturePixels::Alpha(source.At(r.x + i, r.y + j)) != 0) {
+          expected = source.At(r.x + i, r.y + j);
+          ++shown;
+        }
+        wrong += Pixel(u, v) != expected;
+      }
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(wrong, 0) << r.x << "," << r.y << " " << r.w << "x" << r.h << " at " << x << "," << y;
+  };
+  const SDL_Rect view{0, 0, 320, 120};
+  // Mirror rows 22..43 of columns 242..317.
+  const SDL_Rect strip{242, 8, 76, 22};
+  constexpr int kNear = 0;
+  constexpr int kFar = 10;
   for (int game : {0, 1}) {
     SCOPED_TRACE(game);
     InstallSyntheticGame(assets, game);
@@ -108,62 +177,117 @@ TEST_F(RacingRoadsideTest, TheSyntheticGamesHaveAPictureForEveryKindOfObjectDraw
     const RoadsideTable table =
         game == 1 ? LoadRoadsideTable(assets.GetExeData(1), kHm2RoadsideOffset, kHm2RoadsideRecords, nullptr)
                   : LoadRoadsideTable(assets.GetExeData(0), kHm1RoadsideOffset, kHm1RoadsideRecords, nullptr);
-    for (int kind : kDrawnKinds) {
+    // The rectangle of a kind's picture for a distance class.
+    const auto rectFor = [&](int kind, int d) {
+      const SpriteAnimationInfo* anim =
+          game == 0 ? FindSpriteAnimationInfo(static_cast<int16_t>(racing->GetRoadsideId(kind))) : nullptr;
+      if (!anim) return table.rects[kind][d];
+      const SpriteAnimationFrame& f = anim->frames[FrameForDistance(*anim, d)];
+      return SpriteRect{f.x, f.y, f.w, f.h};
+    };
+    // The mirror draws the kinds of the road view, the arches' banners (12 to 14) and in the second
+    // game the kinds of its road race (20 to 22). Each kind's picture holds its rectangle at every
+    // distance, none larger than a nearer one.
+    std::vector<int> mirrorKinds;
+    for (const KindOnCourse& k : kKindsOnCourse) mirrorKinds.push_back(k.kind);
+    for (int kind : {12, 13, 14}) mirrorKinds.push_back(kind);
+    if (game == 1)
+      for (int kind : {20, 21, 22}) mirrorKinds.push_back(kind);
+    std::map<int, Bitmap*> pictures;
+    for (int kind : mirrorKinds) {
       SCOPED_TRACE(kind);
       const int id = racing->GetRoadsideId(kind);
-      Bitmap* picture = assets.GetBitmap(Asset{0, 1, id, game});
-      ASSERT_TRUE(id >= 0 && picture && picture->GetSurface());
-      const int width = picture->GetSurface()->w;
-      const int height = picture->GetSurface()->h;
-      const SpriteAnimationInfo* anim =
-          game == 0 ? FindSpriteAnimationInfo(static_cast<int16_t>(id)) : nullptr;
-      SpriteRect rect;
+      Bitmap* picture = id >= 0 ? assets.GetBitmap(Asset{0, 1, id, game}) : nullptr;
+      ASSERT_TRUE(picture && picture->GetSurface()) << id;
+      EXPECT_TRUE(game == 1 || FindSpriteAnimationInfo(static_cast<int16_t>(id))) << id;
       int nearerArea = INT_MAX;
       for (int d = 0; d < kRoadsideDistances; ++d) {
-        rect = table.rects[kind][d];
-        if (anim) {
-          const SpriteAnimationFrame& f = anim->frames[FrameForDistance(*anim, d)];
-          rect = {f.x, f.y, f.w, f.h};
-        }
-        const int area = rect.w * rect.h;
-        EXPECT_TRUE(area > 0 && rect.x + rect.w <= width && rect.y + rect.h <= height && area <= nearerArea)
-            << "distance " << d << ": " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h << " in "
-            << width << "x" << height;
+        const SpriteRect r = rectFor(kind, d);
+        const int area = r.w * r.h;
+        EXPECT_TRUE(area > 0 && area <= nearerArea && r.x + r.w <= picture->GetSurface()->w &&
+                    r.y + r.h <= picture->GetSurface()->h)
+            << "distance " << d << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h << " in "
+            << picture->GetSurface()->w << "x" << picture->GetSurface()->h;
         nearerArea = area;
       }
-      // Centred on column 280, standing on screen row 40 (surface row 26), on a ground no Amiga
-      // colour (steps of 17) matches; black pixels of the picture are clear.
-      const uint32_t ground = Rgb(1, 2, 3);
-      Fill(ground);
-      SDL_LockSurface(racing->GetViewSurface());
-      racing->DrawMirrorRoadsideObject(kind, 280, 40, kRoadsideDistances);
-      SDL_UnlockSurface(racing->GetViewSurface());
-      PicturePixels source(picture->GetSurface());
-      int shown = 0;
-      int drawn = 0;
-      for (int j = 0; j < rect.h; ++j) {
-        for (int i = 0; i < rect.w; ++i) {
-          const uint32_t c = source.At(rect.x + i, rect.y + j);
-          if (PicturePixels::Alpha(c) == 0) continue;
-          ++shown;
-          drawn += Pixel(280 - rect.w / 2 + i, 26 - rect.h + 1 + j) == c;
-        }
+      pictures[kind] = picture;
+    }
+
+    // The main view: the object alone on the segment of row 2 (the nearest size) or row 12 (the
+    // farthest) of a straight level drag strip, the player on the road's edge on the object's side,
+    // so that the edge stands in the middle of the view.
+    for (const KindOnCourse& k : kKindsOnCourse) {
+      SCOPED_TRACE(k.kind);
+      for (int d : {kNear, kFar}) {
+        SCOPED_TRACE(d);
+        ClearPlanes();
+        Place(hmrace::RaceKind::Drag, 100, k.side < 0 ? 1500 : 3300);
+        int farRow = Project();
+        ASSERT_GE(farRow, d + 2);
+        const int segment = racing->GetRow(d + 2).segment;
+        SetPlane(k.plane, segment, segment, k.bit);
+        if (k.kind == 2) SetPlane(hmrace::TrackPlane::Flags, segment, segment, hmrace::SegmentFlag::City);
+        farRow = Project();
+        Fill(ground);
+        SDL_LockSurface(racing->GetViewSurface());
+        racing->DrawRoadsideObjects(farRow);
+        SDL_UnlockSurface(racing->GetViewSurface());
+        const SpriteRect r = rectFor(k.kind, d);
+        const hmrace::RowProjection& row = racing->GetRow(d + 2);
+        expectDrawn(pictures[k.kind], r, k.side < 0 ? row.xLeft - 2 - r.w : row.xRight + 2, row.y - r.h,
+                    view);
       }
-      EXPECT_GT(shown, 0);
-      EXPECT_EQ(drawn, shown);
-      EXPECT_EQ(120 * 320 - CountOf(ground), shown);
+    }
+
+    // The mirror: centred on column 280, standing on mirror row 40, at its nearest and farthest
+    // (distance d + 1 shows the rectangle of class d).
+    for (int kind : mirrorKinds) {
+      SCOPED_TRACE(kind);
+      for (int d : {kNear, kFar}) {
+        SCOPED_TRACE(d);
+        Fill(ground);
+        SDL_LockSurface(racing->GetViewSurface());
+        racing->DrawMirrorRoadsideObject(kind, 280, 40, d + 1);
+        SDL_UnlockSurface(racing->GetViewSurface());
+        const SpriteRect r = rectFor(kind, d);
+        expectDrawn(pictures[kind], r, 280 - r.w / 2, 40 - r.h + 1 - 14, strip);
+      }
+    }
+
+    // The mirror's scaled banners: the start and finish arch's and the town arches', centred on
+    // (280, mirror row 32), at their largest and smallest.
+    for (int id : game == 0 ? std::vector<int>{14, 43, 44} : std::vector<int>{41, 68, 69}) {
+      SCOPED_TRACE(id);
+      Bitmap* picture = assets.GetBitmap(Asset{0, 1, id, game});
+      ASSERT_TRUE(picture && picture->GetSurface());
+      for (int distance : {0, 10}) {
+        SCOPED_TRACE(distance);
+        Fill(ground);
+        SDL_LockSurface(racing->GetViewSurface());
+        racing->DrawMirrorScaledPicture(picture, 280, 32, distance);
+        SDL_UnlockSurface(racing->GetViewSurface());
+        const SpriteRect& r = kMirrorBannerRects[10 - distance];
+        expectDrawn(picture, r, 280 - r.w / 2, 32 - r.h / 2 - 14, strip);
+      }
     }
   }
 }
 
-// The first game's arch banners, destination signs and start light are drawn through their
-// animation records: the synthetic pictures hold every frame.
-TEST_F(RacingRoadsideTest, TheSyntheticFirstGamesAnimatedRaceViewPicturesHoldTheirFrames) {
-  InstallSyntheticGame(assets, 0);
-  for (int id : {14, 15, 16, 17, 33, 35, 97}) {
-    SCOPED_TRACE(id);
-    Bitmap* picture = assets.GetBitmap(Asset{0, 1, id, 0});
-    const SpriteAnimationInfo* anim = FindSpriteAnimationInfo(static_cast<int16_t>(id));
+// The race view's other pictures that it frames by the first game's animation records hold every
+// frame: the first game's arch banners, destination signs and start light, and the second game's arch
+// banners, which it frames by the first game's banner records.
+TEST_F(RacingRoadsideTest, TheSyntheticRaceViewPicturesHoldTheirRecordsFrames) {
+  const struct {
+    int game;
+    int id;
+    int record;
+  } cases[] = {{0, 14, 14}, {0, 15, 15}, {0, 16, 16}, {0, 17, 17}, {0, 33, 33},
+               {0, 35, 35}, {0, 97, 97}, {1, 41, 14}, {1, 58, 33}, {1, 60, 35}};
+  for (int game : {0, 1}) InstallSyntheticGame(assets, game);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    Bitmap* picture = assets.GetBitmap(Asset{0, 1, c.id, c.game});
+    const SpriteAnimationInfo* anim = FindSpriteAnimationInfo(static_cast<int16_t>(c.record));
     ASSERT_TRUE(picture && picture->GetSurface() && anim && anim->frameCount > 0);
     for (int f = 0; f < anim->frameCount; ++f) {
       EXPECT_LE(anim->frames[f].x + anim->frames[f].w, picture->GetSurface()->w) << f;

@@ -44,12 +44,13 @@ TEST(RoadViewGolden, FramesOfTheRoadTheTownAndTheSecondGamesHills) {
   }
 }
 
-// Frames on the synthetic game of each version: the roadside table of its executable puts a numbered
-// picture of its lib.p beside the road for the objects, and the sky, skyline and banners are its
-// pictures too.
+// Frames on the synthetic game of each version: the roadside table of its executable puts a picture
+// of its lib.p beside the road for the objects (the first game's framed by their animation records,
+// each frame numbered), and the sky, skyline and banners are its pictures too. In the first game's
+// frame the start arch stands three segments behind, so the mirror shows it with its banner.
 TEST(RoadViewGolden, FramesOfTheSyntheticGames) {
   const GoldenCase cases[] = {
-      {"hm1_synthetic", {0, 1234, 3, 836, 2400, false}},
+      {"hm1_synthetic", {0, 1234, 3, 383, 2400, false}},
       {"hm2_synthetic", {1, 1234, 3, 676, 2400, false}},
   };
   for (const GoldenCase& c : cases) {

@@ -246,15 +246,77 @@ std::vector<PictureCut> RecordCuts(int recordId) {
   return cuts;
 }
 
+bool IsRoadsidePicture(int game, int id);
+
 // The first game's lib.p pictures that the race view draws through their animation records: the arch
-// banners, the cruise's destination signs and the start light.
+// banners, the cruise's destination signs, the start light and every picture of the roadside table.
 bool IsRaceViewAnimation(int id) {
-  return id == 14 || id == 15 || id == 16 || id == 17 || id == 33 || id == 35 || id == 97;
+  return id == 14 || id == 15 || id == 16 || id == 17 || id == 33 || id == 35 || id == 97 ||
+         IsRoadsidePicture(0, id);
 }
 
-// What the race view cuts from the game's lib.p picture `id`.
-std::vector<PictureCut> RaceViewCuts(int game, int id) {
-  if (game == 0 && IsRaceViewAnimation(id)) return RecordCuts(id);
+// The second game's arch banners are framed by the first game's banner records: the start and finish
+// banner 41 by record 14, the banners of the arches with flag 0x8000 (58) and 0x4000 (60) by records 33
+// and 35. -1 for every other picture.
+int SecondGameBannerRecord(int id) {
+  return id == 41 ? 14 : id == 58 ? 33 : id == 60 ? 35 : -1;
+}
+
+// The mirror scales its town banners (the first game's lib.p 43 and 44, the second game's 68 and 69) by
+// eleven rectangles, smallest first: the frames of the start banner's record.
+std::vector<PictureCut> MirrorBannerCuts() {
+  return RecordCuts(14);
+}
+
+// The second game's grudge start tree (lib.p 291, DOS 2069): its body in three sizes side by side, then
+// right of them the lamps of each size, two columns each, lit three ways (row and height per lamp).
+std::vector<PictureCut> StartTreeCuts() {
+  std::vector<PictureCut> cuts = {{0, 0, 32, 58}, {32, 0, 40, 69}, {72, 0, 56, 87}};
+  constexpr int kLampWidth[3][2] = {{16, 16}, {24, 18}, {24, 24}};
+  constexpr int kLampY[3][3] = {{0, 66, 33}, {9, 72, 42}, {18, 78, 51}};
+  constexpr int kLampHeight[3][3] = {{7, 4, 7}, {8, 5, 8}, {11, 7, 11}};
+  for (int size = 0; size < 3; ++size)
+    for (int lamp = 0; lamp < 3; ++lamp)
+      for (int column = 0; column < 2; ++column)
+        cuts.push_back({128 + (column == 0 ? 0 : kLampWidth[size][0]), kLampY[size][lamp],
+                        kLampWidth[size][column], kLampHeight[size][lamp]});
+  return cuts;
+}
+
+// A DOS picture that the race view scales: seven sizes side by side along its top, smallest first.
+std::vector<PictureCut> ScaledDosPictureCuts() {
+  return {{256, 0, 8, 8},   {240, 0, 16, 13}, {208, 0, 32, 19}, {168, 0, 40, 24},
+          {120, 0, 48, 30}, {64, 0, 56, 37},  {0, 0, 64, 43}};
+}
+
+// The DOS pictures the race view scales: the sign on the town's posts and the start arch (the first
+// game's LIB2 1258, the second game's 2047), the cruise destinations' signs (1236 to 1238; 2032 to 2034)
+// and the town arches' banners (1261 and 1262; 2049 and 2050).
+bool IsScaledDosPicture(int game, int dosId) {
+  if (game == 1) return (dosId >= 2032 && dosId <= 2034) || dosId == 2047 || dosId == 2049 || dosId == 2050;
+  return (dosId >= 1236 && dosId <= 1238) || dosId == 1258 || dosId == 1261 || dosId == 1262;
+}
+
+// What the race view cuts from picture `id` of the game: a lib.p picture, or with `dos` a DOS picture
+// (library * 1000 + index). The second game's start panel lamps (lib.p 290, DOS 2068) are three frames
+// of 48 x 82; the first game's DOS start light (LIB2 1013) has the frames of lib.p 97's record.
+std::vector<PictureCut> RaceViewCuts(int game, int id, bool dos) {
+  if (dos) {
+    if (IsScaledDosPicture(game, id)) return ScaledDosPictureCuts();
+    if (game == 0 && id == 1013) return RecordCuts(97);
+    if (game == 1 && id == 2068) return Grid(3, 1, 48, 82);
+    if (game == 1 && id == 2069) return StartTreeCuts();
+    return {};
+  }
+  if (game == 0) {
+    if (IsRaceViewAnimation(id)) return RecordCuts(id);
+    if (id == 43 || id == 44) return MirrorBannerCuts();
+    return {};
+  }
+  if (const int record = SecondGameBannerRecord(id); record >= 0) return RecordCuts(record);
+  if (id == 68 || id == 69) return MirrorBannerCuts();
+  if (id == 290) return Grid(3, 1, 48, 82);
+  if (id == 291) return StartTreeCuts();
   return {};
 }
 
@@ -374,15 +436,16 @@ std::vector<PictureCut> DosSceneCuts(int game, int dosId) {
 // The cuts the program takes from picture `id` of the game's lib.p, in frame order; empty for a
 // picture shown whole.
 std::vector<PictureCut> LibPCuts(int game, int id) {
-  for (const auto& cuts : {RaceViewCuts(game, id), GarageCuts(game, id, false), TownCuts(game, id, false)})
+  for (const auto& cuts :
+       {RaceViewCuts(game, id, false), GarageCuts(game, id, false), TownCuts(game, id, false)})
     if (!cuts.empty()) return cuts;
   return {};
 }
 
 // The cuts the program takes from a DOS picture of the game (library * 1000 + index).
 std::vector<PictureCut> DosCuts(int game, int dosId) {
-  for (const auto& cuts :
-       {GarageCuts(game, dosId, true), TownCuts(game, dosId, true), DosSceneCuts(game, dosId)})
+  for (const auto& cuts : {RaceViewCuts(game, dosId, true), GarageCuts(game, dosId, true),
+                           TownCuts(game, dosId, true), DosSceneCuts(game, dosId)})
     if (!cuts.empty()) return cuts;
   return {};
 }
@@ -398,36 +461,49 @@ std::pair<int, int> AtLeastCuts(std::pair<int, int> size, const std::vector<Pict
   return {(w + 7) / 8 * 8, h};
 }
 
-// The roadside table: for every kind of object the race view draws, a picture of each game's lib.p
-// that nothing else shows and that has no animation record, at the size of its nearest rectangle.
-// The second game's kinds 7 and 8 are its hazards, whose records come from the hazard table.
+// The roadside table: for every kind of object the race view draws, a picture of each game's lib.p.
+// The first game's are pictures that its animation records frame, as the game's signs, posts, trees
+// and buildings are, and for kinds 12 to 14 the banners that its mirror shows over the arches (kind 13
+// over the start arch, 12 over the arches with flag 0x4000, 14 over the others). The second game's are
+// pictures that nothing else shows, of the size given here, and for 12 to 14 its own arch banners; its
+// kinds 7 and 8 are its hazards, whose records come from the hazard table.
 struct SyntheticRoadsideObject {
   int kind;
-  int id[2];  // first game, second game; -1 leaves the record to the hazards
-  int width;
+  int id[2];  // first game, second game; -1 for none
+  int width;  // the second game's picture; 0 where a record frames it
   int height;
 };
 
 constexpr SyntheticRoadsideObject kRoadsideObjects[] = {
-    {0, {52, 240}, 32, 56},   {1, {53, 241}, 24, 40},   {2, {54, 242}, 40, 48},   {3, {55, 243}, 32, 32},
-    {4, {56, 244}, 40, 64},   {5, {69, 245}, 80, 40},   {6, {70, 246}, 48, 32},   {7, {72, -1}, 64, 48},
-    {8, {79, -1}, 56, 64},    {9, {80, 247}, 48, 32},   {10, {81, 248}, 32, 48},  {11, {309, 249}, 24, 40},
-    {15, {310, 250}, 32, 40}, {16, {311, 251}, 32, 40}, {17, {312, 252}, 32, 40}, {18, {313, 253}, 40, 48},
-    {19, {314, 254}, 64, 40},
+    {0, {24, 240}, 32, 56},  {1, {22, 241}, 24, 40},  {2, {21, 242}, 40, 48},  {3, {30, 243}, 32, 32},
+    {4, {26, 244}, 40, 64},  {5, {25, 245}, 80, 40},  {6, {23, 246}, 48, 32},  {7, {32, -1}, 0, 0},
+    {8, {31, -1}, 0, 0},     {9, {27, 247}, 48, 32},  {10, {37, 248}, 32, 48}, {11, {36, 249}, 24, 40},
+    {12, {35, 60}, 0, 0},    {13, {14, 41}, 0, 0},    {14, {33, 58}, 0, 0},    {15, {34, 250}, 32, 40},
+    {16, {28, 251}, 32, 40}, {17, {29, 252}, 32, 40}, {18, {38, 253}, 40, 48}, {19, {39, 254}, 64, 40},
+    {20, {-1, 255}, 40, 56}, {21, {-1, 256}, 32, 48},
 };
+
+bool IsRoadsidePicture(int game, int id) {
+  for (const SyntheticRoadsideObject& o : kRoadsideObjects)
+    if (o.id[game == 1 ? 1 : 0] == id) return true;
+  return false;
+}
 
 // The size at each distance in percent of the nearest, as the game's pictures shrink.
 constexpr int kRoadsideScale[11] = {100, 60, 42, 34, 27, 23, 20, 18, 16, 13, 11};
 
-// The room each picture takes on the screen where it is larger than a small picture: the roadside
-// pictures, dashboards (the first game's with the door-mirror glass cut into it), the newspaper's
-// issue pictures below the front page and its page edges, the masks, the underside dialog, the
-// Aqueduct's and the hazards' pictures with their largest rectangle.
+// The room each picture takes on the screen where it is larger than a small picture: the second game's
+// roadside pictures, its sky (320 columns, and 81 rows below the 16 it pitches by) and its start panel,
+// dashboards (the first game's with the door-mirror glass cut into it), the newspaper's issue pictures
+// below the front page and its page edges, the masks, the underside dialog, the Aqueduct's and the
+// hazards' pictures with their largest rectangle.
 std::pair<int, int> LargePictureSize(int game, int id) {
-  for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
-    if (o.id[game == 1 ? 1 : 0] == id) return {o.width, o.height};
-  }
   if (game == 1) {
+    for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
+      if (o.id[1] == id && o.width > 0) return {o.width, o.height};
+    }
+    if (id == 285) return {320, 97};
+    if (id == 289) return {48, 82};
     if (id == 70 || id == 77 || id == 78) return {320, 100};
     if (id == 33 || (id >= 34 && id <= 37) || (id >= 152 && id <= 158)) return {320, 64};
     if (id == 102) return {128, 190};
@@ -553,15 +629,28 @@ std::vector<uint8_t> BalloonIndices(int number, uint8_t fill, uint8_t outline) {
   return idx;
 }
 
+// The lib.p pictures that the race view draws: the roadside table's, the hazards' and those it cuts
+// frames from, the second game's sky and start panel.
+bool IsRaceViewPicture(int game, int id) {
+  if (IsRoadsidePicture(game, id) || !RaceViewCuts(game, id, false).empty()) return true;
+  if (game != 1) return false;
+  for (int k = 0; k < hmrace::kHazardCount; ++k)
+    if (hmrace::HazardShapeSpriteId(k) == id) return true;
+  return id == 285 || id == 289;
+}
+
 LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint16_t>>& exePalettes) {
   const auto [w, h] = SyntheticPictureSize(game, id);
   const std::vector<uint16_t> words = GameDataReader().GetPictureColors(1, id, game, exePalettes);
-  // The brightest and darkest colours of the picture's own table carry the number.
+  // The brightest and darkest colours of the picture's own table carry the number. The race view draws
+  // black as clear, so there the paper is the darkest colour that is not black.
+  const bool blackClear = IsRaceViewPicture(game, id);
   uint8_t ink = 31;
-  uint8_t paper = 1;
+  uint8_t paper = 0;
   for (int i = 1; i < 32 && i < static_cast<int>(words.size()); ++i) {
     if (Brightness(words[i]) > Brightness(words[ink])) ink = static_cast<uint8_t>(i);
-    if (Brightness(words[i]) < Brightness(words[paper])) paper = static_cast<uint8_t>(i);
+    if (blackClear && words[i] == 0) continue;
+    if (paper == 0 || Brightness(words[i]) < Brightness(words[paper])) paper = static_cast<uint8_t>(i);
   }
   if (game == 0 && id <= kLastBalloonPicture)
     return MakeIndexedPicture(BalloonIndices(id, ink, paper), w, h, kDepth);
@@ -739,17 +828,35 @@ void PlaceGameTexts(AmigaExeBuilder& exe, const std::string& title) {
   for (int i = 0; i < GameText::kFixedStringCount; ++i) exe.SetFixedString(i, fixed[i]);
 }
 
-// Each roadside picture's rectangles shrink about its centre, so the nearest shows its whole number.
+// The table's rectangles of a picture shrink about its centre, so the nearest shows it whole. The first
+// game frames its pictures by their records instead, so there the rectangles, which it does not use,
+// differ from every frame; the second game's banners take their records' frames.
 void PlaceRoadsideTable(AmigaExeBuilder& exe) {
+  const int game = exe.game();
   for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
-    const int id = o.id[exe.game()];
+    const int id = o.id[game];
     if (id < 0) continue;
+    const SpriteAnimationInfo* record =
+        game == 1 ? FindSpriteAnimationInfo(static_cast<int16_t>(SecondGameBannerRecord(id))) : nullptr;
+    const auto [width, height] =
+        game == 1 ? std::pair<int, int>{o.width, o.height} : SyntheticPictureSize(0, id);
     std::vector<std::array<uint8_t, 4>> rects;
-    for (const int scale : kRoadsideScale) {
-      const int w = std::max(1, o.width * scale / 100);
-      const int h = std::max(1, o.height * scale / 100);
-      rects.push_back({static_cast<uint8_t>((o.width - w) / 2), static_cast<uint8_t>((o.height - h) / 2),
-                       static_cast<uint8_t>(w), static_cast<uint8_t>(h)});
+    for (int d = 0; d < 11; ++d) {
+      int x = 0, y = 0, w = 0, h = 0;
+      if (record) {
+        const SpriteAnimationFrame& f = record->frames[FrameForDistance(*record, d)];
+        x = f.x;
+        y = f.y;
+        w = f.w;
+        h = f.h;
+      } else {
+        w = std::max(1, width * kRoadsideScale[d] / 100);
+        h = std::max(1, height * kRoadsideScale[d] / 100);
+        x = (width - w) / 2;
+        y = (height - h) / 2;
+      }
+      rects.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(w),
+                       static_cast<uint8_t>(h)});
     }
     exe.SetRoadsideShapeRecord(o.kind, static_cast<uint16_t>(id + 1), rects);
   }
@@ -871,7 +978,14 @@ constexpr DosPictureShape kDosPictureShapes[] = {
     {1, 1078, 64, 40},
     {1, 1079, 64, 40},
     {1, 1080, 64, 40},
-    {0, 1110, 144, 49}};
+    {0, 1110, 144, 49},
+    // The race view's: the first game's horizon and skyline, drawn in strips (their lib.p 12 and 13);
+    // the second game's start panel (lib.p 289) and the horizon bands of its mirror.
+    {0, 1005, 320, 52},
+    {0, 1267, 320, 20},
+    {1, 2067, 48, 82},
+    {1, 2037, 80, 20},
+    {1, 2063, 80, 16}};
 
 bool IsPointerSheet(int dosId) {
   return dosId == 1;

@@ -373,7 +373,7 @@ TEST_F(DrivingTest, GoldenFramesOfEachCockpit) {
 
 // The HUD's words that belong over the race view: the staging prompt until the green light, and
 // the fly-by camera's inspector lines below its name. Counted in the HUD's text colour, which the
-// DOS cockpit's pictures hold too.
+// DOS cockpit's pictures and the view behind the prompt (the first game's DOS skyline) hold too.
 TEST_F(DrivingTest, TheStagingPromptAndTheFlybyLinesStandOverTheView) {
   const SDL_Rect prompt{104, 45, 120, 10};
   const SDL_Rect lines[] = {{6, 10, 200, 10}, {6, 20, 200, 10}, {6, 30, 200, 10}};
@@ -384,11 +384,11 @@ TEST_F(DrivingTest, TheStagingPromptAndTheFlybyLinesStandOverTheView) {
     RunFades();
     ASSERT_TRUE(racing->GetRaceState().IsStaging());
     const SDL_Color text = racing->GetHud()->GetTextColor();
-    EXPECT_GT(CountColour(ReadFrame(), text, prompt), 50);
+    const int staged = CountColour(ReadFrame(), text, prompt);
     racing->GetRaceState().phase = hmrace::RacePhase::Running;
     Frame(0);
     const std::vector<unsigned char> running = ReadFrame();
-    EXPECT_EQ(CountColour(running, text, prompt), 0) << "gone at the green light";
+    EXPECT_LT(CountColour(running, text, prompt) + 50, staged) << "gone at the green light";
     ASSERT_EQ(Key(SDLK_F9), 1);
     Frame(0);
     const std::vector<unsigned char> flying = ReadFrame();
