@@ -42,8 +42,8 @@ std::vector<NeedleLine> SyntheticNeedleLines();
 int SyntheticPictureCount(int game);
 // The size of picture `id` of the game's synthetic lib.p: 320x200 for scene backgrounds, room for the
 // decal sheet at picture 280 of the first game, 224x40 for the first game's speech balloons (0 to 2),
-// the reach of their frames for the first game's arch banners, destination signs and start light, the
-// roadside pictures' nearest size, 96x40 for car bodies, 40x16 for the rest.
+// 96x40 for car bodies, 40x16 for the rest; a picture the program cuts frames or parts from (the
+// roadside objects, banners and signs, the scenes' animations) at least as large as those reach.
 std::pair<int, int> SyntheticPictureSize(int game, int id);
 // The model ids of the cars in the game's synthetic data file (first game 6, the last the King's 197;
 // second game 4), each with a price and a classified ad; the data file's other car rows are empty.
