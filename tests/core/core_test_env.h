@@ -44,6 +44,16 @@ class CoreTest : public ::testing::Test {
     return SDL_Color{p[0], p[1], p[2], p[3]};
   }
 
+  // The whole screen as RGBA rows, top to bottom, as the goldens hold it.
+  std::vector<unsigned char> ScreenRgba() {
+    SDL_RenderFlush(gRenderer);
+    const auto* pixels = static_cast<const unsigned char*>(screen_->pixels);
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < screen_->h; ++y)
+      rgba.insert(rgba.end(), pixels + y * screen_->pitch, pixels + y * screen_->pitch + screen_->w * 4);
+    return rgba;
+  }
+
   // How many pixels of the rectangle of the screen are not black.
   int Lit(SDL_Rect r) {
     int n = 0;

@@ -53,12 +53,7 @@ TEST_F(GarageGoldenTest, TheParkedCarUnderItsSignInEachGameAndTheJackUnderIt) {
     const std::string name = game == 0 ? "first_game" : "second_game";
     const auto expect = [&](const std::string& golden) {
       garage->RenderFrame();
-      SDL_RenderFlush(gRenderer);
-      const auto* pixels = static_cast<const unsigned char*>(screen_->pixels);
-      std::vector<unsigned char> rgba;
-      for (int y = 0; y < 200; ++y)
-        rgba.insert(rgba.end(), pixels + y * screen_->pitch, pixels + y * screen_->pitch + 320 * 4);
-      golden::ExpectMatchesGolden("garage", "garage_golden_test", golden, rgba, 320, 200);
+      golden::ExpectMatchesGolden("garage", "garage_golden_test", golden, ScreenRgba(), 320, 200);
     };
     expect(name);
     garage->StartTireChange(state_.GetOwnedCars()[0]->GetTires());

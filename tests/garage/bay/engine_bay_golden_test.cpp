@@ -31,12 +31,7 @@ class EngineBayGoldenTest : public CoreTest {
 
   void Expect(const std::string& name) {
     garage_->RenderFrame();
-    SDL_RenderFlush(gRenderer);
-    const auto* pixels = static_cast<const unsigned char*>(screen_->pixels);
-    std::vector<unsigned char> rgba;
-    for (int y = 0; y < 200; ++y)
-      rgba.insert(rgba.end(), pixels + y * screen_->pitch, pixels + y * screen_->pitch + 320 * 4);
-    golden::ExpectMatchesGolden("garage/bay", "engine_bay_golden_test", name, rgba, 320, 200);
+    golden::ExpectMatchesGolden("garage/bay", "engine_bay_golden_test", name, ScreenRgba(), 320, 200);
   }
 
   State& state_ = GetState();
