@@ -25,6 +25,7 @@
 #include "support/pure/amiga_exe_builder.h"
 #include "support/pure/amiga_music_writer.h"
 #include "support/pure/amiga_wave_writer.h"
+#include "support/pure/asked_pictures.h"
 #include "support/pure/car_data_writer.h"
 #include "support/pure/dos_exe_builder.h"
 #include "support/pure/dos_lib_builder.h"
@@ -492,44 +493,28 @@ bool IsRoadsidePicture(int game, int id) {
 // The size at each distance in percent of the nearest, as the game's pictures shrink.
 constexpr int kRoadsideScale[11] = {100, 60, 42, 34, 27, 23, 20, 18, 16, 13, 11};
 
-// The room each picture takes on the screen where it is larger than a small picture: the second game's
-// roadside pictures, its sky (320 columns, and 81 rows below the 16 it pitches by) and its start panel,
-// dashboards (the first game's with the door-mirror glass cut into it), the newspaper's issue pictures
-// below the front page and its page edges, the masks, the underside dialog, the Aqueduct's and the
+// The room each picture takes on the screen where it is larger than a small picture and no scene's
+// row of the asked pictures gives it: the second game's roadside pictures, the Aqueduct's and the
 // hazards' pictures with their largest rectangle.
 std::pair<int, int> LargePictureSize(int game, int id) {
-  if (game == 1) {
-    for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
-      if (o.id[1] == id && o.width > 0) return {o.width, o.height};
-    }
-    if (id == 285) return {320, 97};
-    if (id == 289) return {48, 82};
-    if (id == 70 || id == 77 || id == 78) return {320, 100};
-    if (id == 33 || (id >= 34 && id <= 37) || (id >= 152 && id <= 158)) return {320, 64};
-    if (id == 102) return {128, 190};
-    if (id == 143) return {240, 88};
-    if (id == 265) return {272, 136};
-    if (id == 269 || id == 270) return {64, 16};
-    for (const hmrace::AqueductShapeRecord& r : hmrace::BuiltinAqueductShapeTable()) {
-      if (r.storedId - 1 != id) continue;
-      int w = 8;
-      int h = 1;
-      for (const auto& rect : r.rects) {
-        w = std::max(w, rect[0] + rect[2]);
-        h = std::max(h, rect[1] + rect[3]);
-      }
-      return {(w + 7) / 8 * 8, h};
-    }
-    for (int k = 0; k < hmrace::kHazardCount; ++k) {
-      if (hmrace::HazardShapeSpriteId(k) == id) return {48, 24};
-    }
-    return {0, 0};
+  if (const auto asked = AskedPictureSize(game, false, id)) return *asked;
+  if (game != 1) return {0, 0};
+  for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
+    if (o.id[1] == id && o.width > 0) return {o.width, o.height};
   }
-  if (id == 11) return {320, 100};
-  if (id >= 6 && id <= 10) return {320, 64};
-  if (id == 177) return {128, 190};
-  if (id == 334) return {256, 48};
-  if (id == 341) return {312, 72};
+  for (const hmrace::AqueductShapeRecord& r : hmrace::BuiltinAqueductShapeTable()) {
+    if (r.storedId - 1 != id) continue;
+    int w = 8;
+    int h = 1;
+    for (const auto& rect : r.rects) {
+      w = std::max(w, rect[0] + rect[2]);
+      h = std::max(h, rect[1] + rect[3]);
+    }
+    return {(w + 7) / 8 * 8, h};
+  }
+  for (int k = 0; k < hmrace::kHazardCount; ++k) {
+    if (hmrace::HazardShapeSpriteId(k) == id) return {48, 24};
+  }
   return {0, 0};
 }
 
@@ -916,77 +901,6 @@ bool IsDosBackground(int game, int dosId) {
          dosId == 1093;
 }
 
-struct DosPictureShape {
-  int game;
-  int dosId;
-  int width;
-  int height;
-};
-
-// Pictures that scenes cut parts from or test pixel by pixel, at the sizes those parts need: the
-// diners' and the first gas station's foreground masks, the cockpits' frames, dashboards, crash
-// views, steering wheels, clock faces and the second game's mirror frame, and the second game's
-// ending sheets and one of its engine bay's manifolds.
-constexpr DosPictureShape kDosPictureShapes[] = {
-    {0, 1140, 256, 41},
-    {0, 1096, 320, 80},
-    {1, 1112, 320, 52},
-    // The second game's timing scope, drawn over the engine from its top left corner.
-    {1, 1056, 152, 123},
-    // The ending's sprite sheet holds the 16x16 blocks of the synthetic HM2_end; the alternative sheet
-    // those too, and the 136x46 block at (96, 104) that is laid into the background.
-    {1, 1181, 64, 32},
-    {1, 1195, 240, 152},
-    // The bay stands the tunnel ram's manifold on its base line by the picture's height, 52.
-    {1, 1210, 40, 52},
-    // The gas station's pump overlays, in the sixteen colours (not one plane) so that their strips of
-    // eight columns differ.
-    {1, 1000, 48, 58},
-    // The first game's cockpit.
-    {0, 1014, 320, 190},
-    {0, 1006, 320, 82},
-    {0, 1007, 144, 40},
-    {0, 1259, 320, 108},
-    {0, 1260, 320, 81},
-    {0, 1000, 184, 26},
-    {0, 1001, 184, 26},
-    {0, 1002, 184, 26},
-    {0, 1240, 48, 40},
-    // The second game's cockpit: frame, windscreen, mirror frame, crash view, and the pictures its
-    // cockpit table names (three dashboards, wheels, mirrors and clock faces).
-    {1, 2013, 320, 18},
-    {1, 2003, 320, 82},
-    {1, 2005, 80, 27},
-    {1, 2064, 320, 108},
-    {1, 2066, 320, 81},
-    {1, 2014, 320, 100},
-    {1, 2015, 320, 100},
-    {1, 2016, 320, 100},
-    {1, 2017, 184, 30},
-    {1, 2018, 184, 30},
-    {1, 2020, 184, 30},
-    {1, 2022, 64, 22},
-    {1, 2026, 48, 40},
-    // The transmission view's drawings (the second game shows the first game's under its art), tall
-    // enough to reach the screws from their resting place; the top of the first game's ticket, centred
-    // on the screen down to the bottom half, whose width the names written on the ticket are cut to.
-    {0, 1099, 64, 40},
-    {0, 1100, 64, 40},
-    {0, 1101, 64, 40},
-    {0, 1102, 64, 40},
-    {1, 1077, 64, 40},
-    {1, 1078, 64, 40},
-    {1, 1079, 64, 40},
-    {1, 1080, 64, 40},
-    {0, 1110, 144, 49},
-    // The race view's: the first game's horizon and skyline, drawn in strips (their lib.p 12 and 13);
-    // the second game's start panel (lib.p 289) and the horizon bands of its mirror.
-    {0, 1005, 320, 52},
-    {0, 1267, 320, 20},
-    {1, 2067, 48, 82},
-    {1, 2037, 80, 20},
-    {1, 2063, 80, 16}};
-
 bool IsPointerSheet(int dosId) {
   return dosId == 1;
 }
@@ -1059,12 +973,9 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   const bool body = IsDosCarBody(game, dosId);
   int w = background ? 320 : IsDecal(dosId) ? 32 : body ? kCarBodyWidth : 40;
   int h = background ? 200 : body ? kCarBodyHeight : 16;
-  for (const DosPictureShape& shape : kDosPictureShapes) {
-    if (shape.game == game && shape.dosId == dosId) {
-      w = shape.width;
-      h = shape.height;
-      background = true;
-    }
+  if (const auto asked = AskedPictureSize(game, true, dosId)) {
+    std::tie(w, h) = *asked;
+    background = true;
   }
   const std::vector<PictureCut> cuts = DosCuts(game, dosId);
   std::tie(w, h) = AtLeastCuts({w, h}, cuts);
