@@ -509,6 +509,7 @@ void GasStation::Render() {
   previousFrameSeconds_ = now;
   frameDt_ = dt;
   UpdateCarAnimation(dt);
+  frontFiguresDue_ = false;
   if (GetContext().SceneIdNow() != SCENE_GAS_STATION) return;
   if (attendant_) attendant_->Update(static_cast<float>(dt));
   Scene::Render();
@@ -522,7 +523,12 @@ void GasStation::Render() {
   }
   UpdateFill(dt);
   DrawDrawables();
-  if (attendant_) attendant_->Draw();
+  // The second game's DOS foreground mask is a copy of the forecourt that covers the band where the
+  // attendant stands and crosses the bubbles at the top of the screen; there he and the bubbles are
+  // drawn after it (RenderCarOverlay), so that the pumps' fronts hide only the car and the hose.
+  const bool figuresOverMask = Game() == 1 && GetContext().Art() == ART_DOS_SECOND;
+  frontFiguresDue_ = figuresOverMask;
+  if (attendant_ && !figuresOverMask) attendant_->Draw();
   if (hoseShown_ && hose_) hose_->Draw();
   if (carBitmap) {
     if (GetContext().Art() == ART_DOS_FIRST) carBitmap->ShowGasCap(true);
@@ -534,6 +540,10 @@ void GasStation::Render() {
     dosAttendantDone_->DrawRegion({96, 0, 48, 64}, &dst);
   }
   DrawTwinkle(dt);
+  if (!figuresOverMask) DrawBubbles();
+}
+
+void GasStation::DrawBubbles() {
   for (Bubble* b : bubbles) {
     if (b) b->Draw();
   }
@@ -569,6 +579,10 @@ void GasStation::RenderCarOverlay() {
         SDL_SetRenderDrawColor(gRenderer, c, c, c, 255);
         SDL_RenderDrawPoint(gRenderer, xs[i] + 155 * selectedPump_, ys[i]);
       }
+    }
+    if (frontFiguresDue_) {
+      if (attendant_) attendant_->Draw();
+      DrawBubbles();
     }
   } else if (game == 1) {
     roadStrip_.Draw();

@@ -77,6 +77,7 @@ class GasStation : public CarScene {
   void DrawTwinkle(double dt);
   void SetCursorFirstGame(int type);
   void DrawDisplayBits(int x, int y);
+  void DrawBubbles();
 
   // Zone actions and the fill.
   void OpenPump();
@@ -147,4 +148,7 @@ class GasStation : public CarScene {
   bool arrivalStamped_ = false;
   double previousFrameSeconds_ = 0;
   double frameDt_ = 0;
+  // The second game's DOS forecourt draws its attendant and bubbles over the foreground mask, from the
+  // overlay pass; set by Render on the frames that show them.
+  bool frontFiguresDue_ = false;
 };

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "car/car_bitmap.h"
 #include "career/car.h"
 #include "career/career.h"
 #include "data/formats/art_source.h"
@@ -17,6 +19,52 @@
 #include "ui/bubble.h"
 
 namespace {
+
+// Where the second game's DOS forecourt stands in front of the car: the band over the attendant's and
+// the pumps' places, the pumps' fronts below row 122 and the kerb.
+bool UnderDosSecondMask(int x, int y) {
+  if ((x > 15 && x < 56) || (x >= 192 && x < 224) || y > 180) return true;
+  return y > 122 &&
+         ((x >= 8 && x < 16) || (x >= 56 && x < 64) || (x >= 176 && x < 192) || (x >= 224 && x < 232));
+}
+
+// How much of what `draw` puts on the screen, drawn alone, the screen shows: its pixels under the
+// second game's DOS foreground mask and elsewhere.
+struct Coverage {
+  int underMask = 0;
+  int shownUnderMask = 0;
+  int elsewhere = 0;
+  int shownElsewhere = 0;
+};
+
+Coverage Shown(SDL_Surface* screen, const std::function<void()>& draw) {
+  SDL_RenderFlush(gRenderer);
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> seen(SDL_DuplicateSurface(screen),
+                                                                SDL_FreeSurface);
+  // A colour that no picture of the game has.
+  constexpr SDL_Color kKey{1, 254, 3, 255};
+  SDL_SetRenderDrawColor(gRenderer, kKey.r, kKey.g, kKey.b, 255);
+  SDL_RenderClear(gRenderer);
+  draw();
+  SDL_RenderFlush(gRenderer);
+  Coverage c;
+  for (int y = 0; y < screen->h; ++y) {
+    for (int x = 0; x < screen->w; ++x) {
+      const SDL_Color alone = framecheck::ColorAt(screen, x, y);
+      if (alone.r == kKey.r && alone.g == kKey.g && alone.b == kKey.b) continue;
+      const SDL_Color got = framecheck::ColorAt(seen.get(), x, y);
+      const bool shown = got.r == alone.r && got.g == alone.g && got.b == alone.b;
+      if (UnderDosSecondMask(x, y)) {
+        ++c.underMask;
+        c.shownUnderMask += shown ? 1 : 0;
+      } else {
+        ++c.elsewhere;
+        c.shownElsewhere += shown ? 1 : 0;
+      }
+    }
+  }
+  return c;
+}
 
 class GasStationTest : public TownStateTest {
  protected:
@@ -80,35 +128,53 @@ TEST_F(GasStationTest, SelfServiceFillsTheTankInPaidStepsThenTheCarLeaves) {
 }
 
 // Left alone, the car is served by the attendant, who plays his frames in turn before the fuel flows:
-// at double the price in the first game, at 40 tenths a dollar in the second (no pump chosen). (The
-// second game's DOS attendant stands under the forecourt's foreground, which hides him.)
+// at double the price in the first game, at 40 tenths a dollar in the second (no pump chosen). The
+// second game's DOS attendant stands where the forecourt's foreground covers the car, and is drawn
+// in front of it, as the greeting that crosses it is.
 TEST_F(GasStationTest, TheAttendantComesAfterTheWaitPlaysHisFramesAndFills) {
   struct Case {
     int game;
-    int waitFrames;  // of 30 ms: 14.4 s, 5.4 s
-    int picture;
+    bool dos;
+    int waitFrames;  // of 30 ms
+    int picture;     // lib.p, or the DOS LIB2 index
     SDL_Point at;
-    int frameSize;
+    int frameW;
+    int frameH;
     int frames;
     double frameMs;
+    int fuel;
     int bankroll;
   };
   const Case cases[] = {
-      {0, 480, 337, {200, 90}, 47, 4, 500.0, 100 - 3 * 2},
-      {1, 180, 141, {160, 108}, 32, 7, 200.0, 100 - 2},
+      {0, false, 480, 337, {200, 90}, 47, 47, 4, 500.0, 168, 100 - 3 * 2},
+      {1, false, 180, 141, {160, 108}, 32, 32, 7, 200.0, 168, 100 - 2},
+      {1, true, 180, 150, {192, 89}, 24, 20, 6, 4000.0 / 18.2, 168, 100 - 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);
-    GasStation* station = Open(c.game, 100, 100);
+    SCOPED_TRACE(c.dos ? "DOS" : "Amiga");
+    GasStation* station = Open(c.game, 100, 100, c.dos);
+    if (c.dos) {
+      // The parked car stands behind the pumps' fronts and shows elsewhere.
+      Frame(station);
+      CarBitmap* drawn = station->GetCarBitmap();
+      ASSERT_NE(drawn, nullptr);
+      const Coverage car = Shown(screen_, [&] { drawn->Draw(); });
+      EXPECT_GT(car.underMask, 0) << "the car passes behind a pump";
+      EXPECT_LT(car.shownUnderMask * 10, car.underMask);
+      EXPECT_GT(car.shownElsewhere * 10, car.elsewhere * 9);
+    }
     for (int i = 0; i < c.waitFrames - 10; ++i) Frame(station);
     EXPECT_EQ(station->GetFillState(), GasStation::FILL_IDLE) << "not yet";
     for (int i = 0; i < 20 && station->GetFillState() != GasStation::FILL_FILLING; ++i) Frame(station);
     ASSERT_EQ(station->GetFillState(), GasStation::FILL_FILLING);
     EXPECT_EQ(station->GetStepPrice(), c.game == 0 ? 2 : 1);
-    const Bitmap* picture = state.GetAssetManager().GetBitmap(Asset{2, 1, c.picture, c.game});
+    AssetManager& assets = state.GetAssetManager();
+    const Bitmap* picture = c.dos ? assets.GetDosPaletteVariant(c.picture, {}, false)
+                                  : assets.GetBitmap(Asset{2, 1, c.picture, c.game});
     ASSERT_TRUE(picture && picture->GetSurface());
     std::vector<SDL_Rect> frames;
-    for (int k = 0; k < c.frames; ++k) frames.push_back({k * c.frameSize, 0, c.frameSize, c.frameSize});
+    for (int k = 0; k < c.frames; ++k) frames.push_back({k * c.frameW, 0, c.frameW, c.frameH});
     // Each frame once, in order, for its time; the last stays.
     std::vector<int> shown;
     std::vector<uint64_t> shownAt;
@@ -124,11 +190,19 @@ TEST_F(GasStationTest, TheAttendantComesAfterTheWaitPlaysHisFramesAndFills) {
     std::vector<int> order(static_cast<size_t>(c.frames));
     for (int k = 0; k < c.frames; ++k) order[static_cast<size_t>(k)] = k;
     EXPECT_EQ(shown, order);
+    if (c.dos) {
+      // The greeting, shown once he is done, reads whole across the band that the foreground covers.
+      Bubble* greeting = station->GetGreetingBubble();
+      ASSERT_TRUE(greeting && greeting->IsVisible());
+      const Coverage bubble = Shown(screen_, [&] { greeting->Draw(); });
+      EXPECT_GT(bubble.underMask, 0) << "the greeting crosses the band";
+      EXPECT_EQ(bubble.shownUnderMask, bubble.underMask);
+    }
     for (size_t k = 1; k < shownAt.size(); ++k) {
       EXPECT_NEAR(static_cast<double>(shownAt[k] - shownAt[k - 1]), c.frameMs, 30.0) << "frame " << k;
     }
     RunUntilGone(station, 30);
-    EXPECT_EQ(car_->GetFuelTenths(), 168);
+    EXPECT_EQ(car_->GetFuelTenths(), c.fuel);
     EXPECT_EQ(state.GetBankroll(), c.bankroll);
   }
 }
