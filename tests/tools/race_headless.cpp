@@ -6,7 +6,8 @@
 // clock the scripted player of race-sim (idle, full-throttle, jump-start, throttle-steer-left, drive,
 // brake-late) holds the keys for the coming tick. Every K frames the composed 320x200 picture (road,
 // cockpit, gauges, mirror, HUD, result screens) is written to OUT/frame_NNNNN.png. It stops when the
-// result is shown or after N frames and prints
+// result is shown or after N frames (a race that ended by then is followed on to its result, which the
+// game shows after fading out and in again) and prints
 //   result=won|lost endFlags=0x%04x ticks=N elapsed=N bankroll=N
 // (result=none when the race had not ended, result=arrived when a cruise arrived) followed by one line
 // per sound call the race made.
@@ -190,7 +191,9 @@ int main(int argc, char** argv) {
 
     std::string line = "result=none";
     long long frame = 0;
-    for (; frame < frames; ++frame) {
+    // The fades before the result take about a second; the bound only stops a result that never comes.
+    constexpr long long kResultFrames = 300;
+    for (; frame < frames || (driving.IsRaceOver() && frame < frames + kResultFrames); ++frame) {
       now += kFrameMs;
       SDL_SetRenderTarget(gRenderer, nullptr);
       SDL_RenderClear(gRenderer);
