@@ -1,26 +1,36 @@
 // Drives the game's own driving scene without a window and prints how the race ended:
 //   race-headless --data DIR --game 0|1 [--dos] --kind drag|road|grudge|aqueduct|cruise --policy P
-//                 --frames N --png-every K --out DIR
+//                 --frames N --png-every K --out DIR [--seed N]
 // A career starts on the game data in DIR (as the program starts one), the driving scene is entered
 // with that race pending (a cruise to the diner for "cruise"), and each frame of 1/60 s on the game
 // clock the scripted player of race-sim (idle, full-throttle, jump-start, throttle-steer-left, drive,
 // brake-late) holds the keys for the coming tick. Every K frames the composed 320x200 picture (road,
 // cockpit, gauges, mirror, HUD, result screens) is written to OUT/frame_NNNNN.png. It stops when the
-// result is shown or after N frames and prints
+// result is shown or after N frames (a race that ended by then is followed on to its result, which the
+// game shows after fading out and in again) and prints
 //   result=won|lost endFlags=0x%04x ticks=N elapsed=N bankroll=N
 // (result=none when the race had not ended, result=arrived when a cruise arrived) followed by one line
 // per sound call the race made.
+// The game clock is this tool's, moved on 16 ms a frame: the scene, its widgets and the game's own
+// clock all read it, so the same options give the same frames and result on every run and machine.
+// --seed N (0 to 4294967295) seeds the career's draws (the cars and racers made as it starts) and the
+// race's (the wait for green, the police, the opponent's driving, the screeches' pitch). Without it
+// they draw from 1 and the race is seeded from the game clock at its set-up, as the game seeds it:
+// the same moment in every run.
 #include <SDL.h>
 #include <lodepng.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "audio/sound_service.h"
 #include "career/career.h"
+#include "core/game_clock.h"
 #include "core/state.h"
+#include "data/formats/engine_seed.h"
 #include "gfx/sdl_globals.h"
 #include "race/racing.h"
 #include "race/view/driving.h"
@@ -32,7 +42,9 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: race-headless --data DIR --game 0|1 [--dos] --kind drag|road|grudge|aqueduct|cruise "
-               "--policy P --frames N --png-every K --out DIR\n");
+               "--policy P --frames N --png-every K --out DIR [--seed N]\n"
+               "  every clock of the run is the tool's, 16 ms a frame; --seed seeds the career's and the "
+               "race's draws\n");
   return 2;
 }
 
@@ -62,7 +74,7 @@ bool WritePng(const std::filesystem::path& path, SDL_Renderer* renderer) {
 
 int main(int argc, char** argv) {
   std::string data, kind, outDir;
-  long long game = -1, frames = -1, pngEvery = 0;
+  long long game = -1, frames = -1, pngEvery = 0, seed = -1;
   bool dos = false, havePolicy = false;
   RacePolicy policy = RacePolicy::Idle;
   for (int i = 1; i < argc; ++i) {
@@ -89,6 +101,8 @@ int main(int argc, char** argv) {
       ok = ParseIntArg(next, 0, 10000000, pngEvery);
     } else if (arg == "--out") {
       outDir = next;
+    } else if (arg == "--seed") {
+      ok = ParseIntArg(next, 0, UINT32_MAX, seed);
     } else {
       ok = false;
     }
@@ -98,6 +112,17 @@ int main(int argc, char** argv) {
   if (data.empty() || game < 0 || kind.empty() || !havePolicy || frames < 0 || outDir.empty()) return Usage();
   std::error_code error;
   std::filesystem::create_directories(outDir, error);
+
+  // Every clock of the run reads this one, from the career's start on: the game clock, and through it
+  // the widgets' and the scene's. Only the frames move it, so the machine's speed changes nothing.
+  uint64_t now = 0;
+  constexpr uint64_t kFrameMs = 16;
+  SetTickSourceForTest([&now] { return now; });
+  ResetGameClockForTest();
+  const uint32_t draws = seed < 0 ? 1 : static_cast<uint32_t>(seed);
+  FixEngineSeedsForTest(draws);
+  // The race pitches its screeches with the C library's generator, as the game did.
+  std::srand(draws);
 
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
@@ -119,11 +144,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "race-headless: cannot start a career on %s: %s\n", data.c_str(), e.what());
       return 1;
     }
-    uint64_t now = 0;
-    constexpr uint64_t kFrameMs = 16;
     PrintingSound sound;
     SceneContext context = state.MakeSceneContext();
-    context.clock = [&now] { return now; };
     context.sound = &sound;
     int nextScene = -1;
     context.setScene = [&nextScene](int id) { nextScene = id; };
@@ -149,9 +171,10 @@ int main(int argc, char** argv) {
     services.grudgeNight = [&state] { return state.GetGrudgeNight(); };
     driving.SetServices(services);
     driving.Init(context, false);
+    Racing* racing = driving.GetRacing();
+    if (seed >= 0) racing->FixRaceSeed(static_cast<uint32_t>(seed));
     driving.OnSceneEnter();
     driving.StartFadeIn();
-    Racing* racing = driving.GetRacing();
     bool spaceHeld = false;
     racing->SetInputProvider([&] {
       const uint16_t flags = PolicyInput(policy, racing->GetRaceState());
@@ -168,7 +191,9 @@ int main(int argc, char** argv) {
 
     std::string line = "result=none";
     long long frame = 0;
-    for (; frame < frames; ++frame) {
+    // The fades before the result take about a second; the bound only stops a result that never comes.
+    constexpr long long kResultFrames = 300;
+    for (; frame < frames || (driving.IsRaceOver() && frame < frames + kResultFrames); ++frame) {
       now += kFrameMs;
       SDL_SetRenderTarget(gRenderer, nullptr);
       SDL_RenderClear(gRenderer);
@@ -204,6 +229,7 @@ int main(int argc, char** argv) {
     result = line == "result=none" ? 3 : 0;
   }
   GetState().Shutdown();
+  SetTickSourceForTest(nullptr);
   SDL_DestroyRenderer(gRenderer);
   gRenderer = nullptr;
   SDL_FreeSurface(screen);
