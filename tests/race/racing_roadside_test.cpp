@@ -2,6 +2,8 @@
 #include <map>
 #include <vector>
 
+#include "data/formats/dos_exe.h"
+#include "data/game_files.h"
 #include "race/picture_pixels.h"
 #include "race/sim/sprite_animation_table.h"
 #include "racing_fixture.h"
@@ -268,6 +270,74 @@ TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance)
         SDL_UnlockSurface(racing->GetViewSurface());
         const SpriteRect& r = kMirrorBannerRects[10 - distance];
         expectDrawn(picture, r, 280 - r.w / 2, 32 - r.h / 2 - 14, strip);
+      }
+    }
+  }
+}
+
+// The roadside shapes that the race object reads from the synthetic DOS game's files: the first game's
+// from its executable, the second game's from its shape file by the index in its executable.
+std::vector<DosShape> SyntheticDosShapes(int game) {
+  const std::vector<uint8_t> image = MakeSyntheticDosExeImage(game);
+  if (game == 0) return ReadDosExeShapes(image);
+  const std::vector<uint8_t> index = ReadDosExeBytes(image, kHm2ShapeIndexSegment, kHm2ShapeIndexOffset,
+                                                     kHm2ShapeIndexRowSize * kHm2ShapeIndexRows);
+  for (const SyntheticDiskFile& file : MakeSyntheticDosFiles(1))
+    if (file.first == kDosShapesName) return ReadDosShapes(file.second, index);
+  return {};
+}
+
+// On the synthetic DOS games every kind of object beside the road shows at every row the race draws
+// objects on (1 to 10), and grows as it comes nearer: the shape for the row (the farthest rows take
+// size 0) stands wider and taller than at the rows behind it, from the farthest row to the nearest.
+TEST_F(RacingRoadsideTest, TheSyntheticDosShapesGrowAsTheyComeNearer) {
+  const uint32_t ground = Rgb(1, 2, 3);
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    Make(game, game == 0 ? ART_DOS_FIRST : ART_DOS_SECOND);
+    racing->DosShapesRef() = SyntheticDosShapes(game);
+    for (const KindOnCourse& k : kKindsOnCourse) {
+      SCOPED_TRACE(k.kind);
+      int fartherW = 0;
+      int fartherH = 0;
+      for (int row = 10; row >= 1; --row) {
+        ClearPlanes();
+        Place(hmrace::RaceKind::Drag, 100, k.side < 0 ? 1500 : 3300);
+        racing->SetCruising(true);
+        ASSERT_GE(Project(), row);
+        const int segment = racing->GetRow(row).segment;
+        SetPlane(k.plane, segment, segment, k.bit);
+        if (k.kind == 2) SetPlane(hmrace::TrackPlane::Flags, segment, segment, hmrace::SegmentFlag::City);
+        const int farRow = Project();
+        Fill(ground);
+        SDL_LockSurface(racing->GetViewSurface());
+        racing->DrawRoadsideObjects(farRow);
+        SDL_UnlockSurface(racing->GetViewSurface());
+        int left = 320;
+        int right = -1;
+        int top = 120;
+        int bottom = -1;
+        for (int y = 0; y < 120; ++y)
+          for (int x = 0; x < 320; ++x)
+            if (Pixel(x, y) != ground) {
+              left = std::min(left, x);
+              right = std::max(right, x);
+              top = std::min(top, y);
+              bottom = std::max(bottom, y);
+            }
+        const int w = right - left + 1;
+        const int h = bottom - top + 1;
+        EXPECT_GT(right, 0) << "row " << row << " shows nothing";
+        // Rows 9 and 10 take the farthest size, 3 and nearer the nearest; the nearest rows cut the
+        // object at the view's edge.
+        if (row <= 8 && row >= 3) {
+          EXPECT_TRUE(w > fartherW && h > fartherH)
+              << "row " << row << ": " << w << "x" << h << " behind it " << fartherW << "x" << fartherH;
+        } else {
+          EXPECT_GE(h, fartherH) << "row " << row;
+        }
+        fartherW = w;
+        fartherH = h;
       }
     }
   }

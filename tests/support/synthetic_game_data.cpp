@@ -1049,11 +1049,35 @@ std::vector<uint8_t> SyntheticDosFont() {
   return BuildDosFontBlock(records);
 }
 
-// A shape of two parts (two colours, then one) so every reader path has spans to read.
+// A shape of two parts (two colours, then one) so every reader path has spans to read: the parts of
+// the hazard grids.
 DosShape SyntheticShape(int n) {
   const auto c = static_cast<int8_t>(1 + n % 15);
   const auto x = static_cast<int8_t>(-n);
   return {{{x, 0, 8, c}, {x, 1, 8, c}, {x, 2, 4, 4}}, {{0, static_cast<int8_t>(n), 2, 11}}};
+}
+
+// The shapes of a roadside object kind, one a size from the farthest (size 0) to the nearest, each wider
+// and taller than the one before: a block in the kind's colour, its top and bottom rows white. Standing
+// objects rise from their ground row and start two columns out from the road's edge, as the placement
+// faces them away from the road; the arches' banners (kinds 12 to 14) hang centred below the beam.
+// The race asks for sizes 0 to 6, and for kind 2 (the town's buildings) up to 7.
+DosShape SyntheticRoadsideShape(int kind) {
+  const bool banner = kind >= 12 && kind <= 14;
+  const auto colour = static_cast<int8_t>(1 + kind % 14);
+  DosShape shape;
+  for (int size = 0; size < (kind == 2 ? 8 : 7); ++size) {
+    const int w = 6 + 5 * size;
+    const int h = 6 + 6 * size;
+    DosShapePart part;
+    for (int row = 0; row < h; ++row) {
+      const auto x = static_cast<int8_t>(banner ? -w / 2 : 2);
+      const auto y = static_cast<int8_t>(banner ? 1 + row : row - h + 1);
+      part.push_back({x, y, static_cast<int8_t>(w - 1), row == 0 || row == h - 1 ? int8_t{15} : colour});
+    }
+    shape.push_back(part);
+  }
+  return shape;
 }
 
 void PutWord(std::vector<uint8_t>& bytes, int value) {
@@ -1149,7 +1173,7 @@ DosExeBuilder SyntheticDosExe(int game) {
 
 Hm2ShapeFiles SyntheticHm2Shapes() {
   std::vector<DosShape> shapes;
-  for (int i = 0; i < 23; ++i) shapes.push_back(SyntheticShape(i));
+  for (int kind = 0; kind < 23; ++kind) shapes.push_back(SyntheticRoadsideShape(kind));
   const DosShapeGrid grid = {{SyntheticShape(1)[0], SyntheticShape(2)[0]}, {SyntheticShape(3)[1], {}}};
   return BuildHm2Shapes(shapes, {grid, grid, grid});
 }
@@ -1161,7 +1185,7 @@ DosExeBuilder SyntheticDosExeWithShapes(int game) {
     exe.Place(kHm2ShapeIndexSegment, kHm2ShapeIndexOffset, SyntheticHm2Shapes().index);
   } else {
     std::vector<DosShape> shapes;
-    for (int i = 0; i < kHm1ShapeCount; ++i) shapes.push_back(SyntheticShape(i));
+    for (int kind = 0; kind < kHm1ShapeCount; ++kind) shapes.push_back(SyntheticRoadsideShape(kind));
     PlaceHm1Shapes(exe, shapes);
     for (const SyntheticDosIntroPalette& p : SyntheticDosIntroPalettes())
       exe.Place(p.segment, p.offset, p.registers);
