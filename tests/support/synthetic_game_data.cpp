@@ -624,6 +624,14 @@ bool IsRaceViewPicture(int game, int id) {
   return id == 285 || id == 289;
 }
 
+// The cockpit's door mirror (the first game's lib.p 42, the second game's 67), drawn at (240, 19): its
+// window, clear, lies over the rear view that the race view draws into columns 242..317 of screen rows
+// 22..43.
+bool IsMirrorFrame(int game, int id) {
+  return id == (game == 1 ? 67 : 42);
+}
+constexpr PictureCut kMirrorWindow{2, 3, 76, 22};
+
 LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint16_t>>& exePalettes) {
   const auto [w, h] = SyntheticPictureSize(game, id);
   const std::vector<uint16_t> words = GameDataReader().GetPictureColors(1, id, game, exePalettes);
@@ -649,6 +657,13 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     // The lower half is mask: the car shows through the upper half.
     std::fill(idx.begin() + static_cast<std::ptrdiff_t>(w) * (h / 2), idx.end(),
               static_cast<uint8_t>(mask - words.begin()));
+  }
+  if (IsMirrorFrame(game, id)) {
+    // Black is clear; the frame is too thin to carry the number.
+    if (words.empty() || words[0] != 0) throw std::logic_error("synthetic mirror frame has no clear colour");
+    for (int y = kMirrorWindow.y; y < kMirrorWindow.y + kMirrorWindow.h; ++y)
+      std::fill_n(idx.begin() + static_cast<std::ptrdiff_t>(y) * w + kMirrorWindow.x, kMirrorWindow.w, 0);
+    return MakeIndexedPicture(idx, w, h, kDepth);
   }
   if (const std::vector<PictureCut> cuts = LibPCuts(game, id); !cuts.empty()) {
     MarkCuts(idx, w, h, cuts, ink, paper);

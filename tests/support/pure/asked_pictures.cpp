@@ -69,6 +69,10 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, false, 78, 320, 100, "cockpit dashboard"},
     {1, false, 285, 320, 97, "race view sky"},
     {1, false, 289, 48, 82, "race view start panel"},
+    // The door mirrors, at (240, 19) of both games' cockpits, framing the rear view below their top
+    // three rows.
+    {0, false, 42, 80, 28, "cockpit mirror frame"},
+    {1, false, 67, 80, 28, "cockpit mirror frame"},
     // The first game's DOS cockpit.
     {0, true, 1014, 320, 190, "cockpit"},
     {0, true, 1006, 320, 82, "cockpit windscreen"},
