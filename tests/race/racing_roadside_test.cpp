@@ -140,8 +140,9 @@ constexpr SpriteRect kMirrorBannerRects[11] = {
 TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance) {
   const uint32_t ground = Rgb(1, 2, 3);
   // Every pixel of the surface: the picture's rectangle where it lands at (x, y) inside the clip, where
-  // the picture is not clear; the ground elsewhere.
-  const auto expectDrawn = [&](Bitmap* picture, const SpriteRect& r, int x, int y, const SDL_Rect& clip) {
+  // the picture is not clear; the ground elsewhere (unless the picture stands on something else).
+  const auto expectDrawn = [&](Bitmap* picture, const SpriteRect& r, int x, int y, const SDL_Rect& clip,
+                               bool alone = true) {
     PicturePixels source(picture->GetSurface());
     if (r.x + r.w > source.Width() || r.y + r.h > source.Height()) {
       ADD_FAILURE() << r.x << "," << r.y << " " << r.w << "x" << r.h << " outside the picture's "
@@ -160,6 +161,8 @@ TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance)
             PicturePixels::Alpha(source.At(r.x + i, r.y + j)) != 0) {
           expected = source.At(r.x + i, r.y + j);
           ++shown;
+        } else if (!alone) {
+          continue;
         }
         wrong += Pixel(u, v) != expected;
       }
@@ -238,6 +241,40 @@ TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance)
         const hmrace::RowProjection& row = racing->GetRow(d + 2);
         expectDrawn(pictures[k.kind], r, k.side < 0 ? row.xLeft - 2 - r.w : row.xRight + 2, row.y - r.h,
                     view);
+      }
+    }
+
+    // The main view's arches before the player, near and far: the start and finish arch, and the
+    // arches with flag 0x8000 and 0x4000, each banner framed by the record written here, centred below
+    // the top of its arch.
+    const struct {
+      uint16_t flags;
+      int16_t record;
+      int id[2];  // the banner of the first game, the second
+    } arches[] = {{hmrace::SegmentFlag::StartBanner, 14, {14, 41}},
+                  {hmrace::SegmentFlag::Overhead8000, 33, {33, 58}},
+                  {hmrace::SegmentFlag::Overhead4000, 35, {35, 60}}};
+    for (const auto& arch : arches) {
+      SCOPED_TRACE(arch.record);
+      Bitmap* banner = assets.GetBitmap(Asset{0, 1, arch.id[game], game});
+      const SpriteAnimationInfo* anim = FindSpriteAnimationInfo(arch.record);
+      ASSERT_TRUE(banner && banner->GetSurface() && anim);
+      for (int d : {kNear, kFar}) {
+        SCOPED_TRACE(d);
+        ClearPlanes();
+        Place(hmrace::RaceKind::Drag, 100);
+        ASSERT_GE(Project(), d + 2);
+        const int segment = racing->GetRow(d + 2).segment;
+        SetPlane(hmrace::TrackPlane::Flags, segment, segment, arch.flags);
+        const int farRow = Project();
+        Fill(ground);
+        SDL_LockSurface(racing->GetViewSurface());
+        racing->DrawRoadsideObjects(farRow);
+        SDL_UnlockSurface(racing->GetViewSurface());
+        const SpriteAnimationFrame& f = anim->frames[FrameForDistance(*anim, d)];
+        const hmrace::RowProjection& row = racing->GetRow(d + 2);
+        expectDrawn(banner, {f.x, f.y, f.w, f.h}, (row.xLeft + row.xRight) / 2 - f.w / 2,
+                    std::max(row.yTop, 0) + 1, view, false);
       }
     }
 
