@@ -214,6 +214,11 @@ TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance)
             << "distance " << d << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h << " in "
             << picture->GetSurface()->w << "x" << picture->GetSurface()->h;
         nearerArea = area;
+        // Each distance has a frame of its own, none cut from the middle of the nearest, so that
+        // what a frame shows is not cut by the edges of a farther one.
+        const SpriteRect n = rectFor(kind, 0);
+        EXPECT_FALSE(d > 0 && r.x >= n.x && r.y >= n.y && r.x + r.w <= n.x + n.w && r.y + r.h <= n.y + n.h)
+            << "distance " << d << " lies inside the nearest frame";
       }
       pictures[kind] = picture;
     }

@@ -298,6 +298,8 @@ bool IsScaledDosPicture(int game, int dosId) {
   return (dosId >= 1236 && dosId <= 1238) || dosId == 1258 || dosId == 1261 || dosId == 1262;
 }
 
+std::vector<PictureCut> SecondGameRoadsideCuts(int id);
+
 // What the race view cuts from picture `id` of the game: a lib.p picture, or with `dos` a DOS picture
 // (library * 1000 + index). The second game's start panel lamps (lib.p 290, DOS 2068) are three frames
 // of 48 x 82; the first game's DOS start light (LIB2 1013) has the frames of lib.p 97's record.
@@ -315,6 +317,7 @@ std::vector<PictureCut> RaceViewCuts(int game, int id, bool dos) {
     return {};
   }
   if (const int record = SecondGameBannerRecord(id); record >= 0) return RecordCuts(record);
+  if (std::vector<PictureCut> cuts = SecondGameRoadsideCuts(id); !cuts.empty()) return cuts;
   if (id == 68 || id == 69) return MirrorBannerCuts();
   if (id == 290) return Grid(3, 1, 48, 82);
   if (id == 291) return StartTreeCuts();
@@ -492,6 +495,33 @@ bool IsRoadsidePicture(int game, int id) {
 
 // The size at each distance in percent of the nearest, as the game's pictures shrink.
 constexpr int kRoadsideScale[11] = {100, 60, 42, 34, 27, 23, 20, 18, 16, 13, 11};
+
+// The rectangles of the second game's roadside picture `id` at each distance, nearest first: the
+// nearest of the object's size at the top left, the other ten shrunk by the scale side by side below
+// it, so that each frame of the picture is its own and shows its index whole where it fits. The
+// hazards' pictures have the rectangles of the game's hazard table. Empty for every other picture.
+std::vector<PictureCut> SecondGameRoadsideCuts(int id) {
+  std::vector<PictureCut> cuts;
+  for (int h = 0; h < hmrace::kHazardCount; ++h) {
+    if (hmrace::HazardShapeSpriteId(h) != id) continue;
+    for (int r = 0; r < hmrace::kHazardDistanceRows; ++r) {
+      const uint8_t* rect = hmrace::BuiltinHazardShapeRect(h, r);
+      cuts.push_back({rect[0], rect[1], rect[2], rect[3]});
+    }
+    return cuts;
+  }
+  for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
+    if (o.id[1] != id || o.width == 0) continue;
+    int x = 0;
+    for (int d = 0; d < 11; ++d) {
+      const int w = std::max(1, o.width * kRoadsideScale[d] / 100);
+      const int h = std::max(1, o.height * kRoadsideScale[d] / 100);
+      cuts.push_back({d == 0 ? 0 : x, d == 0 ? 0 : o.height, w, h});
+      if (d > 0) x += w;
+    }
+  }
+  return cuts;
+}
 
 // The room each picture takes on the screen where it is larger than a small picture and no scene's
 // row of the asked pictures gives it: the second game's roadside pictures, the Aqueduct's and the
@@ -828,9 +858,9 @@ void PlaceGameTexts(AmigaExeBuilder& exe, const std::string& title) {
   for (int i = 0; i < GameText::kFixedStringCount; ++i) exe.SetFixedString(i, fixed[i]);
 }
 
-// The table's rectangles of a picture shrink about its centre, so the nearest shows it whole. The first
-// game frames its pictures by their records instead, so there the rectangles, which it does not use,
-// differ from every frame; the second game's banners take their records' frames.
+// The table's rectangles of the second game's pictures are their frames; its banners take their
+// records' frames. The first game frames its pictures by their records instead, so there the
+// rectangles, which it does not use, shrink about the picture's centre and differ from every frame.
 void PlaceRoadsideTable(AmigaExeBuilder& exe) {
   const int game = exe.game();
   for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
@@ -838,25 +868,23 @@ void PlaceRoadsideTable(AmigaExeBuilder& exe) {
     if (id < 0) continue;
     const SpriteAnimationInfo* record =
         game == 1 ? FindSpriteAnimationInfo(static_cast<int16_t>(SecondGameBannerRecord(id))) : nullptr;
-    const auto [width, height] =
-        game == 1 ? std::pair<int, int>{o.width, o.height} : SyntheticPictureSize(0, id);
     std::vector<std::array<uint8_t, 4>> rects;
     for (int d = 0; d < 11; ++d) {
-      int x = 0, y = 0, w = 0, h = 0;
+      PictureCut c{};
       if (record) {
         const SpriteAnimationFrame& f = record->frames[FrameForDistance(*record, d)];
-        x = f.x;
-        y = f.y;
-        w = f.w;
-        h = f.h;
+        c = {f.x, f.y, f.w, f.h};
+      } else if (game == 1) {
+        c = SecondGameRoadsideCuts(id)[static_cast<size_t>(d)];
       } else {
-        w = std::max(1, width * kRoadsideScale[d] / 100);
-        h = std::max(1, height * kRoadsideScale[d] / 100);
-        x = (width - w) / 2;
-        y = (height - h) / 2;
+        const auto [width, height] = SyntheticPictureSize(0, id);
+        c.w = std::max(1, width * kRoadsideScale[d] / 100);
+        c.h = std::max(1, height * kRoadsideScale[d] / 100);
+        c.x = (width - c.w) / 2;
+        c.y = (height - c.h) / 2;
       }
-      rects.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(w),
-                       static_cast<uint8_t>(h)});
+      rects.push_back({static_cast<uint8_t>(c.x), static_cast<uint8_t>(c.y), static_cast<uint8_t>(c.w),
+                       static_cast<uint8_t>(c.h)});
     }
     exe.SetRoadsideShapeRecord(o.kind, static_cast<uint16_t>(id + 1), rects);
   }
