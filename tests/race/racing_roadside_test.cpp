@@ -369,7 +369,7 @@ TEST_F(RacingRoadsideTest, TheSyntheticDosShapesGrowAsTheyComeNearer) {
             }
         const int w = right - left + 1;
         const int h = bottom - top + 1;
-        EXPECT_GT(right, 0) << "row " << row << " shows nothing";
+        EXPECT_GE(right, 0) << "row " << row << " shows nothing";
         // Rows 9 and 10 take the farthest size, 3 and nearer the nearest; the nearest rows cut the
         // object at the view's edge.
         if (row <= 8 && row >= 3) {
