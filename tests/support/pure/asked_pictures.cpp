@@ -141,8 +141,9 @@ const std::vector<AskedPicture> kAskedPictures = {
     {0, true, 1267, 320, 20, "race view skyline"},
     {1, true, 2067, 48, 82, "race view start panel"},
     {1, true, 2037, 80, 20, "mirror horizon band"},
-    // The first game's DOS mirror backdrop, whole at (240, 4) behind the mirror strip.
-    {0, true, 1009, 80, 25, "mirror backdrop"},
+    // The first game's DOS mirror backdrop, whole at surface (240, 4), behind the mirror strip down to its
+    // last row (29).
+    {0, true, 1009, 80, 26, "mirror backdrop"},
     {1, true, 2063, 80, 16, "mirror horizon band"},
     // --- Endings, intro, hall of fame, name entry ---
     // The second game's ending: its sprite sheet holds the 16x16 blocks of the synthetic HM2_end; the
