@@ -410,7 +410,7 @@ TEST_F(DosArtTest, TheSecondGamesShapesAreInItsFiles) {
   ASSERT_EQ(index.size(), 208u);
   const std::vector<DosShape> shapes = ReadDosShapes(assets.GetDosShapeData(), index);
   ASSERT_EQ(shapes.size(), 26u);
-  EXPECT_EQ(shapes[0].size(), 2u);
+  EXPECT_EQ(shapes[0].size(), 7u);  // the seven sizes the race draws
   EXPECT_EQ(ReadDosShapeGrids(assets.GetDosShapeData(), index).size(), 3u);
 }
 

@@ -2,6 +2,8 @@
 #include <map>
 #include <vector>
 
+#include "data/formats/dos_exe.h"
+#include "data/game_files.h"
 #include "race/picture_pixels.h"
 #include "race/sim/sprite_animation_table.h"
 #include "racing_fixture.h"
@@ -138,8 +140,9 @@ constexpr SpriteRect kMirrorBannerRects[11] = {
 TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance) {
   const uint32_t ground = Rgb(1, 2, 3);
   // Every pixel of the surface: the picture's rectangle where it lands at (x, y) inside the clip, where
-  // the picture is not clear; the ground elsewhere.
-  const auto expectDrawn = [&](Bitmap* picture, const SpriteRect& r, int x, int y, const SDL_Rect& clip) {
+  // the picture is not clear; the ground elsewhere (unless the picture stands on something else).
+  const auto expectDrawn = [&](Bitmap* picture, const SpriteRect& r, int x, int y, const SDL_Rect& clip,
+                               bool alone = true) {
     PicturePixels source(picture->GetSurface());
     if (r.x + r.w > source.Width() || r.y + r.h > source.Height()) {
       ADD_FAILURE() << r.x << "," << r.y << " " << r.w << "x" << r.h << " outside the picture's "
@@ -158,6 +161,8 @@ TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance)
             PicturePixels::Alpha(source.At(r.x + i, r.y + j)) != 0) {
           expected = source.At(r.x + i, r.y + j);
           ++shown;
+        } else if (!alone) {
+          continue;
         }
         wrong += Pixel(u, v) != expected;
       }
@@ -209,6 +214,11 @@ TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance)
             << "distance " << d << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h << " in "
             << picture->GetSurface()->w << "x" << picture->GetSurface()->h;
         nearerArea = area;
+        // Each distance has a frame of its own, none cut from the middle of the nearest, so that
+        // what a frame shows is not cut by the edges of a farther one.
+        const SpriteRect n = rectFor(kind, 0);
+        EXPECT_FALSE(d > 0 && r.x >= n.x && r.y >= n.y && r.x + r.w <= n.x + n.w && r.y + r.h <= n.y + n.h)
+            << "distance " << d << " lies inside the nearest frame";
       }
       pictures[kind] = picture;
     }
@@ -236,6 +246,40 @@ TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance)
         const hmrace::RowProjection& row = racing->GetRow(d + 2);
         expectDrawn(pictures[k.kind], r, k.side < 0 ? row.xLeft - 2 - r.w : row.xRight + 2, row.y - r.h,
                     view);
+      }
+    }
+
+    // The main view's arches before the player, near and far: the start and finish arch, and the
+    // arches with flag 0x8000 and 0x4000, each banner framed by the record written here, centred below
+    // the top of its arch.
+    const struct {
+      uint16_t flags;
+      int16_t record;
+      int id[2];  // the banner of the first game, the second
+    } arches[] = {{hmrace::SegmentFlag::StartBanner, 14, {14, 41}},
+                  {hmrace::SegmentFlag::Overhead8000, 33, {33, 58}},
+                  {hmrace::SegmentFlag::Overhead4000, 35, {35, 60}}};
+    for (const auto& arch : arches) {
+      SCOPED_TRACE(arch.record);
+      Bitmap* banner = assets.GetBitmap(Asset{0, 1, arch.id[game], game});
+      const SpriteAnimationInfo* anim = FindSpriteAnimationInfo(arch.record);
+      ASSERT_TRUE(banner && banner->GetSurface() && anim);
+      for (int d : {kNear, kFar}) {
+        SCOPED_TRACE(d);
+        ClearPlanes();
+        Place(hmrace::RaceKind::Drag, 100);
+        ASSERT_GE(Project(), d + 2);
+        const int segment = racing->GetRow(d + 2).segment;
+        SetPlane(hmrace::TrackPlane::Flags, segment, segment, arch.flags);
+        const int farRow = Project();
+        Fill(ground);
+        SDL_LockSurface(racing->GetViewSurface());
+        racing->DrawRoadsideObjects(farRow);
+        SDL_UnlockSurface(racing->GetViewSurface());
+        const SpriteAnimationFrame& f = anim->frames[FrameForDistance(*anim, d)];
+        const hmrace::RowProjection& row = racing->GetRow(d + 2);
+        expectDrawn(banner, {f.x, f.y, f.w, f.h}, (row.xLeft + row.xRight) / 2 - f.w / 2,
+                    std::max(row.yTop, 0) + 1, view, false);
       }
     }
 
@@ -268,6 +312,74 @@ TEST_F(RacingRoadsideTest, TheSyntheticGamesObjectsShowTheirFrameForTheDistance)
         SDL_UnlockSurface(racing->GetViewSurface());
         const SpriteRect& r = kMirrorBannerRects[10 - distance];
         expectDrawn(picture, r, 280 - r.w / 2, 32 - r.h / 2 - 14, strip);
+      }
+    }
+  }
+}
+
+// The roadside shapes that the race object reads from the synthetic DOS game's files: the first game's
+// from its executable, the second game's from its shape file by the index in its executable.
+std::vector<DosShape> SyntheticDosShapes(int game) {
+  const std::vector<uint8_t> image = MakeSyntheticDosExeImage(game);
+  if (game == 0) return ReadDosExeShapes(image);
+  const std::vector<uint8_t> index = ReadDosExeBytes(image, kHm2ShapeIndexSegment, kHm2ShapeIndexOffset,
+                                                     kHm2ShapeIndexRowSize * kHm2ShapeIndexRows);
+  for (const SyntheticDiskFile& file : MakeSyntheticDosFiles(1))
+    if (file.first == kDosShapesName) return ReadDosShapes(file.second, index);
+  return {};
+}
+
+// On the synthetic DOS games every kind of object beside the road shows at every row the race draws
+// objects on (1 to 10), and grows as it comes nearer: the shape for the row (the farthest rows take
+// size 0) stands wider and taller than at the rows behind it, from the farthest row to the nearest.
+TEST_F(RacingRoadsideTest, TheSyntheticDosShapesGrowAsTheyComeNearer) {
+  const uint32_t ground = Rgb(1, 2, 3);
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    Make(game, game == 0 ? ART_DOS_FIRST : ART_DOS_SECOND);
+    racing->DosShapesRef() = SyntheticDosShapes(game);
+    for (const KindOnCourse& k : kKindsOnCourse) {
+      SCOPED_TRACE(k.kind);
+      int fartherW = 0;
+      int fartherH = 0;
+      for (int row = 10; row >= 1; --row) {
+        ClearPlanes();
+        Place(hmrace::RaceKind::Drag, 100, k.side < 0 ? 1500 : 3300);
+        racing->SetCruising(true);
+        ASSERT_GE(Project(), row);
+        const int segment = racing->GetRow(row).segment;
+        SetPlane(k.plane, segment, segment, k.bit);
+        if (k.kind == 2) SetPlane(hmrace::TrackPlane::Flags, segment, segment, hmrace::SegmentFlag::City);
+        const int farRow = Project();
+        Fill(ground);
+        SDL_LockSurface(racing->GetViewSurface());
+        racing->DrawRoadsideObjects(farRow);
+        SDL_UnlockSurface(racing->GetViewSurface());
+        int left = 320;
+        int right = -1;
+        int top = 120;
+        int bottom = -1;
+        for (int y = 0; y < 120; ++y)
+          for (int x = 0; x < 320; ++x)
+            if (Pixel(x, y) != ground) {
+              left = std::min(left, x);
+              right = std::max(right, x);
+              top = std::min(top, y);
+              bottom = std::max(bottom, y);
+            }
+        const int w = right - left + 1;
+        const int h = bottom - top + 1;
+        EXPECT_GE(right, 0) << "row " << row << " shows nothing";
+        // Rows 9 and 10 take the farthest size, 3 and nearer the nearest; the nearest rows cut the
+        // object at the view's edge.
+        if (row <= 8 && row >= 3) {
+          EXPECT_TRUE(w > fartherW && h > fartherH)
+              << "row " << row << ": " << w << "x" << h << " behind it " << fartherW << "x" << fartherH;
+        } else {
+          EXPECT_GE(h, fartherH) << "row " << row;
+        }
+        fartherW = w;
+        fartherH = h;
       }
     }
   }

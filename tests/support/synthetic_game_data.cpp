@@ -298,6 +298,8 @@ bool IsScaledDosPicture(int game, int dosId) {
   return (dosId >= 1236 && dosId <= 1238) || dosId == 1258 || dosId == 1261 || dosId == 1262;
 }
 
+std::vector<PictureCut> SecondGameRoadsideCuts(int id);
+
 // What the race view cuts from picture `id` of the game: a lib.p picture, or with `dos` a DOS picture
 // (library * 1000 + index). The second game's start panel lamps (lib.p 290, DOS 2068) are three frames
 // of 48 x 82; the first game's DOS start light (LIB2 1013) has the frames of lib.p 97's record.
@@ -315,6 +317,7 @@ std::vector<PictureCut> RaceViewCuts(int game, int id, bool dos) {
     return {};
   }
   if (const int record = SecondGameBannerRecord(id); record >= 0) return RecordCuts(record);
+  if (std::vector<PictureCut> cuts = SecondGameRoadsideCuts(id); !cuts.empty()) return cuts;
   if (id == 68 || id == 69) return MirrorBannerCuts();
   if (id == 290) return Grid(3, 1, 48, 82);
   if (id == 291) return StartTreeCuts();
@@ -493,6 +496,33 @@ bool IsRoadsidePicture(int game, int id) {
 // The size at each distance in percent of the nearest, as the game's pictures shrink.
 constexpr int kRoadsideScale[11] = {100, 60, 42, 34, 27, 23, 20, 18, 16, 13, 11};
 
+// The rectangles of the second game's roadside picture `id` at each distance, nearest first: the
+// nearest of the object's size at the top left, the other ten shrunk by the scale side by side below
+// it, so that each frame of the picture is its own and shows its index whole where it fits. The
+// hazards' pictures have the rectangles of the game's hazard table. Empty for every other picture.
+std::vector<PictureCut> SecondGameRoadsideCuts(int id) {
+  std::vector<PictureCut> cuts;
+  for (int h = 0; h < hmrace::kHazardCount; ++h) {
+    if (hmrace::HazardShapeSpriteId(h) != id) continue;
+    for (int r = 0; r < hmrace::kHazardDistanceRows; ++r) {
+      const uint8_t* rect = hmrace::BuiltinHazardShapeRect(h, r);
+      cuts.push_back({rect[0], rect[1], rect[2], rect[3]});
+    }
+    return cuts;
+  }
+  for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
+    if (o.id[1] != id || o.width == 0) continue;
+    int x = 0;
+    for (int d = 0; d < 11; ++d) {
+      const int w = std::max(1, o.width * kRoadsideScale[d] / 100);
+      const int h = std::max(1, o.height * kRoadsideScale[d] / 100);
+      cuts.push_back({d == 0 ? 0 : x, d == 0 ? 0 : o.height, w, h});
+      if (d > 0) x += w;
+    }
+  }
+  return cuts;
+}
+
 // The room each picture takes on the screen where it is larger than a small picture and no scene's
 // row of the asked pictures gives it: the second game's roadside pictures, the Aqueduct's and the
 // hazards' pictures with their largest rectangle.
@@ -624,6 +654,14 @@ bool IsRaceViewPicture(int game, int id) {
   return id == 285 || id == 289;
 }
 
+// The cockpit's door mirror (the first game's lib.p 42, the second game's 67), drawn at (240, 19): its
+// window, clear, lies over the rear view that the race view draws into columns 242..317 of screen rows
+// 22..43.
+bool IsMirrorFrame(int game, int id) {
+  return id == (game == 1 ? 67 : 42);
+}
+constexpr PictureCut kMirrorWindow{2, 3, 76, 22};
+
 LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint16_t>>& exePalettes) {
   const auto [w, h] = SyntheticPictureSize(game, id);
   const std::vector<uint16_t> words = GameDataReader().GetPictureColors(1, id, game, exePalettes);
@@ -649,6 +687,13 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     // The lower half is mask: the car shows through the upper half.
     std::fill(idx.begin() + static_cast<std::ptrdiff_t>(w) * (h / 2), idx.end(),
               static_cast<uint8_t>(mask - words.begin()));
+  }
+  if (IsMirrorFrame(game, id)) {
+    // Black is clear; the frame is too thin to carry the number.
+    if (words.empty() || words[0] != 0) throw std::logic_error("synthetic mirror frame has no clear colour");
+    for (int y = kMirrorWindow.y; y < kMirrorWindow.y + kMirrorWindow.h; ++y)
+      std::fill_n(idx.begin() + static_cast<std::ptrdiff_t>(y) * w + kMirrorWindow.x, kMirrorWindow.w, 0);
+    return MakeIndexedPicture(idx, w, h, kDepth);
   }
   if (const std::vector<PictureCut> cuts = LibPCuts(game, id); !cuts.empty()) {
     MarkCuts(idx, w, h, cuts, ink, paper);
@@ -813,9 +858,9 @@ void PlaceGameTexts(AmigaExeBuilder& exe, const std::string& title) {
   for (int i = 0; i < GameText::kFixedStringCount; ++i) exe.SetFixedString(i, fixed[i]);
 }
 
-// The table's rectangles of a picture shrink about its centre, so the nearest shows it whole. The first
-// game frames its pictures by their records instead, so there the rectangles, which it does not use,
-// differ from every frame; the second game's banners take their records' frames.
+// The table's rectangles of the second game's pictures are their frames; its banners take their
+// records' frames. The first game frames its pictures by their records instead, so there the
+// rectangles, which it does not use, shrink about the picture's centre and differ from every frame.
 void PlaceRoadsideTable(AmigaExeBuilder& exe) {
   const int game = exe.game();
   for (const SyntheticRoadsideObject& o : kRoadsideObjects) {
@@ -823,25 +868,23 @@ void PlaceRoadsideTable(AmigaExeBuilder& exe) {
     if (id < 0) continue;
     const SpriteAnimationInfo* record =
         game == 1 ? FindSpriteAnimationInfo(static_cast<int16_t>(SecondGameBannerRecord(id))) : nullptr;
-    const auto [width, height] =
-        game == 1 ? std::pair<int, int>{o.width, o.height} : SyntheticPictureSize(0, id);
     std::vector<std::array<uint8_t, 4>> rects;
     for (int d = 0; d < 11; ++d) {
-      int x = 0, y = 0, w = 0, h = 0;
+      PictureCut c{};
       if (record) {
         const SpriteAnimationFrame& f = record->frames[FrameForDistance(*record, d)];
-        x = f.x;
-        y = f.y;
-        w = f.w;
-        h = f.h;
+        c = {f.x, f.y, f.w, f.h};
+      } else if (game == 1) {
+        c = SecondGameRoadsideCuts(id)[static_cast<size_t>(d)];
       } else {
-        w = std::max(1, width * kRoadsideScale[d] / 100);
-        h = std::max(1, height * kRoadsideScale[d] / 100);
-        x = (width - w) / 2;
-        y = (height - h) / 2;
+        const auto [width, height] = SyntheticPictureSize(0, id);
+        c.w = std::max(1, width * kRoadsideScale[d] / 100);
+        c.h = std::max(1, height * kRoadsideScale[d] / 100);
+        c.x = (width - c.w) / 2;
+        c.y = (height - c.h) / 2;
       }
-      rects.push_back({static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(w),
-                       static_cast<uint8_t>(h)});
+      rects.push_back({static_cast<uint8_t>(c.x), static_cast<uint8_t>(c.y), static_cast<uint8_t>(c.w),
+                       static_cast<uint8_t>(c.h)});
     }
     exe.SetRoadsideShapeRecord(o.kind, static_cast<uint16_t>(id + 1), rects);
   }
@@ -1049,11 +1092,35 @@ std::vector<uint8_t> SyntheticDosFont() {
   return BuildDosFontBlock(records);
 }
 
-// A shape of two parts (two colours, then one) so every reader path has spans to read.
+// A shape of two parts (two colours, then one) so every reader path has spans to read: the parts of
+// the hazard grids.
 DosShape SyntheticShape(int n) {
   const auto c = static_cast<int8_t>(1 + n % 15);
   const auto x = static_cast<int8_t>(-n);
   return {{{x, 0, 8, c}, {x, 1, 8, c}, {x, 2, 4, 4}}, {{0, static_cast<int8_t>(n), 2, 11}}};
+}
+
+// The shapes of a roadside object kind, one a size from the farthest (size 0) to the nearest, each wider
+// and taller than the one before: a block in the kind's colour, its top and bottom rows white. Standing
+// objects rise from their ground row and start two columns out from the road's edge, as the placement
+// faces them away from the road; the arches' banners (kinds 12 to 14) hang centred below the beam.
+// The race asks for sizes 0 to 6, and for kind 2 (the town's buildings) up to 7.
+DosShape SyntheticRoadsideShape(int kind) {
+  const bool banner = kind >= 12 && kind <= 14;
+  const auto colour = static_cast<int8_t>(1 + kind % 14);
+  DosShape shape;
+  for (int size = 0; size < (kind == 2 ? 8 : 7); ++size) {
+    const int w = 6 + 5 * size;
+    const int h = 6 + 6 * size;
+    DosShapePart part;
+    for (int row = 0; row < h; ++row) {
+      const auto x = static_cast<int8_t>(banner ? -w / 2 : 2);
+      const auto y = static_cast<int8_t>(banner ? 1 + row : row - h + 1);
+      part.push_back({x, y, static_cast<int8_t>(w - 1), row == 0 || row == h - 1 ? int8_t{15} : colour});
+    }
+    shape.push_back(part);
+  }
+  return shape;
 }
 
 void PutWord(std::vector<uint8_t>& bytes, int value) {
@@ -1149,7 +1216,7 @@ DosExeBuilder SyntheticDosExe(int game) {
 
 Hm2ShapeFiles SyntheticHm2Shapes() {
   std::vector<DosShape> shapes;
-  for (int i = 0; i < 23; ++i) shapes.push_back(SyntheticShape(i));
+  for (int kind = 0; kind < 23; ++kind) shapes.push_back(SyntheticRoadsideShape(kind));
   const DosShapeGrid grid = {{SyntheticShape(1)[0], SyntheticShape(2)[0]}, {SyntheticShape(3)[1], {}}};
   return BuildHm2Shapes(shapes, {grid, grid, grid});
 }
@@ -1161,7 +1228,7 @@ DosExeBuilder SyntheticDosExeWithShapes(int game) {
     exe.Place(kHm2ShapeIndexSegment, kHm2ShapeIndexOffset, SyntheticHm2Shapes().index);
   } else {
     std::vector<DosShape> shapes;
-    for (int i = 0; i < kHm1ShapeCount; ++i) shapes.push_back(SyntheticShape(i));
+    for (int kind = 0; kind < kHm1ShapeCount; ++kind) shapes.push_back(SyntheticRoadsideShape(kind));
     PlaceHm1Shapes(exe, shapes);
     for (const SyntheticDosIntroPalette& p : SyntheticDosIntroPalettes())
       exe.Place(p.segment, p.offset, p.registers);

@@ -371,6 +371,30 @@ TEST_F(DrivingTest, GoldenFramesOfEachCockpit) {
   }
 }
 
+// The door mirror of the Amiga cockpits frames the rear view: through its window the composed frame
+// shows the race view's mirror strip (columns 242..317 of view rows 8..29, 14 rows lower on the screen)
+// pixel for pixel.
+TEST_F(DrivingTest, TheMirrorShowsTheWholeRearView) {
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    Start(game, false, RACE_DRAG);
+    driving->StartFadeIn();
+    RunFades();
+    const std::vector<unsigned char> frame = ReadFrame();
+    const SDL_Surface* view = racing->GetViewSurface();
+    int hidden = 0;
+    for (int y = 8; y < 30; ++y) {
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(view->pixels) + y * view->pitch);
+      for (int x = 242; x < 318; ++x) {
+        const unsigned char* p = &frame[((y + 14) * 320 + x) * 4];
+        hidden += (row[x] & 0xFFFFFFu) != (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16);
+      }
+    }
+    EXPECT_EQ(hidden, 0);
+  }
+}
+
 // The HUD's words that belong over the race view: the staging prompt until the green light, and
 // the fly-by camera's inspector lines below its name. Counted in the HUD's text colour, which the
 // DOS cockpit's pictures and the view behind the prompt (the first game's DOS skyline) hold too.

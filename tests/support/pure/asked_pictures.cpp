@@ -69,6 +69,47 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, false, 78, 320, 100, "cockpit dashboard"},
     {1, false, 285, 320, 97, "race view sky"},
     {1, false, 289, 48, 82, "race view start panel"},
+    // The door mirrors, at (240, 19) of both games' cockpits, framing the rear view below their top
+    // three rows.
+    {0, false, 42, 80, 28, "cockpit mirror frame"},
+    {1, false, 67, 80, 28, "cockpit mirror frame"},
+    // The Amiga cockpits around the windscreen: the roof across the top rows, the left pillar from the
+    // roof down to the dashboard (the first game stacks pillar and roof above it), the hood centred at
+    // column 72, the steering wheels (the first game's turning wheels at (120, 144), the second game's
+    // at (72, 150)) and the crash views over the windscreen from row 18 (the first game's at speed at
+    // (104, 27)).
+    {0, false, 20, 320, 18, "cockpit roof"},
+    {1, false, 47, 320, 18, "cockpit roof"},
+    {0, false, 18, 40, 72, "cockpit pillar"},
+    {1, false, 45, 40, 72, "cockpit pillar"},
+    {1, false, 46, 40, 72, "cockpit pillar"},
+    {0, false, 19, 176, 24, "cockpit hood"},
+    {1, false, 95, 176, 24, "cockpit hood"},
+    {1, false, 97, 176, 24, "cockpit hood"},
+    {0, false, 61, 80, 46, "cockpit steering wheel"},
+    {0, false, 67, 80, 46, "cockpit steering wheel"},
+    {1, false, 83, 176, 40, "cockpit steering wheel"},
+    {1, false, 84, 176, 40, "cockpit steering wheel"},
+    {1, false, 85, 176, 40, "cockpit steering wheel"},
+    {1, false, 87, 176, 40, "cockpit steering wheel"},
+    {1, false, 88, 176, 40, "cockpit steering wheel"},
+    {1, false, 89, 176, 40, "cockpit steering wheel"},
+    {1, false, 91, 176, 40, "cockpit steering wheel"},
+    {1, false, 92, 176, 40, "cockpit steering wheel"},
+    {1, false, 93, 176, 40, "cockpit steering wheel"},
+    {0, false, 3, 320, 82, "cockpit crash view"},
+    {1, false, 3, 224, 82, "cockpit crash view"},
+    {0, false, 4, 112, 48, "cockpit crash view at speed"},
+    // The race view's horizon and skyline, tiled across the view's 320 columns by the heading, as
+    // their DOS stand-ins (LIB2 1005 and 1267 below); the mirror's horizon bands across its 80
+    // columns.
+    {0, false, 12, 320, 52, "race view horizon"},
+    {1, false, 39, 320, 52, "race view horizon"},
+    {0, false, 13, 320, 20, "race view skyline"},
+    {1, false, 40, 320, 20, "race view skyline"},
+    {0, false, 82, 80, 16, "mirror horizon band"},
+    {1, false, 99, 80, 16, "mirror horizon band"},
+    {1, false, 288, 80, 21, "mirror horizon band"},
     // The first game's DOS cockpit.
     {0, true, 1014, 320, 190, "cockpit"},
     {0, true, 1006, 320, 82, "cockpit windscreen"},
@@ -100,6 +141,9 @@ const std::vector<AskedPicture> kAskedPictures = {
     {0, true, 1267, 320, 20, "race view skyline"},
     {1, true, 2067, 48, 82, "race view start panel"},
     {1, true, 2037, 80, 20, "mirror horizon band"},
+    // The first game's DOS mirror backdrop, whole at surface (240, 4), behind the mirror strip down to its
+    // last row (29).
+    {0, true, 1009, 80, 26, "mirror backdrop"},
     {1, true, 2063, 80, 16, "mirror horizon band"},
     // --- Endings, intro, hall of fame, name entry ---
     // The second game's ending: its sprite sheet holds the 16x16 blocks of the synthetic HM2_end; the
