@@ -45,6 +45,18 @@ int SyntheticPictureCount(int game);
 // 96x40 for car bodies, 40x16 for the rest; a picture the program cuts frames or parts from (the
 // roadside objects, banners and signs, the scenes' animations) at least as large as those reach.
 std::pair<int, int> SyntheticPictureSize(int game, int id);
+// A rectangle of a synthetic picture, in its pixels.
+struct SyntheticRect {
+  int x;
+  int y;
+  int w;
+  int h;
+};
+// The parts of a synthetic foreground mask (lib.p picture `id`, or with `dos` DOS picture `id`, library
+// * 1000 + index) that stand for the scene's front, where it hides what passes behind: the pumps of the
+// gas stations and their kerb, a post of the diners. The rest of the mask lets the car and the walking
+// figure show. Empty for every other picture.
+std::vector<SyntheticRect> SyntheticFrontParts(int game, bool dos, int id);
 // The model ids of the cars in the game's synthetic data file (first game 6, the last the King's 197;
 // second game 4), each with a price and a classified ad; the data file's other car rows are empty.
 // The DOS data files put the same cars in the same places, with pictures 100, 105, 110... of LIB2
