@@ -1461,6 +1461,10 @@ int SyntheticDosPictureCount(int game, int library) {
   return kDosPictureCount[game == 1 ? 1 : 0][library < 0 ? 0 : library > 2 ? 2 : library];
 }
 
+std::vector<uint8_t> MakeSyntheticDosLibrary(int game, int library, int count) {
+  return MakeDosLibrary(game, library, count);
+}
+
 std::vector<uint8_t> MakeSyntheticDosExeImage(int game) {
   return SyntheticDosExeWithShapes(game).BuildImage();
 }

@@ -110,6 +110,8 @@ std::filesystem::path CachedSyntheticGameDir(int game, bool zipped);
 std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game);
 // The pictures of a DOS library of the game (library 0 LIB1, 1 LIB2, 2 LIB3).
 int SyntheticDosPictureCount(int game, int library);
+// The game's synthetic DOS library (0 LIB1, 1 LIB2, 2 LIB3) holding only its first `count` pictures.
+std::vector<uint8_t> MakeSyntheticDosLibrary(int game, int library, int count);
 // The unpacked DOS executable (its MZ image), as the program has it after unpacking HM.EXE.
 std::vector<uint8_t> MakeSyntheticDosExeImage(int game);
 // The special edition's car set by its member names: "HMSE/LIB2" (car pictures and the eight sticker
