@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,6 @@
 
 namespace {
 
-std::vector<uint8_t> FileNamed(const std::vector<SyntheticDiskFile>& files, const std::string& name) {
-  const auto it =
-      std::find_if(files.begin(), files.end(), [&](const SyntheticDiskFile& f) { return f.first == name; });
-  if (it == files.end()) throw std::runtime_error("no synthetic file " + name);
-  return it->second;
-}
-
 TEST(AskedPictures, EverySyntheticPictureIsAtLeastTheSizeItsAskerDrawsIt) {
   const GameDataReader reader;
   const char* const dosLibraries[3] = {kDosLib1Name, kDosLib2Name, kDosLib3Name};
@@ -32,7 +24,7 @@ TEST(AskedPictures, EverySyntheticPictureIsAtLeastTheSizeItsAskerDrawsIt) {
     libP[game] = reader.ReadLibP(MakeSyntheticAmigaFiles(game).libP);
     const std::vector<SyntheticDiskFile> files = MakeSyntheticDosFiles(game);
     for (int library = 0; library < (game == 1 ? 3 : 2); ++library)
-      dos[game][library] = reader.ReadDosLibrary(FileNamed(files, dosLibraries[library]), game == 1);
+      dos[game][library] = reader.ReadDosLibrary(SyntheticFileNamed(files, dosLibraries[library]), game == 1);
   }
   for (const AskedPicture& p : AskedPictures()) {
     SCOPED_TRACE(std::string(p.asker) + ": game " + std::to_string(p.game) + (p.dos ? " DOS " : " lib.p ") +

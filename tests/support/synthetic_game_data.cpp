@@ -1485,6 +1485,14 @@ std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game) {
   return files;
 }
 
+const std::vector<uint8_t>& SyntheticFileNamed(const std::vector<SyntheticDiskFile>& files,
+                                               const std::string& name) {
+  const auto it =
+      std::find_if(files.begin(), files.end(), [&](const SyntheticDiskFile& f) { return f.first == name; });
+  if (it == files.end()) throw std::runtime_error("no synthetic file " + name);
+  return it->second;
+}
+
 std::vector<SyntheticDiskFile> MakeSyntheticSpecialEditionFiles() {
   std::vector<DosLibPicture> pictures;
   for (int i = 0; i < kSpecialEditionPictures; ++i) pictures.push_back(SpecialEditionPicture(i));

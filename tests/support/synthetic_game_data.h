@@ -108,6 +108,9 @@ std::filesystem::path CachedSyntheticGameDir(int game, bool zipped);
 // the second game "LIB3", "HM2_SHP" and the AdLib bank and songs. The first game's libraries have 30-byte
 // entries, the second game's 28-byte ones.
 std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game);
+// The bytes of the file of that name among the files; throws std::runtime_error when none has it.
+const std::vector<uint8_t>& SyntheticFileNamed(const std::vector<SyntheticDiskFile>& files,
+                                               const std::string& name);
 // The pictures of a DOS library of the game (library 0 LIB1, 1 LIB2, 2 LIB3).
 int SyntheticDosPictureCount(int game, int library);
 // The game's synthetic DOS library (0 LIB1, 1 LIB2, 2 LIB3) holding only its first `count` pictures.
