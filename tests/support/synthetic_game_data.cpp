@@ -241,7 +241,17 @@ bool IsMaskPicture(int game, int id) {
   return !SyntheticFrontParts(game, false, id).empty();
 }
 
-bool InFront(const std::vector<SyntheticRect>& parts, int x, int y) {
+// The first game's Amiga jail bars, drawn over the whole diner: the top edge, the bottom band, the sides
+// and five bars between them, as the DOS version builds its bars; the diner shows between them.
+constexpr int kJailBarsPicture = 368;
+const std::vector<SyntheticRect>& JailBars() {
+  static const std::vector<SyntheticRect> bars = {{0, 0, 320, 5},    {0, 154, 320, 36}, {0, 5, 32, 149},
+                                                  {288, 5, 32, 149}, {40, 5, 16, 149},  {96, 5, 16, 149},
+                                                  {152, 5, 16, 149}, {208, 5, 16, 149}, {264, 5, 16, 149}};
+  return bars;
+}
+
+bool InParts(const std::vector<SyntheticRect>& parts, int x, int y) {
   return std::any_of(parts.begin(), parts.end(), [&](const SyntheticRect& r) {
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
   });
@@ -677,6 +687,17 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     MarkCuts(idx, w, h, cuts, ink, paper);
     return MakeIndexedPicture(idx, w, h, kDepth);
   }
+  if (game == 0 && id == kJailBarsPicture) {
+    // Black is the game's clear colour: the number stands in the bottom band.
+    const auto black = std::find(words.begin(), words.end(), 0);
+    const SyntheticRect& band = JailBars()[1];
+    DrawNumberIn(idx, w, h, {band.x, band.y, band.w, band.h}, id, 2, ink, paper);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (black != words.end() && !InParts(JailBars(), x, y))
+          idx[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(black - words.begin());
+    return MakeIndexedPicture(idx, w, h, kDepth);
+  }
   DrawNumber(idx, w, h, id, w >= 200 && h >= 100 ? 8 : 1, ink, paper);
   if (IsMaskPicture(game, id)) {
     const auto found = std::find(words.begin(), words.end(), kMaskColor);
@@ -687,7 +708,7 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         uint8_t& v = idx[static_cast<size_t>(y) * w + x];
-        if (InFront(front, x, y)) {
+        if (InParts(front, x, y)) {
           v = mask;
         } else if (v == mask) {
           v = static_cast<uint8_t>(mask % 31 + 1);
@@ -1041,7 +1062,7 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         uint8_t& v = idx[static_cast<size_t>(y) * w + x];
-        v = InFront(front, x, y) ? static_cast<uint8_t>(v & ~1) : static_cast<uint8_t>(v | 1);
+        v = InParts(front, x, y) ? static_cast<uint8_t>(v & ~1) : static_cast<uint8_t>(v | 1);
       }
   }
   return MakeDosPicture(idx, w, h, type);
