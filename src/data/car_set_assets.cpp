@@ -9,6 +9,7 @@
 #include "data/dos_art.h"
 #include "data/formats/game_data_reader.h"
 #include "data/game_files_loader.h"
+#include "data/missing_pictures.h"
 #include "data/picture_cache.h"
 #include "gfx/bitmap.h"
 
@@ -78,6 +79,7 @@ std::unique_ptr<Bitmap> CarSetStore::Make(int set, int sprite, const std::vector
   if (!bitmap) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Car set '%s': sprite %d out of range (%d entries)",
                 def.key.c_str(), sprite, assets.spriteTable.count);
+    NoteMissingPicture("car set '" + def.key + "' sprite " + std::to_string(sprite));
     return nullptr;
   }
   const DOSBitmapEntry_t& e = assets.spriteTable.entries[static_cast<size_t>(sprite)];

@@ -13,6 +13,7 @@
 #include "data/formats/game_data_reader.h"
 #include "data/game_files.h"
 #include "data/game_files_loader.h"
+#include "data/missing_pictures.h"
 #include "gfx/animated_bitmap.h"
 #include "gfx/bitmap.h"
 #include "race/sim/race_options.h"
@@ -44,6 +45,13 @@ std::string PictureName(int dosId, bool firstGameCars) {
 
 bool InDirectory(const DosLibDirectory& directory, int index) {
   return index >= 0 && static_cast<size_t>(index) < directory.entries.size();
+}
+
+// Whether the library holds the picture that a scene asks for; one it does not hold is noted missing.
+bool Found(const DosLibDirectory& directory, int index, const std::string& name) {
+  if (InDirectory(directory, index)) return true;
+  NoteMissingPicture(name);
+  return false;
 }
 
 }  // namespace
@@ -154,6 +162,7 @@ void DosArt::LoadDecals(const fs::path& dataDir) {
     if (!decal) {
       SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "LIB2: decal index %d out of range (%d entries), skipping",
                   picture, decalDir_.count);
+      Found(decalDir_, picture, "LIB2 decal picture " + std::to_string(picture));
     } else {
       const DOSBitmapEntry_t& e = decalDir_.entries[static_cast<size_t>(picture)];
       SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "LIB2: loaded DOS decal %d (%dx%d)", slot, e.width, e.height);
@@ -234,6 +243,7 @@ Bitmap* DosArt::GetBitmapForAsset(const Asset& asset) {
       IsSecondGameDosArt() && dosId == kHm2HallOfFamePicture ? &hallOfFame : nullptr;
   const Library library = GetLibrary(dosId, firstGameCars);
   const int index = dosId % 1000;
+  if (!Found(library.directory, index, PictureName(dosId, firstGameCars))) return nullptr;
   std::unique_ptr<Bitmap> bitmap = Guarded("GetDosBitmapForAsset: " + PictureName(dosId, firstGameCars), [&] {
     return CreateBitmap(library.bytes, library.directory, index, nullptr, animated, 7, 6, palette);
   });
@@ -260,6 +270,7 @@ Bitmap* DosArt::GetPaletteVariant(int index, const std::vector<uint16_t>& ramp, 
   const auto cached = cache.find(key);
   if (cached != cache.end()) return cached->second.get();
   const Library library = GetLibrary(1000 + index, firstGameCars);
+  if (!Found(library.directory, index, PictureName(1000 + index, firstGameCars))) return nullptr;
   std::unique_ptr<Bitmap> bitmap =
       Guarded("GetDosPaletteVariant: " + PictureName(1000 + index, firstGameCars), [&] {
         return CreateBitmap(library.bytes, library.directory, index, ramp.empty() ? nullptr : &ramp, false, 7,
@@ -276,6 +287,7 @@ std::unique_ptr<Bitmap> DosArt::MakeBitmap(int dosId, const std::vector<uint16_t
                                            bool firstGameCars) {
   const Library library = GetLibrary(dosId, firstGameCars);
   const int index = dosId % 1000;
+  if (!Found(library.directory, index, PictureName(dosId, firstGameCars))) return nullptr;
   std::unique_ptr<Bitmap> bitmap = Guarded("MakeDosBitmap: " + PictureName(dosId, firstGameCars), [&] {
     return CreateBitmap(library.bytes, library.directory, index, &ramp, false, slotA, slotB, nullptr);
   });
@@ -284,6 +296,7 @@ std::unique_ptr<Bitmap> DosArt::MakeBitmap(int dosId, const std::vector<uint16_t
 }
 
 std::unique_ptr<Bitmap> DosArt::MakeLib1Bitmap(int index, const std::vector<HmLibColor>& palette) {
+  if (!Found(lib1Dir_, index, PictureName(index, false))) return nullptr;
   std::unique_ptr<Bitmap> bitmap = Guarded("MakeDosLib1Bitmap: LIB1 picture " + std::to_string(index), [&] {
     return CreateBitmap(lib1_, lib1Dir_, index, nullptr, false, 7, 6, &palette);
   });
@@ -294,7 +307,7 @@ std::unique_ptr<Bitmap> DosArt::MakeLib1Bitmap(int index, const std::vector<HmLi
 std::vector<uint8_t> DosArt::GetPictureIndices(int dosId, int* width, int* height) {
   const Library library = GetLibrary(dosId, false);
   const int index = dosId % 1000;
-  if (!InDirectory(library.directory, index)) return {};
+  if (!Found(library.directory, index, PictureName(dosId, false))) return {};
   const DOSBitmapEntry_t& entry = library.directory.entries[static_cast<size_t>(index)];
   if (width) *width = entry.width;
   if (height) *height = entry.height;
@@ -305,7 +318,7 @@ std::vector<uint8_t> DosArt::GetPictureIndices(int dosId, int* width, int* heigh
 }
 
 std::vector<bool> DosArt::GetPictureMask(int index) {
-  if (!InDirectory(lib2Dir_, index)) return {};
+  if (!Found(lib2Dir_, index, PictureName(1000 + index, false))) return {};
   const DOSBitmapEntry_t& entry = lib2Dir_.entries[static_cast<size_t>(index)];
   return Guarded("GetDosPictureMask: LIB2 picture " + std::to_string(index), [&] {
     return DosPlanarToMask(GameDataReader().DecodeDosPicture(lib2_, entry, index, lib2Dir_.count), entry);
@@ -315,7 +328,9 @@ std::vector<bool> DosArt::GetPictureMask(int index) {
 Bitmap* DosArt::GetMaskedBitmap(int picture, int mask) {
   const auto cached = masked_.find({picture, mask});
   if (cached != masked_.end()) return cached->second.get();
-  if (!InDirectory(lib2Dir_, mask)) return nullptr;
+  if (!Found(lib2Dir_, mask, PictureName(1000 + mask, false)) ||
+      !Found(lib2Dir_, picture, PictureName(1000 + picture, false)))
+    return nullptr;
   std::unique_ptr<Bitmap> bitmap =
       Guarded("GetDosMaskedBitmap: LIB2 picture " + std::to_string(picture),
               [&] { return CreateBitmap(lib2_, lib2Dir_, picture, nullptr, false, 7, 6, nullptr); });

@@ -11,6 +11,7 @@
 #include "data/formats/game_data_reader.h"
 #include "data/formats/pointer_image.h"
 #include "data/game_files.h"
+#include "data/missing_pictures.h"
 #include "gfx/animated_bitmap.h"
 #include "gfx/bitmap.h"
 
@@ -103,6 +104,7 @@ Bitmap* PictureCache::GetBitmap(const Asset& key) {
   if (!absentGames_.count(key.game) &&
       keysReportedMissing_.insert({key.kind, key.source, key.id, key.game}).second) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Warning: Asset not found (wrong type of asset?): %d", key.id);
+    NoteMissingPicture("lib.p picture " + std::to_string(key.id) + " of game " + std::to_string(key.game));
   }
   return nullptr;
 }

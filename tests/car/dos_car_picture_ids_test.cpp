@@ -4,9 +4,7 @@
 // picture either way.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -120,13 +118,6 @@ Askers SpecialEditionLib2() {
   return askers;
 }
 
-const std::vector<uint8_t>& FileNamed(const std::vector<SyntheticDiskFile>& files, const std::string& name) {
-  const auto it =
-      std::find_if(files.begin(), files.end(), [&](const SyntheticDiskFile& f) { return f.first == name; });
-  if (it == files.end()) throw std::runtime_error("no synthetic file " + name);
-  return it->second;
-}
-
 TEST(DosCarPictureIds, TheCarsPicturesAreNoPicturesAMapOrASceneAsksFor) {
   const GameDataReader reader;
   struct Library {
@@ -136,11 +127,12 @@ TEST(DosCarPictureIds, TheCarsPicturesAreNoPicturesAMapOrASceneAsksFor) {
   };
   const std::vector<Library> libraries = {
       {"the first game's LIB2", FirstGameLib2(),
-       reader.ReadDosCarSpriteRefs(FileNamed(MakeSyntheticDosFiles(0), kFirstDosDataName))},
+       reader.ReadDosCarSpriteRefs(SyntheticFileNamed(MakeSyntheticDosFiles(0), kFirstDosDataName))},
       {"the second game's LIB2", SecondGameLib2(),
-       reader.ReadHm2DosCarSpriteRefs(FileNamed(MakeSyntheticDosFiles(1), kSecondDosDataName))},
+       reader.ReadHm2DosCarSpriteRefs(SyntheticFileNamed(MakeSyntheticDosFiles(1), kSecondDosDataName))},
       {"the special edition's LIB2", SpecialEditionLib2(),
-       reader.ReadDosCarSpriteRefs(FileNamed(MakeSyntheticSpecialEditionFiles(), kSpecialEditionDataMember))},
+       reader.ReadDosCarSpriteRefs(
+           SyntheticFileNamed(MakeSyntheticSpecialEditionFiles(), kSpecialEditionDataMember))},
   };
   for (const Library& library : libraries) {
     SCOPED_TRACE(library.name);

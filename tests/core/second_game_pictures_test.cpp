@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "career/calendar.h"
 #include "career/newspaper_layout.h"
@@ -68,28 +69,52 @@ class SecondGamePicturesTest : public CoreTest {
   State& state_ = GetState();
 };
 
+// With either version's pictures; the DOS version's underside reaches its own slots and Done button.
 TEST_F(SecondGamePicturesTest, TheGarageAndItsUndersideDialogStandOnTheirPictures) {
-  ASSERT_FALSE(state_.GetOwnedCars().empty());
-  state_.SetCurrentCar(state_.GetOwnedCars()[0]);
-  state_.SetScene(SCENE_GARAGE);
-  auto* garage = dynamic_cast<Garage*>(state_.GetSceneById(SCENE_GARAGE));
-  ASSERT_NE(garage, nullptr);
-  Show(garage);
-  // The wall above the car: the garage's background, picture 144.
-  EXPECT_GT(ShareShown(Picture(144), {0, 0}, {0, 0, 320, 60}), 0.9);
+  for (const bool dos : {false, true}) {
+    SCOPED_TRACE(dos ? "dos" : "amiga");
+    if (dos) {
+      state_.Shutdown();
+      state_.Init(false, CachedSyntheticDosGameDir(1, false), true, 1, true);
+    }
+    ASSERT_FALSE(state_.GetOwnedCars().empty());
+    state_.SetCurrentCar(state_.GetOwnedCars()[0]);
+    state_.SetScene(SCENE_GARAGE);
+    auto* garage = dynamic_cast<Garage*>(state_.GetSceneById(SCENE_GARAGE));
+    ASSERT_NE(garage, nullptr);
+    Show(garage);
+    // The wall above the car: the garage's background, picture 144.
+    if (!dos) {
+      EXPECT_GT(ShareShown(Picture(144), {0, 0}, {0, 0, 320, 60}), 0.9);
+    }
 
-  garage->StartUnderCarView();
-  garage->UpdateUnderCarView(1.2);
-  ASSERT_NE(garage->GetUnderCarDialog(), nullptr);
-  garage->RenderFrame();
-  // The underside, picture 265, with the part pictures over it at their slots.
-  EXPECT_GT(ShareShown(Picture(265), {24, 21}, {0, 0, 272, 136}), 0.8);
-  const Car& car = *state_.GetCurrentCarRef();
-  for (int i = 0; i < 3; ++i) {
-    const UnderCarSlot& slot = UnderCarSlots()[i];
-    SCOPED_TRACE(slot.id);
-    const SDL_Rect r = slot.GetRect();
-    EXPECT_GT(ShareShown(Picture(UnderCarPictureId(car, slot.category)), {r.x, r.y}, {0, 0, r.w, r.h}), 0.8);
+    garage->StartUnderCarView();
+    garage->UpdateUnderCarView(1.2);
+    ASSERT_NE(garage->GetUnderCarDialog(), nullptr);
+    garage->RenderFrame();
+    // The underside, picture 265, with the part pictures over it at their slots; it reaches every
+    // slot and the Done button at (141, 135).
+    const Bitmap* underside = Picture(265);
+    ASSERT_TRUE(underside && underside->GetSurface());
+    EXPECT_GT(ShareShown(underside, {24, 21}, {0, 0, 272, 136}), 0.8);
+    const SDL_Rect done = dos ? SDL_Rect{141, 135, 45, 17} : SDL_Rect{141, 135, 44, 16};
+    std::vector<SDL_Rect> reached = {done};
+    const Car& car = *state_.GetCurrentCarRef();
+    for (int i = 0; i < 3; ++i) {
+      const UnderCarSlot& slot = UnderCarSlots()[i];
+      SCOPED_TRACE(slot.id);
+      const SDL_Rect r = slot.GetRect();
+      reached.push_back(r);
+      const Bitmap* part = Picture(UnderCarPictureId(car, slot.category));
+      ASSERT_TRUE(part && part->GetSurface());
+      EXPECT_GT(ShareShown(part, {r.x, r.y}, {0, 0, r.w, r.h}), 0.8);
+      EXPECT_GE(part->GetSurface()->w, r.w);
+      EXPECT_GE(part->GetSurface()->h, r.h);
+    }
+    for (const SDL_Rect& r : reached) {
+      EXPECT_GE(24 + underside->GetSurface()->w, r.x + r.w);
+      EXPECT_GE(21 + underside->GetSurface()->h, r.y + r.h);
+    }
   }
 }
 

@@ -211,10 +211,50 @@ bool IsBackground(int game, int id) {
   return id == 5 || id == 296 || id == 300 || id == 305 || id == 318 || id == 340 || id == 365;
 }
 
-// The pictures whose mask-coloured pixels say where a scene's foreground hides the car: the
-// first game's diner and forecourt fronts, the second game's gas station front.
+// The foreground masks and the parts of each that stand for the scene's front, placed where the game's
+// own fronts stand: the first game's pump (from the rows and columns its hose variant pastes the pump
+// without its nozzle into) and, in its DOS forecourt, the kerb of the pump island where the program's
+// pixel test reaches below the car; the second game's two pumps over their pump rectangles; a post in
+// each diner's front, narrow enough that the walking figure shows on both sides of it.
+struct SyntheticFrontMask {
+  int game;
+  bool dos;
+  int id;
+  std::vector<SyntheticRect> parts;
+};
+
+const std::vector<SyntheticFrontMask>& SyntheticFrontMasks() {
+  static const std::vector<SyntheticFrontMask> masks = {
+      {0, false, 341, {{56, 7, 24, 62}}},
+      {0, true, 1096, {{56, 10, 24, 70}, {88, 65, 48, 15}}},
+      {1, false, 143, {{56, 34, 16, 53}, {176, 34, 16, 53}}},
+      {0, false, 334, {{112, 0, 16, 48}}},
+      {0, true, 1140, {{112, 0, 16, 41}}},
+      {1, true, 1112, {{232, 0, 16, 52}}},
+  };
+  return masks;
+}
+
+// The Amiga pictures whose mask-coloured pixels say where a scene's foreground hides the car or the
+// walking figure: the first game's diner and forecourt fronts, the second game's gas station front.
 bool IsMaskPicture(int game, int id) {
-  return game == 1 ? id == 143 : id == 334 || id == 341;
+  return !SyntheticFrontParts(game, false, id).empty();
+}
+
+// The first game's Amiga jail bars, drawn over the whole diner: the top edge, the bottom band, the sides
+// and five bars between them, as the DOS version builds its bars; the diner shows between them.
+constexpr int kJailBarsPicture = 368;
+const std::vector<SyntheticRect>& JailBars() {
+  static const std::vector<SyntheticRect> bars = {{0, 0, 320, 5},    {0, 154, 320, 36}, {0, 5, 32, 149},
+                                                  {288, 5, 32, 149}, {40, 5, 16, 149},  {96, 5, 16, 149},
+                                                  {152, 5, 16, 149}, {208, 5, 16, 149}, {264, 5, 16, 149}};
+  return bars;
+}
+
+bool InParts(const std::vector<SyntheticRect>& parts, int x, int y) {
+  return std::any_of(parts.begin(), parts.end(), [&](const SyntheticRect& r) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+  });
 }
 
 // The colour that marks a mask picture's opaque part.
@@ -681,13 +721,6 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       idx[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(1 + (x / 8 + y / 8 + id) % 31);
-  if (IsMaskPicture(game, id)) {
-    const auto mask = std::find(words.begin(), words.end(), kMaskColor);
-    if (mask == words.end()) throw std::logic_error("synthetic mask picture has no mask colour");
-    // The lower half is mask: the car shows through the upper half.
-    std::fill(idx.begin() + static_cast<std::ptrdiff_t>(w) * (h / 2), idx.end(),
-              static_cast<uint8_t>(mask - words.begin()));
-  }
   if (IsMirrorFrame(game, id)) {
     // Black is clear; the frame is too thin to carry the number.
     if (words.empty() || words[0] != 0) throw std::logic_error("synthetic mirror frame has no clear colour");
@@ -699,7 +732,34 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     MarkCuts(idx, w, h, cuts, ink, paper);
     return MakeIndexedPicture(idx, w, h, kDepth);
   }
+  if (game == 0 && id == kJailBarsPicture) {
+    // Black is the game's clear colour: the number stands in the bottom band.
+    const auto black = std::find(words.begin(), words.end(), 0);
+    const SyntheticRect& band = JailBars()[1];
+    DrawNumberIn(idx, w, h, {band.x, band.y, band.w, band.h}, id, 2, ink, paper);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (black != words.end() && !InParts(JailBars(), x, y))
+          idx[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(black - words.begin());
+    return MakeIndexedPicture(idx, w, h, kDepth);
+  }
   DrawNumber(idx, w, h, id, w >= 200 && h >= 100 ? 8 : 1, ink, paper);
+  if (IsMaskPicture(game, id)) {
+    const auto found = std::find(words.begin(), words.end(), kMaskColor);
+    if (found == words.end()) throw std::logic_error("synthetic mask picture has no mask colour");
+    // The mask colour stands in the front's parts and nowhere else.
+    const auto mask = static_cast<uint8_t>(found - words.begin());
+    const std::vector<SyntheticRect> front = SyntheticFrontParts(game, false, id);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t& v = idx[static_cast<size_t>(y) * w + x];
+        if (InParts(front, x, y)) {
+          v = mask;
+        } else if (v == mask) {
+          v = static_cast<uint8_t>(mask % 31 + 1);
+        }
+      }
+  }
   return MakeIndexedPicture(idx, w, h, kDepth);
 }
 
@@ -1040,6 +1100,14 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
     return MakeDosPicture(idx, w, h, type);
   }
   DrawNumber(idx, w, h, dosId, std::clamp(std::min(w / 40, h / 16), 1, 8), ink, paper);
+  // A foreground mask's front is where the colour's lowest bit, its first plane, is clear.
+  if (const std::vector<SyntheticRect> front = SyntheticFrontParts(game, true, dosId); !front.empty()) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t& v = idx[static_cast<size_t>(y) * w + x];
+        v = InParts(front, x, y) ? static_cast<uint8_t>(v & ~1) : static_cast<uint8_t>(v | 1);
+      }
+  }
   return MakeDosPicture(idx, w, h, type);
 }
 
@@ -1251,6 +1319,12 @@ std::filesystem::path CachedDir(const std::string& name,
 }
 
 }  // namespace
+
+std::vector<SyntheticRect> SyntheticFrontParts(int game, bool dos, int id) {
+  for (const SyntheticFrontMask& m : SyntheticFrontMasks())
+    if (m.game == game && m.dos == dos && m.id == id) return m.parts;
+  return {};
+}
 
 int SyntheticPictureCount(int game) {
   return kPictureCount[game == 1 ? 1 : 0];
@@ -1475,6 +1549,10 @@ int SyntheticDosPictureCount(int game, int library) {
   return kDosPictureCount[game == 1 ? 1 : 0][library < 0 ? 0 : library > 2 ? 2 : library];
 }
 
+std::vector<uint8_t> MakeSyntheticDosLibrary(int game, int library, int count) {
+  return MakeDosLibrary(game, library, count);
+}
+
 std::vector<uint8_t> MakeSyntheticDosExeImage(int game) {
   return SyntheticDosExeWithShapes(game).BuildImage();
 }
@@ -1493,6 +1571,14 @@ std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game) {
     for (auto& file : MakeSyntheticAdlibFiles()) files.push_back(std::move(file));
   }
   return files;
+}
+
+const std::vector<uint8_t>& SyntheticFileNamed(const std::vector<SyntheticDiskFile>& files,
+                                               const std::string& name) {
+  const auto it =
+      std::find_if(files.begin(), files.end(), [&](const SyntheticDiskFile& f) { return f.first == name; });
+  if (it == files.end()) throw std::runtime_error("no synthetic file " + name);
+  return it->second;
 }
 
 std::vector<SyntheticDiskFile> MakeSyntheticSpecialEditionFiles() {

@@ -45,6 +45,18 @@ int SyntheticPictureCount(int game);
 // 96x40 for car bodies, 40x16 for the rest; a picture the program cuts frames or parts from (the
 // roadside objects, banners and signs, the scenes' animations) at least as large as those reach.
 std::pair<int, int> SyntheticPictureSize(int game, int id);
+// A rectangle of a synthetic picture, in its pixels.
+struct SyntheticRect {
+  int x;
+  int y;
+  int w;
+  int h;
+};
+// The parts of a synthetic foreground mask (lib.p picture `id`, or with `dos` DOS picture `id`, library
+// * 1000 + index) that stand for the scene's front, where it hides what passes behind: the pumps of the
+// gas stations and their kerb, a post of the diners. The rest of the mask lets the car and the walking
+// figure show. Empty for every other picture.
+std::vector<SyntheticRect> SyntheticFrontParts(int game, bool dos, int id);
 // The model ids of the cars in the game's synthetic data file (first game 6, the last the King's 197;
 // second game 4), each with a price and a classified ad; the data file's other car rows are empty.
 // The DOS data files put the same cars in the same places, with pictures 100, 105, 110... of LIB2
@@ -96,8 +108,13 @@ std::filesystem::path CachedSyntheticGameDir(int game, bool zipped);
 // the second game "LIB3", "HM2_SHP" and the AdLib bank and songs. The first game's libraries have 30-byte
 // entries, the second game's 28-byte ones.
 std::vector<SyntheticDiskFile> MakeSyntheticDosFiles(int game);
+// The bytes of the file of that name among the files; throws std::runtime_error when none has it.
+const std::vector<uint8_t>& SyntheticFileNamed(const std::vector<SyntheticDiskFile>& files,
+                                               const std::string& name);
 // The pictures of a DOS library of the game (library 0 LIB1, 1 LIB2, 2 LIB3).
 int SyntheticDosPictureCount(int game, int library);
+// The game's synthetic DOS library (0 LIB1, 1 LIB2, 2 LIB3) holding only its first `count` pictures.
+std::vector<uint8_t> MakeSyntheticDosLibrary(int game, int library, int count);
 // The unpacked DOS executable (its MZ image), as the program has it after unpacking HM.EXE.
 std::vector<uint8_t> MakeSyntheticDosExeImage(int game);
 // The special edition's car set by its member names: "HMSE/LIB2" (car pictures and the eight sticker

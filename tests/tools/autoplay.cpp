@@ -68,7 +68,9 @@
 // share it. With --keep-home each run gets a folder of its own, and the folders stay.
 // --fail-on-log fails a script (exit code 1, naming the line) whose run logged an ERROR or WARN line
 // other than the search for the data folder and the sound devices the headless driver cannot open:
-// on a complete game data folder normal play logs neither.
+// on a complete game data folder normal play logs neither. It fails it too, naming the picture, when
+// the program asked for a picture that the game's files do not hold, which the program notes at
+// info level only.
 #include <SDL.h>
 #include <lodepng.h>
 #include <malloc.h>
@@ -99,6 +101,7 @@
 #include "core/window.h"
 #include "data/asset_manager.h"
 #include "data/config_file.h"
+#include "data/missing_pictures.h"
 #include "garage/garage.h"
 #include "gfx/sdl_globals.h"
 #include "main/app.h"
@@ -893,6 +896,7 @@ int main(int argc, char** argv) {
       GrudgeNight::SetStartSeedForTest(1);
       std::unique_ptr<LogWatch> logWatch;
       if (failOnLog) logWatch = std::make_unique<LogWatch>();
+      ClearMissingPictures();
       Player player(script, draws);
       const int code = player.Run();
       if (!player.Passed()) {
@@ -902,6 +906,14 @@ int main(int argc, char** argv) {
       }
       if (code != 0) {
         std::fprintf(stderr, "autoplay: FAILED %s: the program exited with %d\n", script.path.c_str(), code);
+        return 1;
+      }
+      if (const std::vector<std::string> missing = MissingPictures(); logWatch && !missing.empty()) {
+        std::string more;
+        if (missing.size() > 1) more = " and " + std::to_string(missing.size() - 1) + " more";
+        for (size_t k = 1; k < missing.size() && k < 8; ++k) more += (k == 1 ? ": " : ", ") + missing[k];
+        std::fprintf(stderr, "autoplay: FAILED %s: the program found no %s%s\n", script.path.c_str(),
+                     missing.front().c_str(), more.c_str());
         return 1;
       }
       if (logWatch && !logWatch->First().empty()) {

@@ -4,13 +4,17 @@
 // (the last the King), the challenge tables and the auto-parts ads, all at their places.
 // --hm1 and --hm2 choose the games; both, or neither, write both. With --dos also each game's DOS
 // version and the special edition's car set, loose or zipped the same way; loose DOS files of both
-// games would share their names, so they are written for one game at a time.
-//   make-test-gamedata DIR [--zip] [--hm1] [--hm2] [--dos]
+// games would share their names, so they are written for one game at a time. --lib2-pictures N
+// writes a loose DOS LIB2 that ends after its first N pictures, so that a scene misses the rest.
+//   make-test-gamedata DIR [--zip] [--hm1] [--hm2] [--dos] [--lib2-pictures N]
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/game_files.h"
 #include "support/synthetic_game_data.h"
 
 namespace {
@@ -22,7 +26,8 @@ const char kUsage[] =
     "  --hm1  the first game\n"
     "  --hm2  the second game\n"
     "  --dos  also the DOS versions and the special edition's cars; loose DOS files are written for\n"
-    "         one game at a time, so give --hm1 or --hm2 with it, or --zip\n";
+    "         one game at a time, so give --hm1 or --hm2 with it, or --zip\n"
+    "  --lib2-pictures N  a loose DOS LIB2 of the first N pictures only, the rest missing\n";
 
 }  // namespace
 
@@ -31,6 +36,7 @@ int main(int argc, char** argv) {
   bool zipped = false;
   bool dos = false;
   bool wanted[2] = {false, false};
+  int lib2Pictures = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -45,6 +51,8 @@ int main(int argc, char** argv) {
       wanted[1] = true;
     } else if (arg == "--dos") {
       dos = true;
+    } else if (arg == "--lib2-pictures" && i + 1 < argc) {
+      lib2Pictures = std::atoi(argv[++i]);
     } else if (dir.empty() && !arg.empty() && arg[0] != '-') {
       dir = arg;
     } else {
@@ -53,7 +61,8 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) {
-    std::fprintf(stderr, "usage: make-test-gamedata DIR [--zip] [--hm1] [--hm2] [--dos]\n");
+    std::fprintf(stderr,
+                 "usage: make-test-gamedata DIR [--zip] [--hm1] [--hm2] [--dos] [--lib2-pictures N]\n");
     return 2;
   }
   std::vector<int> games;
@@ -70,6 +79,9 @@ int main(int argc, char** argv) {
     for (int game : games) {
       WriteSyntheticGame(dir, game, zipped);
       if (dos) WriteSyntheticDosGame(dir, game, zipped);
+      if (dos && !zipped && lib2Pictures >= 0)
+        WriteFileBytes(std::filesystem::path(dir) / kDosLib2Name,
+                       MakeSyntheticDosLibrary(game, 1, lib2Pictures));
     }
     if (dos) WriteSyntheticSpecialEdition(dir, zipped);
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -9,6 +10,7 @@
 
 #include "diner_test_env.h"
 #include "support/dos_fixture.h"
+#include "support/synthetic_game_data.h"
 #include "town/frame_on_screen.h"
 
 namespace {
@@ -83,6 +85,23 @@ class DinerFiguresTest : public TownTest {
     services.jailed = [this] { return jailed_; };
     figures_->SetServices(services);
     figures_->BuildFigures();
+  }
+  // The second game's walker of the synthetic game's DOS pictures.
+  void MakeSecondGameDos() {
+    const std::filesystem::path dir = dostest::FreshDir("diner-walker");
+    dostest::AddAmiga(dir, 1);
+    dostest::AddDos(dir, 1, false);
+    assets_ = std::make_unique<AssetManager>();
+    dostest::Start(*assets_, dir, 1, true);
+    ASSERT_EQ(GetArtSource(), ART_DOS_SECOND);
+    figures_ = std::make_unique<DinerFigures>();
+    DinerFigures::Services services;
+    services.assets = assets_.get();
+    services.art = [] { return ART_DOS_SECOND; };
+    services.random = &random_;
+    services.jailed = [this] { return jailed_; };
+    figures_->SetServices(services);
+    figures_->BuildDosWalker();
   }
   // Idle seconds until the walker starts; -1 when it never does within limit.
   int SecondsUntilWalk(int limit) {
@@ -241,20 +260,7 @@ TEST_F(DinerFiguresTest, IdleSecondsRollTheNextWalk) {
 
 // The second game's walker of DOS pictures comes from the right and goes back; nothing stands.
 TEST_F(DinerFiguresTest, SecondGameDosWalker) {
-  const std::filesystem::path dir = dostest::FreshDir("diner-walker");
-  dostest::AddAmiga(dir, 1);
-  dostest::AddDos(dir, 1, false);
-  assets_ = std::make_unique<AssetManager>();
-  dostest::Start(*assets_, dir, 1, true);
-  ASSERT_EQ(GetArtSource(), ART_DOS_SECOND);
-  figures_ = std::make_unique<DinerFigures>();
-  DinerFigures::Services services;
-  services.assets = assets_.get();
-  services.art = [] { return ART_DOS_SECOND; };
-  services.random = &random_;
-  services.jailed = [this] { return jailed_; };
-  figures_->SetServices(services);
-  figures_->BuildDosWalker();
+  MakeSecondGameDos();
   ASSERT_TRUE(figures_->HasDosWalker());
   EXPECT_FALSE(figures_->HasStandingFigure());
   figures_->StartWalk(0);
@@ -282,6 +288,67 @@ TEST_F(DinerFiguresTest, SecondGameDosWalker) {
   // Step 9 of the way back shows frame 10, the last of the first row of ten.
   for (int i = 0; i < 9; ++i) figures_->Update(DinerFigures::kDosStepMs / 1000.0 + 1e-6);
   ExpectShows(3, {288, 0, 32, 52});
+}
+
+// The walking figure passes behind the diner's front: each frame shows pixel for pixel but where a
+// part of the front stands, and there the front hides it. The synthetic fronts are a post each.
+TEST_F(DinerFiguresTest, TheWalkerShowsButBehindThePartsOfTheFront) {
+  struct Case {
+    ArtSource art;
+    int step;     // of the walk out
+    bool behind;  // the frame reaches behind the post
+  };
+  const Case cases[] = {
+      {ART_AMIGA, 20, false},    {ART_AMIGA, 45, true},       {ART_DOS_FIRST, 20, false},
+      {ART_DOS_FIRST, 45, true}, {ART_DOS_SECOND, 10, false}, {ART_DOS_SECOND, 32, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.art) + " step " + std::to_string(c.step));
+    const int game = c.art == ART_DOS_SECOND ? 1 : 0;
+    if (game == 1) {
+      MakeSecondGameDos();
+    } else {
+      Make(c.art, true);
+    }
+    Bitmap* background = assets_->GetBitmap(game == 1 ? Asset{0, 1, 120, 1} : Asset{0, 1, 305, 0});
+    ASSERT_TRUE(background && background->GetSurface());
+    int maskPicture = 0;
+    if (c.art == ART_AMIGA) {
+      maskPicture = 334;
+      figures_->BuildAmigaMask(background, assets_->GetBitmap(Asset{1, 1, 334, 0}));
+    } else {
+      maskPicture = game == 1 ? 1112 : 1140;
+      figures_->BuildDosMask(background, maskPicture % 1000);
+    }
+    ASSERT_TRUE(figures_->HasMask());
+    const SDL_Rect maskRect = figures_->GetMaskRect();
+    std::vector<SDL_Rect> front;
+    for (const SyntheticRect& part : SyntheticFrontParts(game, c.art != ART_AMIGA, maskPicture)) {
+      const SDL_Rect r{maskRect.x + part.x, maskRect.y + part.y, part.w, part.h};
+      SDL_Rect shown{};
+      if (SDL_IntersectRect(&r, &maskRect, &shown)) front.push_back(shown);
+    }
+    ASSERT_FALSE(front.empty());
+
+    figures_->StartWalk(0);
+    const double step = (game == 1 ? DinerFigures::kDosStepMs : DinerFigures::kStepMs) / 1000.0 + 1e-6;
+    while (figures_->GetWalkFrame() >= 0 && figures_->GetWalkFrame() < c.step) figures_->Update(step);
+    ASSERT_EQ(figures_->GetWalkFrame(), c.step);
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    figures_->DrawWalker();
+    figures_->DrawMask();
+    const AnimatedBitmap* figure = figures_->GetFigure(2);
+    const SDL_Rect at = figure->GetRect();
+    const SDL_Rect frame = figure->GetCurrentFrameRect();
+    const SDL_Rect place{at.x, at.y, frame.w, frame.h};
+    EXPECT_EQ(std::any_of(front.begin(), front.end(),
+                          [&](const SDL_Rect& r) { return SDL_HasIntersection(&r, &place); }),
+              c.behind);
+    EXPECT_EQ(framecheck::MismatchesBehind(screen_, figure->GetSurface(), frame, {at.x, at.y},
+                                           figures_->GetMaskSurface(), {maskRect.x, maskRect.y}, front),
+              0);
+  }
 }
 
 }  // namespace

@@ -21,29 +21,40 @@ inline SDL_Color ColorAt(const SDL_Surface* s, int x, int y) {
 }
 
 // How many pixels of `frame` of the picture (32 bits a pixel) the screen shows otherwise with the
-// frame's corner at `at`; its clear pixels and those off the screen are not counted, and a frame
+// frame's corner at `at`, for a figure that passes behind a foreground: where one of the screen
+// rectangles `front` stands, the screen must show `frontPicture` (its corner at `frontAt`) in place of
+// the figure. Elsewhere the frame's clear pixels and those off the screen are not counted, and a frame
 // reaching outside the picture counts what lies outside.
-inline int Mismatches(SDL_Surface* screen, const SDL_Surface* picture, const SDL_Rect& frame, SDL_Point at) {
+inline int MismatchesBehind(SDL_Surface* screen, const SDL_Surface* picture, const SDL_Rect& frame,
+                            SDL_Point at, const SDL_Surface* frontPicture, SDL_Point frontAt,
+                            const std::vector<SDL_Rect>& front) {
   if (gRenderer) SDL_RenderFlush(gRenderer);
   int n = 0;
   for (int y = 0; y < frame.h; ++y) {
     for (int x = 0; x < frame.w; ++x) {
-      const int sx = at.x + x;
-      const int sy = at.y + y;
-      if (sx < 0 || sy < 0 || sx >= screen->w || sy >= screen->h) continue;
-      const int px = frame.x + x;
-      const int py = frame.y + y;
-      if (px < 0 || py < 0 || px >= picture->w || py >= picture->h) {
+      const SDL_Point s{at.x + x, at.y + y};
+      if (s.x < 0 || s.y < 0 || s.x >= screen->w || s.y >= screen->h) continue;
+      bool hidden = false;
+      for (const SDL_Rect& r : front) hidden = hidden || SDL_PointInRect(&s, &r);
+      const SDL_Surface* source = hidden ? frontPicture : picture;
+      const int px = hidden ? s.x - frontAt.x : frame.x + x;
+      const int py = hidden ? s.y - frontAt.y : frame.y + y;
+      if (!source || px < 0 || py < 0 || px >= source->w || py >= source->h) {
         ++n;
         continue;
       }
-      const SDL_Color want = ColorAt(picture, px, py);
-      if (want.a == 0) continue;
-      const SDL_Color got = ColorAt(screen, sx, sy);
+      const SDL_Color want = ColorAt(source, px, py);
+      if (want.a == 0 && !hidden) continue;
+      const SDL_Color got = ColorAt(screen, s.x, s.y);
       n += want.r != got.r || want.g != got.g || want.b != got.b ? 1 : 0;
     }
   }
   return n;
+}
+
+// How many pixels of `frame` of the picture the screen shows otherwise with the frame's corner at `at`.
+inline int Mismatches(SDL_Surface* screen, const SDL_Surface* picture, const SDL_Rect& frame, SDL_Point at) {
+  return MismatchesBehind(screen, picture, frame, at, nullptr, {0, 0}, {});
 }
 
 // The index of the frame that the screen shows at `at`: the one with the fewest differing pixels,

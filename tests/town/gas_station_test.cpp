@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "data/formats/game_text.h"
 #include "gfx/bitmap.h"
 #include "support/synthetic_car.h"
+#include "support/synthetic_game_data.h"
 #include "town/frame_on_screen.h"
 #include "town/town_state_env.h"
 #include "ui/bubble.h"
@@ -347,6 +349,62 @@ TEST_F(GasStationTest, SecondGameDosLateService) {
   EXPECT_EQ(state.GetBankroll(), 39);
   RunUntilGone(station, 10);
   EXPECT_NE(state.GetSceneId(), SCENE_GAS_STATION);
+}
+
+}  // namespace
+
+namespace {
+
+// The parked car shows whole but where the forecourt's front stands, and there the front hides it:
+// the frame with the foreground drawn over the scene differs from the scene alone only within the
+// parts of the front, and shows the background there. The rows of the road strip in front of the
+// wheels are left out.
+TEST_F(GasStationTest, TheParkedCarShowsButBehindThePartsOfTheFront) {
+  struct Case {
+    int game;
+    bool dos;
+    int maskPicture;  // lib.p, or the DOS picture
+    SDL_Point maskAt;
+    int groundTop;
+  };
+  const Case cases[] = {
+      {0, false, 341, {0, 107}, 175},
+      {0, true, 1096, {0, 90}, 200},
+      {1, false, 143, {0, 94}, 180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.game) + (c.dos ? " dos" : " amiga"));
+    GasStation* station = Open(c.game, 100, 100, c.dos);
+    const SDL_Surface* background = state.GetAssetManager()
+                                        .GetBitmap(c.game == 1 ? Asset{0, 1, 142, 1} : Asset{0, 1, 340, 0})
+                                        ->GetSurface();
+    ASSERT_NE(station->GetCarBitmap(), nullptr);
+    const SDL_Surface* body = station->GetCarBitmap()->GetBody().GetSurface();
+    ASSERT_NE(body, nullptr);
+    const SDL_Rect car{station->GetCarX(), station->GetCarY(), body->w,
+                       std::min(body->h, c.groundTop - station->GetCarY())};
+    std::vector<SDL_Rect> front;
+    for (const SyntheticRect& part : SyntheticFrontParts(c.game, c.dos, c.maskPicture))
+      front.push_back({c.maskAt.x + part.x, c.maskAt.y + part.y, part.w, part.h});
+
+    // The scene without its foreground, then the whole frame.
+    station->Render();
+    SDL_RenderFlush(gRenderer);
+    SDL_Surface* scene = SDL_DuplicateSurface(screen_);
+    ASSERT_NE(scene, nullptr);
+    station->RenderFrame();
+    EXPECT_EQ(framecheck::MismatchesBehind(screen_, scene, car, {car.x, car.y}, background, {0, 0}, front),
+              0);
+    // The car does stand behind a part of the front.
+    int behind = 0;
+    for (const SDL_Rect& part : front) {
+      SDL_Rect r{};
+      if (SDL_IntersectRect(&part, &car, &r))
+        behind += framecheck::Mismatches(scene, background, r, {r.x, r.y});
+    }
+    EXPECT_GT(behind, 0);
+    SDL_FreeSurface(scene);
+  }
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "career/newspaper_layout.h"
 #include "career/part.h"
 #include "data/asset_manager.h"
 #include "gfx/sfont.h"
+#include "support/synthetic_game_data.h"
+#include "town/frame_on_screen.h"
 #include "town/town_state_env.h"
 #include "ui/bubble.h"
 
@@ -295,6 +299,45 @@ TEST_F(NewspaperTest, EachPartCategoryGoesToItsList) {
     EXPECT_EQ(state.GetBankroll(), 1000 - 77);
   }
   EXPECT_EQ(state.GetSpareTires().back().code, TireCodeForKind(1));
+}
+
+}  // namespace
+
+namespace {
+
+// The front page shows the issue's picture whole across the page's foot from (0, 136) (the second
+// game's DOS version to the extra picture at (0, 167), which fills the rest), in every version.
+TEST_F(NewspaperTest, TheFrontPageShowsTheIssuesPictureAcrossItsFoot) {
+  struct Case {
+    int game;
+    bool dos;
+    int issueRows;  // shown from row 136
+    int extraRows;  // of the extra picture, shown from row 167
+  };
+  const Case cases[] = {{0, false, 54, 0}, {0, true, 54, 0}, {1, false, 54, 0}, {1, true, 31, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.game) + (c.dos ? " dos" : " amiga"));
+    if (c.dos) {
+      state.Shutdown();
+      state.Init(false, CachedSyntheticDosGameDir(c.game, false), true, c.game, true);
+    } else {
+      Start(c.game);
+    }
+    state.ForceScene(SCENE_NEWSPAPER);
+    Newspaper* paper = state.GetNewspaper();
+    Settle(paper);
+    ASSERT_EQ(paper->GetPage(), 0);
+    AssetManager& assets = state.GetAssetManager();
+    const Bitmap* issue =
+        assets.GetBitmap(Asset{0, 1, NewspaperIssuePicture(c.game, paper->GetIssue()), c.game});
+    ASSERT_TRUE(issue && issue->GetSurface());
+    EXPECT_EQ(framecheck::Mismatches(screen_, issue->GetSurface(), {0, 0, 320, c.issueRows}, {0, 136}), 0);
+    if (c.extraRows > 0) {
+      const Bitmap* extra = assets.GetDosPaletteVariant(188, {}, false);
+      ASSERT_TRUE(extra && extra->GetSurface());
+      EXPECT_EQ(framecheck::Mismatches(screen_, extra->GetSurface(), {0, 0, 320, c.extraRows}, {0, 167}), 0);
+    }
+  }
 }
 
 }  // namespace

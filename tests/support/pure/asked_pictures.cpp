@@ -26,11 +26,37 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, false, 157, 320, 64, "newspaper issue picture"},
     {1, false, 158, 320, 64, "newspaper issue picture"},
     {1, false, 102, 128, 190, "newspaper page edges"},
+    // The DOS newspapers' issue pictures, drawn whole from (0, 136): the first game's down to the foot
+    // of the screen, the second game's down to its extra picture, drawn at (0, 167) to the foot.
+    {0, true, 1022, 320, 64, "newspaper issue picture"},
+    {0, true, 1023, 320, 64, "newspaper issue picture"},
+    {0, true, 1024, 320, 64, "newspaper issue picture"},
+    {0, true, 1025, 320, 64, "newspaper issue picture"},
+    {0, true, 1026, 320, 64, "newspaper issue picture"},
+    {1, true, 1008, 320, 31, "newspaper issue picture"},
+    {1, true, 1009, 320, 31, "newspaper issue picture"},
+    {1, true, 1010, 320, 31, "newspaper issue picture"},
+    {1, true, 1011, 320, 31, "newspaper issue picture"},
+    {1, true, 1012, 320, 31, "newspaper issue picture"},
+    {1, true, 1187, 320, 31, "newspaper issue picture"},
+    {1, true, 1189, 320, 31, "newspaper issue picture"},
+    {1, true, 1190, 320, 31, "newspaper issue picture"},
+    {1, true, 1191, 320, 31, "newspaper issue picture"},
+    {1, true, 1192, 320, 31, "newspaper issue picture"},
+    {1, true, 1193, 320, 31, "newspaper issue picture"},
+    {1, true, 1194, 320, 31, "newspaper issue picture"},
+    {1, true, 1188, 320, 33, "newspaper extra picture"},
+    // The first game's jail bars over the whole diner, and the second game's DOS diner sign, put on the
+    // background at (288, 87) over the call zone, to the screen's right edge.
+    {0, false, 368, 320, 190, "diner jail bars"},
+    {1, true, 1149, 32, 33, "diner sign"},
     // The foreground masks: the first game's diner and forecourt fronts, the second game's gas station
     // front.
     {0, false, 334, 256, 48, "diner front mask"},
     {0, false, 341, 312, 72, "gas station forecourt mask"},
     {1, false, 143, 240, 88, "gas station front mask"},
+    // The first game's pump without its nozzle, pasted whole over the pump of the forecourt's front.
+    {0, false, 339, 24, 62, "gas station pump without nozzle"},
     // The DOS fronts that the diners and the first game's gas station build their masks from.
     {0, true, 1140, 256, 41, "diner foreground mask"},
     {0, true, 1096, 320, 80, "gas station foreground mask"},
@@ -150,6 +176,19 @@ const std::vector<AskedPicture> kAskedPictures = {
     // alternative sheet those too, and the 136x46 block at (96, 104) that is laid into the background.
     {1, true, 1181, 64, 32, "ending sprite sheet"},
     {1, true, 1195, 240, 152, "ending alternative sheet"},
+    // --- Under-car view ---
+    // The second game's under-car view: the underside, the dialog's background from (24, 21), which
+    // reaches every slot and the Done button; each part drawn whole at its slot (the DOS ones at the
+    // DOS slots).
+    {1, false, 266, 24, 18, "under-car differential"},
+    {1, false, 267, 24, 18, "under-car differential"},
+    {1, false, 268, 24, 18, "under-car differential"},
+    {1, true, 1199, 272, 136, "under-car view"},
+    {1, true, 1200, 24, 19, "under-car differential"},
+    {1, true, 1201, 24, 19, "under-car differential"},
+    {1, true, 1202, 24, 19, "under-car differential"},
+    {1, true, 1203, 72, 17, "under-car exhaust manifold"},
+    {1, true, 1204, 72, 17, "under-car exhaust manifold"},
 };
 
 }  // namespace

@@ -1,0 +1,50 @@
+// The synthetic game's pictures are as large as the scenes that ask for them draw them: each row of
+// the list of asked pictures, read back from the synthetic files by the program's own readers. A row
+// that the writers leave at a stand-in's size shows here, though the program draws it whole and cuts
+// nothing from it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/formats/game_data_reader.h"
+#include "data/game_files.h"
+#include "support/pure/asked_pictures.h"
+#include "support/synthetic_game_data.h"
+
+namespace {
+
+TEST(AskedPictures, EverySyntheticPictureIsAtLeastTheSizeItsAskerDrawsIt) {
+  const GameDataReader reader;
+  const char* const dosLibraries[3] = {kDosLib1Name, kDosLib2Name, kDosLib3Name};
+  LibPDirectory libP[2];
+  DosLibDirectory dos[2][3];
+  for (int game : {0, 1}) {
+    libP[game] = reader.ReadLibP(MakeSyntheticAmigaFiles(game).libP);
+    const std::vector<SyntheticDiskFile> files = MakeSyntheticDosFiles(game);
+    for (int library = 0; library < (game == 1 ? 3 : 2); ++library)
+      dos[game][library] = reader.ReadDosLibrary(SyntheticFileNamed(files, dosLibraries[library]), game == 1);
+  }
+  for (const AskedPicture& p : AskedPictures()) {
+    SCOPED_TRACE(std::string(p.asker) + ": game " + std::to_string(p.game) + (p.dos ? " DOS " : " lib.p ") +
+                 std::to_string(p.id));
+    int width = 0;
+    int height = 0;
+    if (p.dos) {
+      const DosLibDirectory& library = dos[p.game][std::min(p.id / 1000, 2)];
+      const int index = p.id % 1000;
+      ASSERT_LT(index, library.count) << "the library has no such picture";
+      width = library.entries[static_cast<size_t>(index)].width;
+      height = library.entries[static_cast<size_t>(index)].height;
+    } else {
+      ASSERT_LT(p.id, libP[p.game].count) << "lib.p has no such picture";
+      width = libP[p.game].entries[static_cast<size_t>(p.id)].width;
+      height = libP[p.game].entries[static_cast<size_t>(p.id)].height;
+    }
+    EXPECT_GE(width, p.width);
+    EXPECT_GE(height, p.height);
+  }
+}
+
+}  // namespace
