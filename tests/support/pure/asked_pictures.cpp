@@ -56,6 +56,16 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, true, 1078, 64, 40, "transmission drawing"},
     {1, true, 1079, 64, 40, "transmission drawing"},
     {1, true, 1080, 64, 40, "transmission drawing"},
+    // The second game's DOS garage, whose colour-12 pixels the paint can recolours.
+    {1, true, 1018, 320, 200, "garage background"},
+    // The DOS jack's three cells, bottom-aligned in 32x29 cells of a strip whose fourth cell is the
+    // empty mask (first game LIB2 34 to 36, second game 21, 20, 22), the jack rising frame by frame.
+    {0, true, 1034, 32, 19, "jack cell"},
+    {0, true, 1035, 32, 24, "jack cell"},
+    {0, true, 1036, 32, 29, "jack cell"},
+    {1, true, 1021, 32, 19, "jack cell"},
+    {1, true, 1020, 32, 24, "jack cell"},
+    {1, true, 1022, 32, 29, "jack cell"},
     // --- Cars, the King, the tickets ---
     // The top of the first game's ticket, centred on the screen down to the bottom half, whose width the
     // names written on the ticket are cut to.
