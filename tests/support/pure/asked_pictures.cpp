@@ -58,6 +58,10 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, true, 1080, 64, 40, "transmission drawing"},
     // The second game's DOS garage, whose colour-12 pixels the paint can recolours.
     {1, true, 1018, 320, 200, "garage background"},
+    // The second game's DOS bay: its backdrop from x 24 to the toolbar at x 224, the toolbar to the
+    // dialog's right edge.
+    {1, true, 1054, 200, 190, "engine bay backdrop"},
+    {1, true, 1147, 72, 190, "engine bay toolbar"},
     // The DOS jack's three cells, bottom-aligned in 32x29 cells of a strip whose fourth cell is the
     // empty mask (first game LIB2 34 to 36, second game 21, 20, 22), the jack rising frame by frame.
     {0, true, 1034, 32, 19, "jack cell"},
@@ -66,6 +70,23 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, true, 1021, 32, 19, "jack cell"},
     {1, true, 1020, 32, 24, "jack cell"},
     {1, true, 1022, 32, 29, "jack cell"},
+    // The second game's DOS bay parts at the heights the bay stands them on their base lines by. The
+    // engines reach past the right edge of the bay's window, which cuts them.
+    {1, true, 1061, 184, 109, "engine bay engine"},
+    {1, true, 1062, 184, 112, "engine bay engine"},
+    {1, true, 1063, 184, 123, "engine bay engine"},
+    {1, true, 1064, 104, 30, "engine bay manifold"},
+    {1, true, 1065, 104, 30, "engine bay manifold"},
+    {1, true, 1066, 104, 34, "engine bay manifold"},
+    {1, true, 1067, 104, 33, "engine bay manifold"},
+    {1, true, 1068, 104, 34, "engine bay manifold"},
+    {1, true, 1082, 104, 35, "engine bay manifold"},
+    {1, true, 1196, 104, 56, "engine bay manifold"},
+    {1, true, 1197, 104, 50, "engine bay manifold"},
+    {1, true, 1208, 104, 67, "engine bay manifold"},
+    {1, true, 1069, 40, 30, "engine bay carburettor"},
+    {1, true, 1070, 40, 37, "engine bay carburettor"},
+    {1, true, 1071, 40, 43, "engine bay carburettor"},
     // --- Cars, the King, the tickets ---
     // The top of the first game's ticket, centred on the screen down to the bottom half, whose width the
     // names written on the ticket are cut to.
