@@ -87,6 +87,46 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, true, 1069, 40, 30, "engine bay carburettor"},
     {1, true, 1070, 40, 37, "engine bay carburettor"},
     {1, true, 1071, 40, 43, "engine bay carburettor"},
+    // The first game's bay: the background the overview and the tuning view draw from x 24 (DOS from
+    // (96, 9) down to the button bar), the sidebars at x 225 down the screen, the DOS button bar, the
+    // tuning view's engine backdrop (DOS: its whole background) and its gadget.
+    {0, false, 288, 200, 189, "engine bay background"},
+    {0, false, 295, 72, 190, "engine bay sidebar"},
+    {0, false, 324, 72, 190, "engine bay tuning sidebar"},
+    {0, false, 317, 168, 152, "engine bay tuning backdrop"},
+    {0, false, 369, 56, 11, "engine bay tuning gadget"},
+    {0, true, 1069, 200, 143, "engine bay background"},
+    {0, true, 1222, 200, 36, "engine bay button bar"},
+    {0, true, 1071, 200, 175, "engine bay tuning background"},
+    // The transmission view's background, drawn over the view's whole area (the second game's DOS
+    // pictures have their own), and the first game's drawings, tall enough to reach the screws from
+    // their resting place.
+    {0, false, 281, 200, 175, "transmission view background"},
+    {0, true, 1070, 200, 175, "transmission view background"},
+    {1, true, 1055, 200, 175, "transmission view background"},
+    {0, false, 282, 64, 48, "transmission drawing"},
+    {0, false, 283, 64, 48, "transmission drawing"},
+    {0, false, 284, 64, 48, "transmission drawing"},
+    {0, false, 285, 64, 48, "transmission drawing"},
+    // The calendar dialog's two pages of two months each (June and July, August and September), wide
+    // and tall enough for the highlight of every day.
+    {0, false, 319, 160, 152, "calendar dialog"},
+    {0, false, 320, 160, 152, "calendar dialog"},
+    {0, true, 1221, 160, 152, "calendar dialog"},
+    {0, true, 1219, 160, 152, "calendar dialog"},
+    {1, true, 1146, 160, 152, "calendar dialog"},
+    {1, true, 1144, 160, 152, "calendar dialog"},
+    // The second game's under-car view under DOS pictures, and the parts it draws on it at their own
+    // size in each part's place: the differentials, and the exhaust manifolds (the Amiga's above).
+    {1, true, 1199, 272, 136, "under-car view"},
+    {1, true, 1200, 24, 19, "under-car part"},
+    {1, true, 1201, 24, 19, "under-car part"},
+    {1, true, 1202, 24, 19, "under-car part"},
+    {1, true, 1203, 72, 17, "under-car part"},
+    {1, true, 1204, 72, 17, "under-car part"},
+    {1, false, 266, 24, 18, "under-car part"},
+    {1, false, 267, 24, 18, "under-car part"},
+    {1, false, 268, 24, 18, "under-car part"},
     // --- Cars, the King, the tickets ---
     // The top of the first game's ticket, centred on the screen down to the bottom half, whose width the
     // names written on the ticket are cut to.
