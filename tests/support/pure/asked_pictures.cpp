@@ -98,6 +98,33 @@ const std::vector<AskedPicture> kAskedPictures = {
     {0, true, 1069, 200, 143, "engine bay background"},
     {0, true, 1222, 200, 36, "engine bay button bar"},
     {0, true, 1071, 200, 175, "engine bay tuning background"},
+    // The first game's bay parts: the engines stand on the bay's floor (DOS: hang from y 77) and reach
+    // past their screw up to the manifold's base line; the manifolds span their two screws; the
+    // carburettors stand on their anchors over their screws.
+    {0, false, 289, 152, 80, "engine bay engine"},
+    {0, false, 290, 152, 80, "engine bay engine"},
+    {0, false, 291, 168, 88, "engine bay engine"},
+    {0, false, 328, 104, 24, "engine bay manifold"},
+    {0, false, 329, 104, 24, "engine bay manifold"},
+    {0, false, 330, 104, 24, "engine bay manifold"},
+    {0, false, 331, 104, 24, "engine bay manifold"},
+    {0, false, 332, 104, 24, "engine bay manifold"},
+    {0, false, 333, 104, 24, "engine bay manifold"},
+    {0, false, 325, 40, 24, "engine bay carburettor"},
+    {0, false, 326, 40, 24, "engine bay carburettor"},
+    {0, false, 327, 40, 24, "engine bay carburettor"},
+    {0, true, 1076, 104, 64, "engine bay engine"},
+    {0, true, 1077, 104, 64, "engine bay engine"},
+    {0, true, 1078, 112, 64, "engine bay engine"},
+    {0, true, 1079, 104, 24, "engine bay manifold"},
+    {0, true, 1080, 104, 24, "engine bay manifold"},
+    {0, true, 1081, 104, 24, "engine bay manifold"},
+    {0, true, 1082, 104, 24, "engine bay manifold"},
+    {0, true, 1083, 104, 24, "engine bay manifold"},
+    {0, true, 1104, 104, 24, "engine bay manifold"},
+    {0, true, 1084, 40, 24, "engine bay carburettor"},
+    {0, true, 1085, 40, 24, "engine bay carburettor"},
+    {0, true, 1086, 40, 24, "engine bay carburettor"},
     // The transmission view's background, drawn over the view's whole area (the second game's DOS
     // pictures have their own), and the first game's drawings, tall enough to reach the screws from
     // their resting place.
