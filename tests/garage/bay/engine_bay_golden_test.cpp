@@ -17,7 +17,7 @@
 
 namespace {
 
-// The synthetic first game started in process, its car parked in the garage and the hood popped:
+// The synthetic game started in process, its car parked in the garage and the hood popped:
 // every bay picture shows its own number, so the picture tells which stands where, and every frame of
 // an animated one its index.
 class EngineBayGoldenTest : public CoreTest {
