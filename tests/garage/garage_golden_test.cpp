@@ -10,6 +10,7 @@
 #include "core/random_engine.h"
 #include "core/scene_ids.h"
 #include "core/state.h"
+#include "data/formats/art_source.h"
 #include "garage/garage.h"
 #include "support/golden.h"
 #include "support/synthetic_game_data.h"
@@ -21,6 +22,7 @@ class GarageGoldenTest : public CoreTest {
  protected:
   void TearDown() override {
     state_.Shutdown();
+    SetArtSource(ART_AMIGA);
     RacerPool::SetSeedForTest(std::nullopt);
     CoreTest::TearDown();
   }
@@ -28,15 +30,24 @@ class GarageGoldenTest : public CoreTest {
   State& state_ = GetState();
 };
 
-// Each game's garage as the car stands parked, and again with the jack pumping under it for new tires:
-// 0.15 s into the first stroke, whose first 0.36 s play the jack's three frames, it shows frame 1.
-TEST_F(GarageGoldenTest, TheParkedCarUnderItsSignInEachGameAndTheJackUnderIt) {
-  for (int game : {0, 1}) {
-    SCOPED_TRACE(game);
+// Each version's garage as the car stands parked, and again with the jack pumping under it for new
+// tires: 0.15 s into the first stroke, whose first 0.36 s play the jack's three frames, it shows frame 1.
+// The second game's DOS garage shows its paint can in the car's paint.
+TEST_F(GarageGoldenTest, TheParkedCarUnderItsSignInEachVersionAndTheJackUnderIt) {
+  struct Version {
+    int game;
+    bool dos;
+    const char* name;
+  };
+  for (const Version& v : {Version{0, false, "first_game"}, Version{1, false, "second_game"},
+                           Version{0, true, "first_game_dos"}, Version{1, true, "second_game_dos"}}) {
+    SCOPED_TRACE(v.name);
+    const int game = v.game;
     state_.Shutdown();
     RacerPool::SetSeedForTest(99);
     ReseedRandomEngineForTest(1234);
-    state_.Init(false, CachedSyntheticGameDir(game, false), true, game, false);
+    state_.Init(false, v.dos ? CachedSyntheticDosGameDir(game, false) : CachedSyntheticGameDir(game, false),
+                true, game, v.dos);
     ASSERT_FALSE(state_.GetOwnedCars().empty());
     state_.SetCurrentCar(state_.GetOwnedCars()[0]);
     state_.SetScene(SCENE_GARAGE);
@@ -50,7 +61,7 @@ TEST_F(GarageGoldenTest, TheParkedCarUnderItsSignInEachGameAndTheJackUnderIt) {
     }
     ASSERT_FALSE(garage->IsMoving());
     ASSERT_TRUE(garage->CanStartAction());
-    const std::string name = game == 0 ? "first_game" : "second_game";
+    const std::string name = v.name;
     const auto expect = [&](const std::string& golden) {
       garage->RenderFrame();
       golden::ExpectMatchesGolden("garage", "garage_golden_test", golden, ScreenRgba(), 320, 200);

@@ -247,10 +247,13 @@ TEST_F(GarageStickerTest, SeventeenPicturesGiveSixteenStickersAndTheOversizedOne
   garage_->RenderFrame();
   ASSERT_EQ(garage_->GetStickerPage(), 1);
   Dialog* d = garage_->GetStickerDialog();
+  ASSERT_NE(d, nullptr);
   ASSERT_NE(d->GetZone("custom_0"), nullptr);
   EXPECT_EQ(d->GetZone("custom_0")->GetText(), "Abc");
+  ASSERT_NE(d->GetDrawable("custom_0"), nullptr);
   const SDL_Rect abc = d->GetDrawable("custom_0")->rect;
   EXPECT_EQ((std::vector<int>{abc.x, abc.y, abc.w, abc.h}), (std::vector<int>{38, 52, 40, 20})) << "centred";
+  ASSERT_NE(d->GetDrawable("custom_1"), nullptr);
   const SDL_Rect wide = d->GetDrawable("custom_1")->rect;
   EXPECT_EQ((std::vector<int>{wide.x, wide.y, wide.w, wide.h}), (std::vector<int>{91, 51, 66, 22}))
       << "72x25 shrinks by 66/72";
@@ -277,6 +280,7 @@ TEST_F(GarageStickerTest, StockDecalsCostFiveDollarsAndShortMoneyJustCloses) {
   Dialog* d = garage_->GetStickerDialog();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->GetZone("decal_2")->GetText(), "Not Bullet Proof");
+  ASSERT_NE(d->GetDrawable("decal_5"), nullptr);
   const SDL_Rect frame = d->GetDrawable("decal_5")->rect;
   EXPECT_EQ((std::vector<int>{frame.x, frame.y}), (std::vector<int>{25 + 66 + 5, 13 + 33 + 4}));
   Press(d, 3);

@@ -1064,6 +1064,21 @@ std::vector<uint8_t> DosStripes(int dosId, int w, int h, int type) {
   return idx;
 }
 
+// The second game's DOS garage shows the paint can in the car's paint by recolouring the picture's
+// colour-12 pixels: the synthetic garage has them only in a can standing right of the car, so the
+// overlay paints the can and nothing else.
+void PaintCanInGarage(std::vector<uint8_t>& idx, int w, int h) {
+  constexpr uint8_t kCan = 12;
+  constexpr PictureCut kCanRect{208, 166, 16, 20};
+  for (uint8_t& i : idx)
+    if (i == kCan) i = 15;
+  for (int y = kCanRect.y; y < std::min(h, kCanRect.y + kCanRect.h); ++y)
+    for (int x = kCanRect.x; x < std::min(w, kCanRect.x + kCanRect.w); ++x)
+      // A lid two columns narrower on each side over the body.
+      if (y > kCanRect.y + 1 || (x > kCanRect.x + 1 && x < kCanRect.x + kCanRect.w - 2))
+        idx[static_cast<size_t>(y) * w + x] = kCan;
+}
+
 // A numbered DOS picture: stripes of the sixteen colours but 0 with the id written large on
 // backgrounds; palette type 1 for the decals (their colour 0 is clear), 2 (one plane) for every
 // seventh small picture, else 0; the balloons white.
@@ -1085,6 +1100,7 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   const bool frame = IsDosWindowFrame(game, dosId);
   const int type = IsDecal(dosId) || frame ? 1 : (!background && !body && dosId % 7 == 6) ? 2 : 0;
   std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
+  if (game == 1 && dosId == 1018) PaintCanInGarage(idx, w, h);
   if (frame) {
     // A border of 8 pixels with the number in its top edge, and a clear window the view shows through.
     DrawNumber(idx, w, 8, dosId, 1, 4, 1);

@@ -17,7 +17,7 @@
 
 namespace {
 
-// The synthetic first game started in process, its car parked in the garage and the hood popped:
+// The synthetic game started in process, its car parked in the garage and the hood popped:
 // every bay picture shows its own number, so the picture tells which stands where, and every frame of
 // an animated one its index.
 class EngineBayGoldenTest : public CoreTest {
@@ -42,18 +42,22 @@ TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
   // The tuning view is taken 250 frames of 1/60 s on. At the car's tune level, 4, the engine's parts
   // step every 0.75 s: five steps put the eight-frame ones in their second row and the four-frame
   // ones round to frame 1. The DOS strobe steps every 0.055 s and has gone round its three many times.
+  // The second game's DOS bay cuts its engine at the right edge of the bay's window.
   struct Case {
+    int game;
     bool dos;
     const char* overview;  // null: no golden of the overview
     const char* tuning;
   };
-  for (const Case& c : {Case{false, "overview", "tuning"}, Case{true, nullptr, "dos_tuning"}}) {
+  for (const Case& c : {Case{0, false, "overview", "tuning"}, Case{0, true, nullptr, "dos_tuning"},
+                        Case{1, true, "second_game_dos_overview", "second_game_dos_tuning"}}) {
     SCOPED_TRACE(c.tuning);
     state_.Shutdown();
     RacerPool::SetSeedForTest(99);
     ReseedRandomEngineForTest(1234);
-    state_.Init(false, c.dos ? CachedSyntheticDosGameDir(0, false) : CachedSyntheticGameDir(0, false), true,
-                0, c.dos);
+    state_.Init(false,
+                c.dos ? CachedSyntheticDosGameDir(c.game, false) : CachedSyntheticGameDir(c.game, false),
+                true, c.game, c.dos);
     ASSERT_FALSE(state_.GetOwnedCars().empty());
     state_.SetCurrentCar(state_.GetOwnedCars()[0]);
     state_.SetScene(SCENE_GARAGE);
@@ -73,12 +77,27 @@ TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
     click.button.x = engine.x + engine.w / 2;
     click.button.y = engine.y + engine.h / 2;
     garage_->HandleEvent(click);
-    EngineBay* bay = garage_->GetEngineBay();
-    ASSERT_NE(bay, nullptr);
-    ASSERT_EQ(garage_->GetDialog(), bay->GetOverviewDialog());
+    Dialog* overview = nullptr;
+    Dialog* tuning = nullptr;
+    int tune = EngineBay::BUTTON_TUNE;
+    if (c.game == 0) {
+      EngineBay* bay = garage_->GetEngineBay();
+      ASSERT_NE(bay, nullptr);
+      overview = bay->GetOverviewDialog();
+      tuning = bay->GetTuningDialog();
+    } else {
+      overview = tuning = garage_->GetHm2BayDialog();
+      tune = 0;
+    }
+    ASSERT_NE(overview, nullptr);
+    ASSERT_EQ(garage_->GetDialog(), overview);
     if (c.overview) Expect(c.overview);
-    bay->GetOverviewDialog()->NotifyButton(EngineBay::BUTTON_TUNE);
-    ASSERT_EQ(garage_->GetDialog(), bay->GetTuningDialog());
+    overview->NotifyButton(tune);
+    if (c.game == 1) {
+      garage_->RenderFrame();  // the tuning view is built at the next frame
+      tuning = garage_->GetHm2BayDialog();
+    }
+    ASSERT_EQ(garage_->GetDialog(), tuning);
     for (int i = 0; i < 250; ++i) garage_->RenderFrame();
     Expect(c.tuning);
   }

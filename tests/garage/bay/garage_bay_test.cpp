@@ -70,19 +70,23 @@ TEST_F(GarageBayTest, TuneLevelsMoveTheKnobPaceTheEngineAndRetuneTheIdle) {
     for (int i = 0; i < 14; ++i) tuning->NotifyButton(0);  // Retard down to 0 and past it
     EXPECT_EQ(bay_->GetTuneLevel(), 0);
     EXPECT_EQ(car_->GetTuneLevel(), 0);
+    ASSERT_NE(tuning->GetDrawable("tune_knob"), nullptr);
     const SDL_Rect knob0 = tuning->GetDrawable("tune_knob")->rect;
     EXPECT_EQ(art == ART_AMIGA ? knob0.x : knob0.y, art == ART_AMIGA ? 108 : 59);
     for (int i = 0; i < 7; ++i) tuning->NotifyButton(1);
     sound_.engine.clear();
     tuning->NotifyButton(1);  // 7 -> 8: in tune
     EXPECT_EQ(sound_.engine, (std::vector<std::string>{"bay tune 0"}));
+    ASSERT_NE(tuning->GetDrawable("tune_knob"), nullptr);
     const SDL_Rect knob8 = tuning->GetDrawable("tune_knob")->rect;
     EXPECT_EQ(art == ART_AMIGA ? knob8.x : knob8.y, art == ART_AMIGA ? 124 : 75);
     for (int i = 0; i < 6; ++i) tuning->NotifyButton(1);
     EXPECT_EQ(bay_->GetTuneLevel(), 12);
     EXPECT_EQ(sound_.engine.back(), "bay tune 4");
     if (art == ART_AMIGA) {
+      ASSERT_NE(tuning->GetDrawable("tune_knob"), nullptr);
       EXPECT_EQ(tuning->GetDrawable("tune_knob")->rect.x, 132);
+      ASSERT_NE(tuning->GetDrawable("crank_animation"), nullptr);
       auto* crank = dynamic_cast<AnimatedBitmap*>(tuning->GetDrawable("crank_animation")->drawable);
       ASSERT_NE(crank, nullptr);
     }

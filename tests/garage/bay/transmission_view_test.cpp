@@ -152,6 +152,7 @@ TEST_F(TransmissionViewTest, AWrongMakeSpareStopsShortAndIsRefused) {
   EXPECT_EQ(Ticks() - before, 1200);
   EXPECT_TRUE(garage_->IsBubbleVisible(Garage::BUBBLE_DOES_NOT_FIT));
   const SDL_Point size{8, 1};  // the synthetic transmission picture
+  ASSERT_NE(view_->GetDrawable("transmission"), nullptr);
   EXPECT_EQ(view_->GetDrawable("transmission")->rect.x, TransmissionRestPosition(size, false).x - 24);
   view_->NotifyButton(1);  // "Done" waits
   EXPECT_EQ(garage_->GetDialog(), view_);

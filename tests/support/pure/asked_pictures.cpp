@@ -82,6 +82,104 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, true, 1078, 64, 40, "transmission drawing"},
     {1, true, 1079, 64, 40, "transmission drawing"},
     {1, true, 1080, 64, 40, "transmission drawing"},
+    // The second game's DOS garage, whose colour-12 pixels the paint can recolours.
+    {1, true, 1018, 320, 200, "garage background"},
+    // The second game's DOS bay: its backdrop from x 24 to the toolbar at x 224, the toolbar to the
+    // dialog's right edge.
+    {1, true, 1054, 200, 190, "engine bay backdrop"},
+    {1, true, 1147, 72, 190, "engine bay toolbar"},
+    // The DOS jack's three cells, bottom-aligned in 32x29 cells of a strip whose fourth cell is the
+    // empty mask (first game LIB2 34 to 36, second game 21, 20, 22), the jack rising frame by frame.
+    {0, true, 1034, 32, 19, "jack cell"},
+    {0, true, 1035, 32, 24, "jack cell"},
+    {0, true, 1036, 32, 29, "jack cell"},
+    {1, true, 1021, 32, 19, "jack cell"},
+    {1, true, 1020, 32, 24, "jack cell"},
+    {1, true, 1022, 32, 29, "jack cell"},
+    // The second game's DOS bay parts at the heights the bay stands them on their base lines by. The
+    // engines reach past the right edge of the bay's window, which cuts them.
+    {1, true, 1061, 184, 109, "engine bay engine"},
+    {1, true, 1062, 184, 112, "engine bay engine"},
+    {1, true, 1063, 184, 123, "engine bay engine"},
+    {1, true, 1064, 104, 30, "engine bay manifold"},
+    {1, true, 1065, 104, 30, "engine bay manifold"},
+    {1, true, 1066, 104, 34, "engine bay manifold"},
+    {1, true, 1067, 104, 33, "engine bay manifold"},
+    {1, true, 1068, 104, 34, "engine bay manifold"},
+    {1, true, 1082, 104, 35, "engine bay manifold"},
+    {1, true, 1196, 104, 56, "engine bay manifold"},
+    {1, true, 1197, 104, 50, "engine bay manifold"},
+    {1, true, 1208, 104, 67, "engine bay manifold"},
+    {1, true, 1069, 40, 30, "engine bay carburettor"},
+    {1, true, 1070, 40, 37, "engine bay carburettor"},
+    {1, true, 1071, 40, 43, "engine bay carburettor"},
+    // The first game's bay: the background the overview and the tuning view draw from x 24 (DOS from
+    // (96, 9) down to the button bar), the sidebars at x 225 down the screen, the DOS button bar, the
+    // tuning view's engine backdrop (DOS: its whole background) and its gadget.
+    {0, false, 288, 200, 189, "engine bay background"},
+    {0, false, 295, 72, 190, "engine bay sidebar"},
+    {0, false, 324, 72, 190, "engine bay tuning sidebar"},
+    {0, false, 317, 168, 152, "engine bay tuning backdrop"},
+    {0, false, 369, 56, 11, "engine bay tuning gadget"},
+    {0, true, 1069, 200, 143, "engine bay background"},
+    {0, true, 1222, 200, 36, "engine bay button bar"},
+    {0, true, 1071, 200, 175, "engine bay tuning background"},
+    // The first game's bay parts: the engines stand on the bay's floor (DOS: hang from y 77) and reach
+    // past their screw up to the manifold's base line; the manifolds span their two screws; the
+    // carburettors stand on their anchors over their screws.
+    {0, false, 289, 152, 80, "engine bay engine"},
+    {0, false, 290, 152, 80, "engine bay engine"},
+    {0, false, 291, 168, 88, "engine bay engine"},
+    {0, false, 328, 104, 24, "engine bay manifold"},
+    {0, false, 329, 104, 24, "engine bay manifold"},
+    {0, false, 330, 104, 24, "engine bay manifold"},
+    {0, false, 331, 104, 24, "engine bay manifold"},
+    {0, false, 332, 104, 24, "engine bay manifold"},
+    {0, false, 333, 104, 24, "engine bay manifold"},
+    {0, false, 325, 40, 24, "engine bay carburettor"},
+    {0, false, 326, 40, 24, "engine bay carburettor"},
+    {0, false, 327, 40, 24, "engine bay carburettor"},
+    {0, true, 1076, 104, 64, "engine bay engine"},
+    {0, true, 1077, 104, 64, "engine bay engine"},
+    {0, true, 1078, 112, 64, "engine bay engine"},
+    {0, true, 1079, 104, 24, "engine bay manifold"},
+    {0, true, 1080, 104, 24, "engine bay manifold"},
+    {0, true, 1081, 104, 24, "engine bay manifold"},
+    {0, true, 1082, 104, 24, "engine bay manifold"},
+    {0, true, 1083, 104, 24, "engine bay manifold"},
+    {0, true, 1104, 104, 24, "engine bay manifold"},
+    {0, true, 1084, 40, 24, "engine bay carburettor"},
+    {0, true, 1085, 40, 24, "engine bay carburettor"},
+    {0, true, 1086, 40, 24, "engine bay carburettor"},
+    // The transmission view's background, drawn over the view's whole area (the second game's DOS
+    // pictures have their own), and the first game's drawings, tall enough to reach the screws from
+    // their resting place.
+    {0, false, 281, 200, 175, "transmission view background"},
+    {0, true, 1070, 200, 175, "transmission view background"},
+    {1, true, 1055, 200, 175, "transmission view background"},
+    {0, false, 282, 64, 48, "transmission drawing"},
+    {0, false, 283, 64, 48, "transmission drawing"},
+    {0, false, 284, 64, 48, "transmission drawing"},
+    {0, false, 285, 64, 48, "transmission drawing"},
+    // The calendar dialog's two pages of two months each (June and July, August and September), wide
+    // and tall enough for the highlight of every day.
+    {0, false, 319, 160, 152, "calendar dialog"},
+    {0, false, 320, 160, 152, "calendar dialog"},
+    {0, true, 1221, 160, 152, "calendar dialog"},
+    {0, true, 1219, 160, 152, "calendar dialog"},
+    {1, true, 1146, 160, 152, "calendar dialog"},
+    {1, true, 1144, 160, 152, "calendar dialog"},
+    // The second game's under-car view under DOS pictures, and the parts it draws on it at their own
+    // size in each part's place: the differentials, and the exhaust manifolds (the Amiga's above).
+    {1, true, 1199, 272, 136, "under-car view"},
+    {1, true, 1200, 24, 19, "under-car part"},
+    {1, true, 1201, 24, 19, "under-car part"},
+    {1, true, 1202, 24, 19, "under-car part"},
+    {1, true, 1203, 72, 17, "under-car part"},
+    {1, true, 1204, 72, 17, "under-car part"},
+    {1, false, 266, 24, 18, "under-car part"},
+    {1, false, 267, 24, 18, "under-car part"},
+    {1, false, 268, 24, 18, "under-car part"},
     // --- Cars, the King, the tickets ---
     // The top of the first game's ticket, centred on the screen down to the bottom half, whose width the
     // names written on the ticket are cut to.
