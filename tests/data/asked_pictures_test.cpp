@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/formats/game_data_reader.h"
@@ -26,7 +28,10 @@ TEST(AskedPictures, EverySyntheticPictureIsAtLeastTheSizeItsAskerDrawsIt) {
     for (int library = 0; library < (game == 1 ? 3 : 2); ++library)
       dos[game][library] = reader.ReadDosLibrary(SyntheticFileNamed(files, dosLibraries[library]), game == 1);
   }
+  std::set<std::tuple<int, bool, int>> listed;
   for (const AskedPicture& p : AskedPictures()) {
+    EXPECT_TRUE(listed.insert({p.game, p.dos, p.id}).second)
+        << p.asker << ": game " << p.game << (p.dos ? " DOS " : " lib.p ") << p.id << " is listed twice";
     SCOPED_TRACE(std::string(p.asker) + ": game " + std::to_string(p.game) + (p.dos ? " DOS " : " lib.p ") +
                  std::to_string(p.id));
     int width = 0;

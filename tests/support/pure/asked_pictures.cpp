@@ -169,17 +169,6 @@ const std::vector<AskedPicture> kAskedPictures = {
     {0, true, 1219, 160, 152, "calendar dialog"},
     {1, true, 1146, 160, 152, "calendar dialog"},
     {1, true, 1144, 160, 152, "calendar dialog"},
-    // The second game's under-car view under DOS pictures, and the parts it draws on it at their own
-    // size in each part's place: the differentials, and the exhaust manifolds (the Amiga's above).
-    {1, true, 1199, 272, 136, "under-car view"},
-    {1, true, 1200, 24, 19, "under-car part"},
-    {1, true, 1201, 24, 19, "under-car part"},
-    {1, true, 1202, 24, 19, "under-car part"},
-    {1, true, 1203, 72, 17, "under-car part"},
-    {1, true, 1204, 72, 17, "under-car part"},
-    {1, false, 266, 24, 18, "under-car part"},
-    {1, false, 267, 24, 18, "under-car part"},
-    {1, false, 268, 24, 18, "under-car part"},
     // --- Cars, the King, the tickets ---
     // The top of the first game's ticket, centred on the screen down to the bottom half, whose width the
     // names written on the ticket are cut to.
