@@ -1511,9 +1511,17 @@ std::vector<SyntheticDiskFile> SyntheticDisk2Files(int game, const SyntheticAmig
   return out;
 }
 
+// A double-density disk, as the game's are; the synthetic pictures, each as large as its scene draws
+// it, make a lib.p larger than the game's packed one, so files that do not fit go on a high-density
+// disk, which the program reads as well.
 std::vector<uint8_t> BuildSyntheticDisk(const std::vector<SyntheticDiskFile>& files, uint32_t forgeTo) {
+  size_t bytes = 0;
+  for (const SyntheticDiskFile& f : files) bytes += f.second.size();
   AdfWriter::Options options;
   options.volume_name = "Hollowmere";
+  // An OFS data block holds 488 bytes; headers, extension blocks and the directory take a few more.
+  constexpr size_t kDoubleDensityRoom = (1760 - 64) * size_t{488};
+  options.high_density = bytes > kDoubleDensityRoom;
   AdfWriter writer(options);
   for (const SyntheticDiskFile& f : files) writer.AddFile(f.first, f.second);
   std::vector<uint8_t> image = writer.Build();

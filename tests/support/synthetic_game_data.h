@@ -81,7 +81,8 @@ std::vector<SyntheticDiskFile> SyntheticSampleSaves();
 // The files of each disk as LoadGame looks for them; the second disk ends with the sample saves.
 std::vector<SyntheticDiskFile> SyntheticDisk1Files(int game, const SyntheticAmigaFiles& files);
 std::vector<SyntheticDiskFile> SyntheticDisk2Files(int game, const SyntheticAmigaFiles& files);
-// A double-density disk image holding the files; with forgeTo non-zero its hash is forged to that.
+// A disk image holding the files (double density, or high density when they do not fit); with forgeTo
+// non-zero its hash is forged to that.
 std::vector<uint8_t> BuildSyntheticDisk(const std::vector<SyntheticDiskFile>& files, uint32_t forgeTo);
 // Both images, forged to the checksums the program expects of the game's images.
 SyntheticDisks MakeSyntheticDisks(int game, const SyntheticAmigaFiles& files);
