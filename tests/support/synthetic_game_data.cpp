@@ -139,15 +139,32 @@ SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
   return c;
 }
 
+// Under DOS the King drives a body of his own, named by the data file's last car row (the first game's
+// 26th, the second game's 22nd), with his wheels and face placed by that row: the first game takes
+// only those four bytes of it (1216..1219), the rest of his layout from the car he is listed with. His
+// body is a picture that nothing else asks for (in the first game the slot after the cars'; in the
+// second game that slot holds a wheel), and his wheels stand other than that car's, so that a King
+// drawn by the listed car's row shows.
+constexpr size_t kDosCarRows[2] = {26, 22};
+constexpr int kKingDosBody[2] = {175, 90};
+constexpr uint8_t kKingWheelsAndFace[4] = {16, 68, 42, 14};
+
 // The car rows of a game's data file, Amiga (dos false) or DOS: the same cars in the same places,
-// with the pictures of the version's library.
+// with the pictures of the version's library; under DOS the King's own row last.
 template <size_t N>
 std::vector<SyntheticCarRow> CarRows(const SyntheticModel (&models)[N], bool dos, int game) {
+  const int second = game == 1 ? 1 : 0;
   std::vector<SyntheticCarRow> rows;
   for (size_t k = 0; k < N; ++k) {
-    const int dosBody = kFirstDosCarPicture[game == 1 ? 1 : 0] + 5 * static_cast<int>(k);
+    const int dosBody = kFirstDosCarPicture[second] + 5 * static_cast<int>(k);
     rows.push_back(CarRow(models[k], dos ? dosBody : models[k].body));
   }
+  if (!dos) return rows;
+  rows.resize(kDosCarRows[second] - 1, EmptyCarRow());
+  SyntheticCarRow king = CarRow(models[N - 1], kKingDosBody[second]);
+  king.choppedSprite = king.hoodSprite = king.rearBumperSprite = king.frontBumperSprite = -1;
+  std::copy(std::begin(kKingWheelsAndFace), std::end(kKingWheelsAndFace), king.placement.begin());
+  rows.push_back(king);
   return rows;
 }
 
@@ -905,13 +922,14 @@ bool IsPointerSheet(int dosId) {
   return dosId == 1;
 }
 
-// The body pictures of the DOS car rows, as large as the Amiga ones so that the rows' click boxes and
-// placements fit them.
+// The body pictures of the DOS car rows and the King's, as large as the Amiga ones so that the rows'
+// click boxes and placements fit them.
 bool IsDosCarBody(int game, int dosId) {
   const int count = game == 1 ? static_cast<int>(std::size(kSecondGameModels))
                               : static_cast<int>(std::size(kFirstGameModels));
   const int index = dosId - 1000 - kFirstDosCarPicture[game == 1 ? 1 : 0];
-  return index >= 0 && index % 5 == 0 && index / 5 < count;
+  return (index >= 0 && index % 5 == 0 && index / 5 < count) ||
+         dosId == 1000 + kKingDosBody[game == 1 ? 1 : 0];
 }
 
 // The cockpits' windscreen frames and the second game's mirror picture, drawn over the road and the

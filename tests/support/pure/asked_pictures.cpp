@@ -60,6 +60,9 @@ const std::vector<AskedPicture> kAskedPictures = {
     // The top of the first game's ticket, centred on the screen down to the bottom half, whose width the
     // names written on the ticket are cut to.
     {0, true, 1110, 144, 49, "ticket top"},
+    // The King's Amiga bodies, which he drives with the layout of the car he is listed with.
+    {0, false, 272, 96, 40, "the King's body"},
+    {1, false, 263, 96, 40, "the King's body"},
     // --- Race view and cockpits ---
     // The first game's dashboard.
     {0, false, 11, 320, 100, "cockpit dashboard"},
