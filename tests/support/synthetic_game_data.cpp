@@ -55,11 +55,12 @@ constexpr int kBalloonWidth = 224;
 constexpr int kBalloonHeight = 40;
 
 // The car models of each game: a body picture followed by its chopped roof, hood, rear and front
-// bumper pictures. The first game's bodies are at the real game's picture numbers; each game's last
-// car is the one the King drives (197 in the first game, 205 in the second game's own set). Every
-// car is an automatic (see CarRow); the second game's compact, the one car its starting money buys,
-// carries the big engine, so that a new player's automatic can still beat the automatics of the
-// ladder night's field, which chop roofs and strip bumpers.
+// bumper pictures. The first game's bodies are at the real game's picture numbers; the second game's
+// stand on pictures that no scene, map or table of it asks for, below the King's so that the models
+// keep their order. Each game's last car is the one the King drives (197 in the first game, 205 in
+// the second game's own set). Every car is an automatic (see CarRow); the second game's compact, the
+// one car its starting money buys, carries the big engine, so that a new player's automatic can still
+// beat the automatics of the ladder night's field, which chop roofs and strip bumpers.
 struct SyntheticModel {
   int body;
   int makeCode;  // 0 GM, 1 Ford, 2 Chrysler
@@ -74,8 +75,8 @@ constexpr SyntheticModel kFirstGameModels[] = {
     {206, 0, 2100, "0206 SYNTHETIC ROADSTER"}, {197, 0, 3200, "0197 SYNTHETIC KING"},
 };
 constexpr SyntheticModel kSecondGameModels[] = {
-    {100, 0, 1800, "0100 SYNTHETIC MUSCLE"},    {105, 1, 1300, "0105 SYNTHETIC PONY CAR"},
-    {110, 2, 2400, "0110 SYNTHETIC SUPER CAR"}, {115, 0, 650, "0115 SYNTHETIC COMPACT", 2},
+    {185, 0, 1800, "0185 SYNTHETIC MUSCLE"},    {190, 1, 1300, "0190 SYNTHETIC PONY CAR"},
+    {195, 2, 2400, "0195 SYNTHETIC SUPER CAR"}, {200, 0, 650, "0200 SYNTHETIC COMPACT", 2},
     {205, 0, 3400, "0205 SYNTHETIC KING"},
 };
 
