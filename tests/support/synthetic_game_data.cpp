@@ -907,7 +907,8 @@ void PlaceRaceTables(AmigaExeBuilder& exe) {
 constexpr int kDosPictureCount[2][3] = {{10, 268, 0}, {10, 212, 78}};
 constexpr int kDecalPictureFirst = 186;
 constexpr int kDecalPictureLast = 193;
-constexpr int kSpecialEditionPictures = 194;
+// The special edition's library reaches the hub, 223, that every car of a set with a library takes.
+constexpr int kSpecialEditionPictures = 224;
 
 // DOS pictures drawn where a scene background is: the first game's (its diner 1093 and gas station
 // 1090 among them), and the second game's own (its ending's 1211) and those that stand in for the first
@@ -1020,8 +1021,8 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
 }
 
 // A picture of the special edition's library, numbered as the first game's LIB2 pictures are: the car
-// bodies as large as the Amiga ones, the stickers as the first game's, every other picture (the wheels
-// and the gas cap among them) small. The set's library holds none of the first game's scene pictures.
+// bodies as large as the Amiga ones, the stickers as the first game's, every other picture (the wheels,
+// the hub and the gas cap among them) small. The set's library holds none of the first game's scene pictures.
 DosLibPicture SpecialEditionPicture(int index) {
   const int dosId = 1000 + index;
   const std::vector<int> bodies = SpecialEditionBodies();
