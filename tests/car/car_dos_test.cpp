@@ -8,10 +8,13 @@
 #include "car/car_bitmap.h"
 #include "car/car_pictures.h"
 #include "career/car.h"
+#include "career/car_model_registry.h"
 #include "core/state.h"
+#include "data/asset_manager.h"
 #include "data/formats/art_source.h"
 #include "support/gfx_render_fixture.h"
 #include "support/golden.h"
+#include "support/log_capture.h"
 #include "support/synthetic_game_data.h"
 
 namespace {
@@ -62,6 +65,35 @@ TEST_F(CarDosTest, ACarOfTheDosVersionIsDrawnFromItsPictures) {
     std::copy_n(&screen.rgba[static_cast<size_t>(y) * 320 * 4], 160 * 4,
                 &corner.rgba[static_cast<size_t>(y) * 160 * 4]);
   golden::ExpectMatchesGolden("car", "DrawnCar", "dos", corner.rgba, corner.width, corner.height);
+}
+
+// A car of the special edition takes its hubs from the set's own library, picture 223 as every car of
+// the set does, and shows them over its wheels.
+TEST_F(CarDosTest, ASpecialEditionCarWearsTheHubsOfItsSetsLibrary) {
+  State& state = GetState();
+  state.Shutdown();
+  state.Init(false, CachedSyntheticDosGameDir(0, false), true, 0, true);
+  AssetManager& assets = state.GetAssetManager();
+  constexpr int kSpecialEditionSet = 1;
+  CarModelRegistry registry;
+  ASSERT_GT(registry.AddSpecialEditionCars(kSpecialEditionSet, assets.GetCarSetData(kSpecialEditionSet),
+                                           assets.GetCarSetSpriteTable(kSpecialEditionSet)),
+            0);
+  const CarModel model = *registry.GetModels().begin();
+  ASSERT_TRUE(CarModelPictures(&assets, model).UsesSetLibrary());
+  LogCapture log;
+  CarBitmap view(state.MakeSceneContext(), std::make_shared<Car>(model), nullptr, 0);
+  view.SetPosition(16, 8);
+  const Bitmap* hub = assets.GetCarSetBitmap(kSpecialEditionSet, 223);
+  ASSERT_NE(hub, nullptr);
+  for (int i : {0, 1}) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(view.GetHub(i).IsVisible());
+    ASSERT_NE(view.GetHub(i).GetSurface(), nullptr);
+    EXPECT_EQ(view.GetHub(i).GetRect().w, hub->GetRect().w);
+    EXPECT_EQ(view.GetHub(i).GetRect().h, hub->GetRect().h);
+  }
+  EXPECT_EQ(log.Count("out of range"), 0);
 }
 
 }  // namespace

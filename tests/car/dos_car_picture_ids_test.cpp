@@ -1,7 +1,7 @@
-// The synthetic DOS versions keep their cars' pictures on pictures of their libraries that nothing
-// else asks for: no map from lib.p pictures and no scene. A car body standing where a scene takes its
-// own picture would hide a wrong map entry or a scene's wrong number, since the scene would show a
-// picture either way.
+// The synthetic game keeps its cars' pictures on pictures that nothing else asks for, in the lib.p of
+// each game and in the DOS libraries: no map from lib.p pictures, no table and no scene. A car body
+// standing where a scene takes its own picture would hide a wrong map entry or a scene's wrong number,
+// since the scene would show a picture either way.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,7 +14,12 @@
 #include "data/formats/game_data_reader.h"
 #include "data/game_files.h"
 #include "garage/bay/hm2_bay_layout.h"
+#include "race/sim/aqueduct_tables.h"
 #include "race/sim/opponent_pictures.h"
+#include "race/sim/race_view_tables.h"
+#include "race/sim/road_segments.h"
+#include "race/sim/sprite_animation_table.h"
+#include "support/pure/asked_pictures.h"
 #include "support/synthetic_game_data.h"
 
 namespace {
@@ -118,7 +123,110 @@ Askers SpecialEditionLib2() {
   return askers;
 }
 
-TEST(DosCarPictureIds, TheCarsPicturesAreNoPicturesAMapOrASceneAsksFor) {
+// --- The lib.p of each game ---
+
+void AskLibPMap(Askers& askers, const char* name, int (*map)(int)) {
+  for (int id = 0; id < 1000; ++id)
+    if (map(id) >= 0) askers.emplace(id, std::string(name) + " to DOS picture " + std::to_string(map(id)));
+}
+
+// The rows of the asked pictures, the roadside table of the game's executable and the drivers' faces.
+void AskTables(Askers& askers, int game) {
+  for (const AskedPicture& p : AskedPictures())
+    if (p.game == game && !p.dos) askers.emplace(p.id, p.asker);
+  const std::vector<uint8_t> exe = MakeSyntheticExe(game);
+  const RoadsideTable roadside =
+      game == 1 ? LoadRoadsideTable(exe, kHm2RoadsideOffset, kHm2RoadsideRecords, nullptr)
+                : LoadRoadsideTable(exe, kHm1RoadsideOffset, kHm1RoadsideRecords, nullptr);
+  for (int kind = 0; kind < roadside.count; ++kind)
+    if (roadside.ids[kind] >= 0) askers.emplace(roadside.ids[kind], "the roadside table");
+  for (const SyntheticDriver& d : SyntheticDrivers(game)) askers.emplace(d.faceSprite, "a driver's face");
+}
+
+Askers FirstGameLibP() {
+  Askers askers;
+  AskLibPMap(askers, "MapHm1AssetToDos", MapHm1AssetToDos);
+  AskLibPMap(askers, "MapHm1AssetToHm2Dos", MapHm1AssetToHm2Dos);
+  AskTables(askers, 0);
+  for (int id = 0; id < SyntheticPictureCount(0); ++id)
+    if (FindSpriteAnimationInfo(static_cast<int16_t>(id))) askers.emplace(id, "an animation record");
+  for (int id = 342; id <= 363; ++id) askers.emplace(id, "a stock face");
+  AskScenes(askers, {{"the cockpit", {4,  11, 18, 20, 42, 46, 47, 48, 49, 50, 51, 57, 58, 59, 60,
+                                      61, 62, 63, 64, 65, 66, 67, 68, 71, 73, 74, 75, 76, 77, 78}},
+                     {"the race view", {12, 13, 14, 33, 35, 43, 44, 82, 97}},
+                     {"the ticket", {124, 125}},
+                     {"the newspaper", {5, 6, 7, 8, 9, 10, 177}},
+                     {"the car's sticker sheet, hub, gas cap and wheels", {280, 287, 308, 321, 322, 323}},
+                     {"the garage, its calendar and the jack", {279, 319, 320, 365, 366}},
+                     {"the transmission and the engine bay", {273, 274, 275, 276, 277, 278, 281, 286}},
+                     {"the diner", {305, 315, 334, 335, 336, 368, 374}},
+                     {"the gas station", {307, 337, 338, 339, 340, 341}},
+                     {"the ending, the hall of fame, saves and the name entry",
+                      {296, 297, 298, 299, 300, 302, 303, 304, 318}}});
+  return askers;
+}
+
+Askers SecondGameLibP() {
+  Askers askers;
+  AskLibPMap(askers, "MapHm2AssetToDos", MapHm2AssetToDos);
+  AskTables(askers, 1);
+  for (int h = 0; h < hmrace::kHazardCount; ++h) askers.emplace(hmrace::HazardShapeSpriteId(h), "a hazard");
+  for (int shape = 0; shape < hmrace::kAqueductShapes; ++shape)
+    askers.emplace(hmrace::AqueductShapeSpriteId(shape), "an Aqueduct shape");
+  for (int engine = 0; engine < 3; ++engine) {
+    for (int manifold = 0; manifold < 9; ++manifold) {
+      for (int carburetor = 0; carburetor < 3; ++carburetor) {
+        for (int mounts = 0; mounts <= 3; ++mounts) {
+          const Hm2BayLayout bay = BuildHm2BayLayout(engine, manifold, carburetor, mounts);
+          askers.emplace(bay.engine.pictureId, "the engine bay's engine");
+          askers.emplace(bay.manifold.pictureId, "the engine bay's manifold");
+          for (const Hm2BaySprite& c : bay.carburetors)
+            askers.emplace(c.pictureId, "the engine bay's carburettor");
+          for (const Hm2BaySprite& f : bay.filters) askers.emplace(f.pictureId, "the engine bay's filter");
+        }
+      }
+    }
+  }
+  AskScenes(askers,
+            {{"the cockpit", {45, 46, 47, 67, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80,
+                              81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 96}},
+             {"the race view", {39, 40, 41, 58, 60, 68, 69, 99, 274, 285, 288, 289, 290, 291, 292, 293, 294}},
+             {"the ticket", {100, 101}},
+             {"the newspaper", {32, 33, 34, 35, 36, 37, 102, 152, 153, 154, 155, 156, 157, 158}},
+             {"the engine bay and its timing machine", {6, 7, 10, 11, 112, 113, 131}},
+             {"the car's hub, gas cap and wheels", {111, 123, 135, 136, 137}},
+             {"the garage, the jack and the under-car view", {144, 145, 264, 265, 269, 270}},
+             {"the diner, the name entry and the grudge night", {120, 132, 297}},
+             {"the gas station", {122, 141, 142, 143, 151}}});
+  return askers;
+}
+
+// Checks every picture of the cars against the askers of their library.
+void ExpectNoneAsked(const Askers& askers, const std::vector<CarSpriteRefs>& cars) {
+  int pictures = 0;
+  for (const CarSpriteRefs& car : cars) {
+    for (int id :
+         {car.bodySprite, car.choppedSprite, car.hoodSprite, car.rearBumperSprite, car.frontBumperSprite}) {
+      if (id < 0) continue;
+      ++pictures;
+      const auto asked = askers.find(id);
+      EXPECT_TRUE(asked == askers.end()) << "picture " << id << " of the car with body " << car.bodySprite
+                                         << " is asked for by " << asked->second;
+    }
+  }
+  EXPECT_GT(pictures, 0) << "no car rows";
+}
+
+TEST(CarPictureIds, TheAmigaCarsPicturesAreNoPicturesAMapATableOrASceneAsksFor) {
+  const GameDataReader reader;
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game == 1 ? "the second game's lib.p" : "the first game's lib.p");
+    ExpectNoneAsked(game == 1 ? SecondGameLibP() : FirstGameLibP(),
+                    reader.ReadCarSpriteRefs(MakeSyntheticAmigaFiles(game).dataFile, game));
+  }
+}
+
+TEST(CarPictureIds, TheDosCarsPicturesAreNoPicturesAMapOrASceneAsksFor) {
   const GameDataReader reader;
   struct Library {
     const char* name;
@@ -136,18 +244,7 @@ TEST(DosCarPictureIds, TheCarsPicturesAreNoPicturesAMapOrASceneAsksFor) {
   };
   for (const Library& library : libraries) {
     SCOPED_TRACE(library.name);
-    int pictures = 0;
-    for (const CarSpriteRefs& car : library.cars) {
-      for (int id :
-           {car.bodySprite, car.choppedSprite, car.hoodSprite, car.rearBumperSprite, car.frontBumperSprite}) {
-        if (id < 0) continue;
-        ++pictures;
-        const auto asked = library.askers.find(id);
-        EXPECT_TRUE(asked == library.askers.end()) << "picture " << id << " of the car with body "
-                                                   << car.bodySprite << " is asked for by " << asked->second;
-      }
-    }
-    EXPECT_GT(pictures, 0) << "no car rows";
+    ExpectNoneAsked(library.askers, library.cars);
   }
 }
 

@@ -100,9 +100,9 @@ TEST_F(CarSetsTest, TheSpecialEditionNeedsBothOfItsFiles) {
   cutLib.resize(100);
   const std::vector<Case> cases = {
       {"zipped", [](const fs::path& d) { WriteSyntheticSpecialEdition(d, true); }, true,
-       "Car set 'hmse': 194 sprites, 4096 bytes of car data"},
+       "Car set 'hmse': 224 sprites, 4096 bytes of car data"},
       {"loose", [](const fs::path& d) { WriteSyntheticSpecialEdition(d, false); }, true,
-       "Car set 'hmse': 194 sprites, 4096 bytes of car data"},
+       "Car set 'hmse': 224 sprites, 4096 bytes of car data"},
       {"the archive without its car data",
        [&](const fs::path& d) {
          WriteZip(d / "hmsepc.zip", {{se[0].first, se[0].second}});
@@ -126,7 +126,7 @@ TEST_F(CarSetsTest, TheSpecialEditionNeedsBothOfItsFiles) {
     EXPECT_EQ(log.Count(c.line), 1);
     EXPECT_EQ(assets.IsCarSetAvailable(kSpecialEditionSet), c.available);
     EXPECT_EQ(assets.GetCarSetData(kSpecialEditionSet).size(), c.available ? 4096u : 0u);
-    EXPECT_EQ(assets.GetCarSetSpriteTable(kSpecialEditionSet).count, c.available ? 194 : 0);
+    EXPECT_EQ(assets.GetCarSetSpriteTable(kSpecialEditionSet).count, c.available ? 224 : 0);
     assets.SetCarSetEnabled(kSpecialEditionSet, true);
     EXPECT_EQ(assets.IsCarSetActive(kSpecialEditionSet), c.available);
   }
@@ -178,8 +178,8 @@ TEST_F(CarSetsTest, ASetsPicturesPlainAndRepainted) {
   EXPECT_EQ(assets.GetCarSetPaletteVariant(kSpecialEditionSet, 4, ramp), painted);
 
   LogCapture log;
-  EXPECT_EQ(assets.GetCarSetBitmap(kSpecialEditionSet, 194), nullptr);
-  EXPECT_EQ(log.Count("Car set 'hmse': sprite 194 out of range (194 entries)"), 1);
+  EXPECT_EQ(assets.GetCarSetBitmap(kSpecialEditionSet, 224), nullptr);
+  EXPECT_EQ(log.Count("Car set 'hmse': sprite 224 out of range (224 entries)"), 1);
   EXPECT_EQ(assets.GetCarSetBitmap(kAmigaSet, 0), nullptr);
   EXPECT_EQ(log.Count("Car set 'amiga': sprite 0 out of range (0 entries)"), 1);
   for (int set : {-1, 3}) {

@@ -160,7 +160,7 @@ TEST_F(DosArtTest, DecalsComeFromTheSpecialEditionElseTheFirstGame) {
       ASSERT_NE(assets.GetDosDecal(i), nullptr) << i;
       EXPECT_EQ(assets.GetDosDecal(i)->GetSurface()->w, 32);
     }
-    EXPECT_EQ(log.Count("LIB2: parsed 194 entries"), 1);
+    EXPECT_EQ(log.Count("LIB2: parsed 224 entries"), 1);
     EXPECT_EQ(log.Count("LIB2: loaded DOS decal 7 (32x16)"), 1);
     EXPECT_EQ(log.Count("Loaded 8 DOS decals from LIB2"), 1);
     EXPECT_EQ(assets.GetDosDecal(8), nullptr);

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "car/car_pictures.h"
 #include "career/looks_flags.h"
 #include "core/scene_ids.h"
+#include "data/asset_manager.h"
 #include "game/save_game.h"
 #include "game/save_names.h"
 #include "game_state_fixture.h"
@@ -145,16 +147,32 @@ TEST_F(CareerStateTest, AQualifiedPlayerMeetsTheKingAndANewGameStartsClean) {
   EXPECT_EQ(state.GetBankroll(), 5850) << "the money stays";
 }
 
+// The King drives a car of his own game's set with a body of his own: in every version a picture of
+// a car's size, and under DOS the one the data file names, with his wheels where its last car row
+// puts them, apart on the body.
 TEST_F(CareerStateTest, TheKingDrivesACarOfHisGamesOwnSet) {
   for (int game : {0, 1}) {
-    SCOPED_TRACE(game);
-    Start(game);
-    LogCapture log;
-    const std::shared_ptr<Opponent> king = state.GetKing();
-    ASSERT_TRUE(king && king->car);
-    EXPECT_EQ(king->profile.carModelId, game == 1 ? 2205 : 197);
-    EXPECT_FALSE(king->car->GetModel().name.empty());
-    EXPECT_EQ(log.Count("No model found"), 0);
+    for (bool dos : {false, true}) {
+      SCOPED_TRACE(std::string(game == 1 ? "second game" : "first game") + (dos ? " DOS" : " Amiga"));
+      Start(game, dos);
+      LogCapture log;
+      const std::shared_ptr<Opponent> king = state.GetKing();
+      ASSERT_TRUE(king && king->car);
+      EXPECT_EQ(king->profile.carModelId, game == 1 ? 2205 : 197);
+      const CarModel& model = king->car->GetModelRef();
+      EXPECT_FALSE(model.name.empty());
+      EXPECT_EQ(log.Count("No model found"), 0);
+      EXPECT_EQ(model.usesSetArt, dos);
+      const Bitmap* body = CarModelPictures(&state.GetAssetManager(), model).GetSprite(model.bodySprite, {});
+      ASSERT_NE(body, nullptr) << "no body picture " << model.bodySprite;
+      EXPECT_EQ((std::vector<int>{body->GetRect().w, body->GetRect().h}),
+                (std::vector<int>{model.bodyWidth, model.bodyHeight}));
+      EXPECT_EQ((std::vector<int>{model.bodyWidth, model.bodyHeight}), (std::vector<int>{96, 40}));
+      if (!dos) continue;
+      // The synthetic King's wheels stand at 16 and 68, the face at 42 on baseline 14.
+      EXPECT_EQ((std::vector<int>{model.layout[0], model.layout[1], model.layout[2], model.layout[3]}),
+                (std::vector<int>{16, 68, 42, 14}));
+    }
   }
 }
 

@@ -31,9 +31,10 @@ class GameStateTest : public CoreTest {
     SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, priority_);
     CoreTest::TearDown();
   }
-  void Start(int game = 0) {
+  void Start(int game = 0, bool dos = false) {
     state.Shutdown();
-    state.Init(false, CachedSyntheticGameDir(game, false), true, game, false);
+    state.Init(false, dos ? CachedSyntheticDosGameDir(game, false) : CachedSyntheticGameDir(game, false),
+               true, game, dos);
   }
 
   State& state = GetState();

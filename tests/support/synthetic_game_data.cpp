@@ -55,11 +55,12 @@ constexpr int kBalloonWidth = 224;
 constexpr int kBalloonHeight = 40;
 
 // The car models of each game: a body picture followed by its chopped roof, hood, rear and front
-// bumper pictures. The first game's bodies are at the real game's picture numbers; each game's last
-// car is the one the King drives (197 in the first game, 205 in the second game's own set). Every
-// car is an automatic (see CarRow); the second game's compact, the one car its starting money buys,
-// carries the big engine, so that a new player's automatic can still beat the automatics of the
-// ladder night's field, which chop roofs and strip bumpers.
+// bumper pictures. The first game's bodies are at the real game's picture numbers; the second game's
+// stand on pictures that no scene, map or table of it asks for, below the King's so that the models
+// keep their order. Each game's last car is the one the King drives (197 in the first game, 205 in
+// the second game's own set). Every car is an automatic (see CarRow); the second game's compact, the
+// one car its starting money buys, carries the big engine, so that a new player's automatic can still
+// beat the automatics of the ladder night's field, which chop roofs and strip bumpers.
 struct SyntheticModel {
   int body;
   int makeCode;  // 0 GM, 1 Ford, 2 Chrysler
@@ -74,8 +75,8 @@ constexpr SyntheticModel kFirstGameModels[] = {
     {206, 0, 2100, "0206 SYNTHETIC ROADSTER"}, {197, 0, 3200, "0197 SYNTHETIC KING"},
 };
 constexpr SyntheticModel kSecondGameModels[] = {
-    {100, 0, 1800, "0100 SYNTHETIC MUSCLE"},    {105, 1, 1300, "0105 SYNTHETIC PONY CAR"},
-    {110, 2, 2400, "0110 SYNTHETIC SUPER CAR"}, {115, 0, 650, "0115 SYNTHETIC COMPACT", 2},
+    {185, 0, 1800, "0185 SYNTHETIC MUSCLE"},    {190, 1, 1300, "0190 SYNTHETIC PONY CAR"},
+    {195, 2, 2400, "0195 SYNTHETIC SUPER CAR"}, {200, 0, 650, "0200 SYNTHETIC COMPACT", 2},
     {205, 0, 3400, "0205 SYNTHETIC KING"},
 };
 
@@ -139,15 +140,32 @@ SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
   return c;
 }
 
+// Under DOS the King drives a body of his own, named by the data file's last car row (the first game's
+// 26th, the second game's 22nd), with his wheels and face placed by that row: the first game takes
+// only those four bytes of it (1216..1219), the rest of his layout from the car he is listed with. His
+// body is a picture that nothing else asks for (in the first game the slot after the cars'; in the
+// second game that slot holds a wheel), and his wheels stand other than that car's, so that a King
+// drawn by the listed car's row shows.
+constexpr size_t kDosCarRows[2] = {26, 22};
+constexpr int kKingDosBody[2] = {175, 90};
+constexpr uint8_t kKingWheelsAndFace[4] = {16, 68, 42, 14};
+
 // The car rows of a game's data file, Amiga (dos false) or DOS: the same cars in the same places,
-// with the pictures of the version's library.
+// with the pictures of the version's library; under DOS the King's own row last.
 template <size_t N>
 std::vector<SyntheticCarRow> CarRows(const SyntheticModel (&models)[N], bool dos, int game) {
+  const int second = game == 1 ? 1 : 0;
   std::vector<SyntheticCarRow> rows;
   for (size_t k = 0; k < N; ++k) {
-    const int dosBody = kFirstDosCarPicture[game == 1 ? 1 : 0] + 5 * static_cast<int>(k);
+    const int dosBody = kFirstDosCarPicture[second] + 5 * static_cast<int>(k);
     rows.push_back(CarRow(models[k], dos ? dosBody : models[k].body));
   }
+  if (!dos) return rows;
+  rows.resize(kDosCarRows[second] - 1, EmptyCarRow());
+  SyntheticCarRow king = CarRow(models[N - 1], kKingDosBody[second]);
+  king.choppedSprite = king.hoodSprite = king.rearBumperSprite = king.frontBumperSprite = -1;
+  std::copy(std::begin(kKingWheelsAndFace), std::end(kKingWheelsAndFace), king.placement.begin());
+  rows.push_back(king);
   return rows;
 }
 
@@ -992,7 +1010,8 @@ void PlaceRaceTables(AmigaExeBuilder& exe) {
 constexpr int kDosPictureCount[2][3] = {{10, 268, 0}, {10, 212, 78}};
 constexpr int kDecalPictureFirst = 186;
 constexpr int kDecalPictureLast = 193;
-constexpr int kSpecialEditionPictures = 194;
+// The special edition's library reaches the hub, 223, that every car of a set with a library takes.
+constexpr int kSpecialEditionPictures = 224;
 
 // DOS pictures drawn where a scene background is: the first game's (its diner 1093 and gas station
 // 1090 among them), and the second game's own (its ending's 1211) and those that stand in for the first
@@ -1008,13 +1027,14 @@ bool IsPointerSheet(int dosId) {
   return dosId == 1;
 }
 
-// The body pictures of the DOS car rows, as large as the Amiga ones so that the rows' click boxes and
-// placements fit them.
+// The body pictures of the DOS car rows and the King's, as large as the Amiga ones so that the rows'
+// click boxes and placements fit them.
 bool IsDosCarBody(int game, int dosId) {
   const int count = game == 1 ? static_cast<int>(std::size(kSecondGameModels))
                               : static_cast<int>(std::size(kFirstGameModels));
   const int index = dosId - 1000 - kFirstDosCarPicture[game == 1 ? 1 : 0];
-  return index >= 0 && index % 5 == 0 && index / 5 < count;
+  return (index >= 0 && index % 5 == 0 && index / 5 < count) ||
+         dosId == 1000 + kKingDosBody[game == 1 ? 1 : 0];
 }
 
 // The cockpits' windscreen frames and the second game's mirror picture, drawn over the road and the
@@ -1128,8 +1148,8 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
 }
 
 // A picture of the special edition's library, numbered as the first game's LIB2 pictures are: the car
-// bodies as large as the Amiga ones, the stickers as the first game's, every other picture (the wheels
-// and the gas cap among them) small. The set's library holds none of the first game's scene pictures.
+// bodies as large as the Amiga ones, the stickers as the first game's, every other picture (the wheels,
+// the hub and the gas cap among them) small. The set's library holds none of the first game's scene pictures.
 DosLibPicture SpecialEditionPicture(int index) {
   const int dosId = 1000 + index;
   const std::vector<int> bodies = SpecialEditionBodies();

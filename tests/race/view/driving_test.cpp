@@ -9,14 +9,18 @@
 #include "career/car.h"
 #include "career/part.h"
 #include "career/part_compatibility.h"
+#include "data/asset_manager.h"
 #include "data/formats/game_text.h"
 #include "driving_fixture.h"
+#include "gfx/sfont.h"
 #include "race/sim/race_records.h"
 #include "race/view/race_settlement.h"
 #include "support/golden.h"
 #include "ui/bubble.h"
 #include "ui/dialog.h"
+#include "ui/game_palette_color.h"
 #include "ui/hud.h"
+#include "ui/label.h"
 
 namespace {
 
@@ -156,6 +160,62 @@ TEST_F(DrivingTest, EachRaceEndShowsItsResultScreen) {
     };
     EXPECT_EQ(DifferingPixels(alone(*bubble), alone(expected)), 0)
         << "not message " << c.message << " in style " << c.bubbleStyle;
+  }
+}
+
+// A bust shows the ticket in every version: both pictures where the game puts them, and the player's
+// name and the car's written on the bottom one in the ticket's ink (black on the Amiga, colour 1 under
+// DOS), cut to the top's width less 8. The ticket drawn again over the frame changes nothing.
+TEST_F(DrivingTest, ABustShowsTheTicketWithTheNamesOnItInEveryVersion) {
+  for (int game : {0, 1}) {
+    for (bool dos : {false, true}) {
+      SCOPED_TRACE(std::string(game == 1 ? "second game" : "first game") + (dos ? " DOS" : " Amiga"));
+      Start(game, dos, RACE_ROAD);
+      state.SetPlayerName("Ada Rookie");
+      Frame(16);
+      racing->GetRaceState().PlayerCar().endFlags |= hmrace::EndFlag::Busted;
+      Frame(16);
+      RunFades();
+      ASSERT_TRUE(driving->IsTicketShown());
+      const std::vector<unsigned char> shown = ReadFrame();
+
+      AssetManager& assets = state.GetAssetManager();
+      const Bitmap* topPicture = assets.GetBitmap(Asset{0, 1, game == 1 ? 100 : 124, game});
+      const Bitmap* bottomPicture = assets.GetBitmap(Asset{0, 1, game == 1 ? 101 : 125, game});
+      ASSERT_TRUE(topPicture && bottomPicture);
+      Bitmap top(*topPicture);
+      Bitmap bottom(*bottomPicture);
+      top.SetPosition(88, dos ? 20 : 100 - top.GetRect().h);
+      bottom.SetPosition(0, dos ? 69 : 100);
+      for (Bitmap* b : {&top, &bottom}) {
+        b->SetVisible(true);
+        b->Draw();
+      }
+      const SDL_Rect paper = bottom.GetRect();
+      const SDL_Rect columns = top.GetRect();
+      const SDL_Color ink = dos ? GamePaletteColor(1) : SDL_Color{0, 0, 0, 255};
+      const std::pair<std::string, int> names[] = {
+          {"Ada Rookie", dos ? 72 : 104},
+          {state.GetCareer().GetCurrentCar()->GetModelRef().name, dos ? 99 : 131}};
+      for (auto [name, y] : names) {
+        SCOPED_TRACE(name);
+        while (!name.empty() && SFont_TextWidth(assets.GetMainFont(), name.c_str()) > columns.w - 8)
+          name.pop_back();
+        if (y == names[0].second) {
+          EXPECT_EQ(name, names[0].first) << "the ticket is too narrow for a short name";
+        }
+        Label label;
+        label.Init(assets.GetMainFont(), 94, y, ink.r << 16 | ink.g << 8 | ink.b);
+        label.SetText(name, false, 0);
+        label.SetVisible(true);
+        label.Draw();
+        const SDL_Rect r = label.GetRect();
+        EXPECT_TRUE(r.x >= paper.x && r.y >= paper.y && r.x + r.w <= paper.x + paper.w &&
+                    r.y + r.h <= paper.y + paper.h)
+            << "the name stands outside the ticket's bottom";
+      }
+      EXPECT_EQ(DifferingPixels(shown, ReadFrame()), 0) << "the frame does not show this ticket";
+    }
   }
 }
 

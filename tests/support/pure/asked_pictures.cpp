@@ -170,9 +170,20 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, true, 1146, 160, 152, "calendar dialog"},
     {1, true, 1144, 160, 152, "calendar dialog"},
     // --- Cars, the King, the tickets ---
-    // The top of the first game's ticket, centred on the screen down to the bottom half, whose width the
-    // names written on the ticket are cut to.
+    // The tickets: the top, centred on the screen down to the bottom half, whose width the names written
+    // on the ticket are cut to; the bottom from the screen's left edge, holding the player's name and the
+    // car's, written from column 94 on its rows 4 and 31 (DOS 3 and 30).
     {0, true, 1110, 144, 49, "ticket top"},
+    {0, false, 124, 144, 49, "ticket top"},
+    {1, false, 100, 144, 49, "ticket top"},
+    {1, true, 2009, 144, 49, "ticket top"},
+    {0, false, 125, 320, 48, "ticket bottom"},
+    {0, true, 1263, 320, 48, "ticket bottom"},
+    {1, false, 101, 320, 48, "ticket bottom"},
+    {1, true, 2051, 320, 48, "ticket bottom"},
+    // The King's Amiga bodies, which he drives with the layout of the car he is listed with.
+    {0, false, 272, 96, 40, "the King's body"},
+    {1, false, 263, 96, 40, "the King's body"},
     // --- Race view and cockpits ---
     // The first game's dashboard.
     {0, false, 11, 320, 100, "cockpit dashboard"},

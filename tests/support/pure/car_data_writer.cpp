@@ -66,11 +66,7 @@ void AppendAd(std::vector<uint8_t>& f, const SyntheticCarRow& c, bool closed) {
 }
 
 SyntheticCarRow RowAt(const std::vector<SyntheticCarRow>& cars, size_t i) {
-  if (i < cars.size()) return cars[i];
-  SyntheticCarRow empty;
-  empty.adHeader = "0000 EMPTY";
-  empty.adLines = {"$0"};
-  return empty;
+  return i < cars.size() ? cars[i] : EmptyCarRow();
 }
 
 void WriteAmigaSpriteRow(std::vector<uint8_t>& f, size_t s, const SyntheticCarRow& c) {
@@ -103,6 +99,13 @@ void WriteCarBlocks(std::vector<uint8_t>& f, size_t i, const SyntheticCarRow& c,
 }
 
 }  // namespace
+
+SyntheticCarRow EmptyCarRow() {
+  SyntheticCarRow empty;
+  empty.adHeader = "0000 EMPTY";
+  empty.adLines = {"$0"};
+  return empty;
+}
 
 std::vector<uint8_t> BuildHm1DataFile(const std::vector<SyntheticCarRow>& cars) {
   std::vector<uint8_t> f(2132, 0);
@@ -163,7 +166,8 @@ std::vector<uint8_t> BuildDosDataFile(const std::vector<SyntheticCarRow>& cars) 
         static_cast<uint8_t>((c.carburetorClass & 3) << 6 | (c.manifoldClass & 7) << 3 | (c.engineClass & 7));
     PutLE16(f, r + 8, DosSprite(c.bodySprite));
     WriteDosSpriteRow(f, 656 + 10 * i, c);
-    if (i < 25) WriteCarBlocks(f, i, c, 916, 12, 1228, 1748);
+    // The 26th row's blocks are the King's: his placement starts at byte 1216.
+    WriteCarBlocks(f, i, c, 916, 12, 1228, 1748);
   }
   for (size_t i = 0; i < 25; ++i) {
     PutLE16(f, 396 + 10 * i + 6, static_cast<unsigned>(f.size() - 1904));

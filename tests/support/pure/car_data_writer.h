@@ -43,6 +43,9 @@ struct SyntheticCarRow {
   std::vector<std::string> adLines = {"$100"};
 };
 
+// The row the writers fill a table with beyond the list of cars.
+SyntheticCarRow EmptyCarRow();
+
 std::vector<uint8_t> BuildHm1DataFile(const std::vector<SyntheticCarRow>& cars);
 std::vector<uint8_t> BuildHm2DataFile(const std::vector<SyntheticCarRow>& cars);
 std::vector<uint8_t> BuildDosDataFile(const std::vector<SyntheticCarRow>& cars);
