@@ -169,6 +169,9 @@ const std::vector<AskedPicture> kAskedPictures = {
     {0, true, 1219, 160, 152, "calendar dialog"},
     {1, true, 1146, 160, 152, "calendar dialog"},
     {1, true, 1144, 160, 152, "calendar dialog"},
+    // The second game's Amiga bay: the engine compartment over the dialog's top and the controls below it.
+    {1, false, 112, 304, 137, "engine bay background"},
+    {1, false, 113, 304, 34, "engine bay controls"},
     // --- Cars, the King, the tickets ---
     // The tickets: the top, centred on the screen down to the bottom half, whose width the names written
     // on the ticket are cut to; the bottom from the screen's left edge, holding the player's name and the
