@@ -1188,6 +1188,8 @@ DosExeBuilder SyntheticDosExeWithShapes(int game) {
     PlaceHm1Shapes(exe, shapes);
     for (const SyntheticDosIntroPalette& p : SyntheticDosIntroPalettes())
       exe.Place(p.segment, p.offset, p.registers);
+    const SyntheticDosIntroPalette hall = SyntheticDosHallOfFamePalette();
+    exe.Place(hall.segment, hall.offset, hall.registers);
   }
   return exe;
 }

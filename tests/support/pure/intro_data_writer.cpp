@@ -86,6 +86,13 @@ std::vector<SyntheticDosIntroPalette> SyntheticDosIntroPalettes() {
   return {{0x3E96, 0x440, standard}, {0x3E96, 0x2D4, reordered}};
 }
 
+SyntheticDosIntroPalette SyntheticDosHallOfFamePalette() {
+  std::vector<uint8_t> registers(16);
+  // Thirteen is odd, so the sixteen steps give sixteen of the 64 EGA colours.
+  for (int i = 0; i < 16; ++i) registers[i] = static_cast<uint8_t>((i * 13 + 7) % 64);
+  return {0x3E96, 0x462, registers};
+}
+
 std::vector<uint8_t> BuildHm2End(const Hm2End& ending) {
   std::vector<uint8_t> out(kHm2EndRectCount * 6, 0);
   for (size_t i = 0; i < ending.rects.size() && i < kHm2EndRectCount; ++i) {

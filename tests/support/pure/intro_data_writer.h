@@ -27,6 +27,9 @@ struct SyntheticDosIntroPalette {
   std::vector<uint8_t> registers;
 };
 std::vector<SyntheticDosIntroPalette> SyntheticDosIntroPalettes();
+// The first game's DOS hall of fame palette: 16 EGA register values at its place of the unpacked
+// executable, sixteen colours that neither title set shows in the same order.
+SyntheticDosIntroPalette SyntheticDosHallOfFamePalette();
 
 // The file's bytes for the rectangles (the first 84 are written, missing ones as zeros) and frames,
 // each sprite's mark 0 but the frame's last, which carries the frame's mark; then 0xFF.
