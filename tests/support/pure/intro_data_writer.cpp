@@ -7,6 +7,9 @@
 namespace {
 
 constexpr int kDepth = 5;
+// The corner of the base picture's frames of the cars: their top row and the column after them.
+constexpr int kCarFramesTop = 135;
+constexpr int kCarFramesRight = 194;
 
 // Sizes of the overlay pictures of the second game's script: the largest cut each one gives.
 std::pair<int, int> SecondGameOverlaySize(int n) {
@@ -61,6 +64,18 @@ std::vector<uint8_t> SyntheticIntroIndices(int n, int width, int height) {
     for (int x = 0; x < width; ++x) {
       const bool corner = x < width / 4 && y < height / 4;
       indices[static_cast<size_t>(y) * width + x] = corner ? 0 : (y / 8) % 2 ? b : a;
+    }
+  }
+  // The race's base picture (the first game's 1, the second game's 30) holds the frames of its three
+  // cars below the scene, eight to a car in a row 22 high, one every 24 columns from column 2: each
+  // cell of that grid takes its own colour, 1 to 24 row by row, so that every frame shows apart.
+  if ((n == 1 || n == 30) && height >= 200) {
+    for (int y = kCarFramesTop; y < height; ++y) {
+      for (int x = 0; x < kCarFramesRight && x < width; ++x) {
+        const int column = std::max(0, x - 2) / 24;
+        const int row = std::min(2, (y - kCarFramesTop) / 22);
+        indices[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(1 + column + 8 * row);
+      }
     }
   }
   return indices;
