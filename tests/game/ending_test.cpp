@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <set>
 
@@ -106,6 +107,9 @@ TEST_F(EndingTest, TheFigureAndTheOverlayShowEachOfTheirFramesFromTheirSheets) {
     const Bitmap* figure = state.GetAssetManager().GetBitmap(Asset{0, 1, 297, 0});
     const Bitmap* overlay = state.GetAssetManager().GetBitmap(Asset{0, 1, 298, 0});
     ASSERT_TRUE(figure && overlay);
+    // The frames as the sheets mark them, not as the scene's table has them.
+    const std::vector<std::array<int, 4>> figureSheet = SyntheticEndingFrames(false, dos);
+    const std::vector<std::array<int, 4>> overlaySheet = SyntheticEndingFrames(true, dos);
     ASSERT_TRUE(Press(e));
     for (int i = 0; i < 2000 && e.GetPhase() == Ending::PHASE_DRIVE_IN; ++i) RenderUntil(e, gameNow + 10);
     std::set<int> figureFrames;
@@ -113,20 +117,15 @@ TEST_F(EndingTest, TheFigureAndTheOverlayShowEachOfTheirFramesFromTheirSheets) {
     while (e.GetPhase() == Ending::PHASE_FIGURE || e.GetPhase() == Ending::PHASE_OVERLAY) {
       const bool figurePhase = e.GetPhase() == Ending::PHASE_FIGURE;
       const int n = e.GetFrame();
-      if (figurePhase) {
-        const Ending::Frame& f = Ending::FigureFrame(n, dos);
-        const SDL_Rect to = Ending::FigureDestination(n, dos);
-        EXPECT_EQ(framecheck::Mismatches(screen_, figure->GetSurface(), {f.sx, f.sy, f.w, f.h}, {to.x, to.y}),
-                  0)
-            << "figure frame " << n;
-        figureFrames.insert(n);
-      } else {
-        const Ending::Frame& f = Ending::OverlayFrame(n);
-        EXPECT_EQ(
-            framecheck::Mismatches(screen_, overlay->GetSurface(), {f.sx, f.sy, f.w, f.h}, {f.dx, f.dy}), 0)
-            << "overlay frame " << n;
-        overlayFrames.insert(n);
-      }
+      const std::array<int, 4> c = (figurePhase ? figureSheet : overlaySheet)[static_cast<size_t>(n)];
+      const SDL_Point at =
+          figurePhase ? SDL_Point{Ending::FigureDestination(n, dos).x, Ending::FigureDestination(n, dos).y}
+                      : SDL_Point{Ending::OverlayFrame(n).dx, Ending::OverlayFrame(n).dy};
+      EXPECT_EQ(framecheck::Mismatches(screen_, (figurePhase ? figure : overlay)->GetSurface(),
+                                       {c[0], c[1], c[2], c[3]}, at),
+                0)
+          << (figurePhase ? "figure" : "overlay") << " frame " << n;
+      (figurePhase ? figureFrames : overlayFrames).insert(n);
       RenderUntil(e, gameNow + 10);
     }
     EXPECT_EQ(figureFrames.size() + overlayFrames.size(), 28u);

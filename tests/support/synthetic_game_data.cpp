@@ -1,6 +1,7 @@
 #include "support/synthetic_game_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -1209,6 +1210,13 @@ std::filesystem::path CachedDir(const std::string& name,
 }
 
 }  // namespace
+
+std::vector<std::array<int, 4>> SyntheticEndingFrames(bool overlay, bool dos) {
+  std::vector<std::array<int, 4>> frames;
+  for (const PictureCut& c : EndingCuts(0, overlay ? (dos ? 6 : 298) : (dos ? 5 : 297), dos))
+    frames.push_back({c.x, c.y, c.w, c.h});
+  return frames;
+}
 
 int SyntheticPictureCount(int game) {
   return kPictureCount[game == 1 ? 1 : 0];

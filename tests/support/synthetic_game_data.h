@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,9 @@ int SyntheticPictureCount(int game);
 // 96x40 for car bodies, 40x16 for the rest; a picture the program cuts frames or parts from (the
 // roadside objects, banners and signs, the scenes' animations) at least as large as those reach.
 std::pair<int, int> SyntheticPictureSize(int game, int id);
+// The frames of the first game's ending sheets, each outlined and numbered there, as {x, y, w, h}: the
+// figure's twenty (its DOS sheet's own frames 3 to 5 with `dos`) or the overlay's nine.
+std::vector<std::array<int, 4>> SyntheticEndingFrames(bool overlay, bool dos);
 // The model ids of the cars in the game's synthetic data file (first game 6, the last the King's 197;
 // second game 4), each with a price and a classified ad; the data file's other car rows are empty.
 // The DOS data files put the same cars in the same places, with pictures 100, 105, 110... of LIB2
