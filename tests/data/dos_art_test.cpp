@@ -231,9 +231,9 @@ TEST_F(DosArtTest, TheSecondGameShowsItsOwnLibrariesInTheEgaColours) {
   };
   auto own = [&](int i) { return base[static_cast<size_t>(i)]; };
   ExpectPaletteColours(assets, 3, false, ega);     // LIB1
-  ExpectPaletteColours(assets, 1004, false, ega);  // LIB2
+  ExpectPaletteColours(assets, 1003, false, ega);  // LIB2
   ExpectPaletteColours(assets, 2002, false, own);  // LIB3
-  ExpectPaletteColours(assets, 1004, true, own);   // the first game's LIB2 (same picture there)
+  ExpectPaletteColours(assets, 1003, true, own);   // the first game's LIB2 (same picture there)
   // 2048 and 3048 both name LIB3 picture 48.
   int w = 0;
   EXPECT_EQ(assets.GetDosPictureIndices(2048, &w, nullptr),

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <set>
 
 #include "car/car_bitmap.h"
 #include "career/career.h"
 #include "core/scene_ids.h"
+#include "data/asset_manager.h"
 #include "game/game_state_fixture.h"
 #include "intro_test_env.h"
+#include "town/frame_on_screen.h"
 
 namespace {
 
@@ -88,6 +92,44 @@ TEST_F(EndingTest, TheKingDrivesInThenTheAnimationsAndTheMessageThenThePressLeav
   state.SetScene(SCENE_ENDING);
   EXPECT_EQ(e.GetPhase(), Ending::PHASE_TITLE);
   EXPECT_FALSE(e.HasBubble());
+}
+
+// Each version's sheets hold every frame marked, so a frame drawn from the wrong place of its sheet,
+// or not at all, shows on the screen where the frame stands.
+TEST_F(EndingTest, TheFigureAndTheOverlayShowEachOfTheirFramesFromTheirSheets) {
+  for (const bool dos : {false, true}) {
+    SCOPED_TRACE(dos ? "DOS" : "Amiga");
+    state.Shutdown();
+    state.Init(false, dos ? CachedSyntheticDosGameDir(0, false) : CachedSyntheticGameDir(0, false), true, 0,
+               dos);
+    state.SetScene(SCENE_ENDING);
+    Ending& e = *state.GetEnding();
+    const Bitmap* figure = state.GetAssetManager().GetBitmap(Asset{0, 1, 297, 0});
+    const Bitmap* overlay = state.GetAssetManager().GetBitmap(Asset{0, 1, 298, 0});
+    ASSERT_TRUE(figure && overlay);
+    // The frames as the sheets mark them, not as the scene's table has them.
+    const std::vector<std::array<int, 4>> figureSheet = SyntheticEndingFrames(false, dos);
+    const std::vector<std::array<int, 4>> overlaySheet = SyntheticEndingFrames(true, dos);
+    ASSERT_TRUE(Press(e));
+    for (int i = 0; i < 2000 && e.GetPhase() == Ending::PHASE_DRIVE_IN; ++i) RenderUntil(e, gameNow + 10);
+    std::set<int> figureFrames;
+    std::set<int> overlayFrames;
+    while (e.GetPhase() == Ending::PHASE_FIGURE || e.GetPhase() == Ending::PHASE_OVERLAY) {
+      const bool figurePhase = e.GetPhase() == Ending::PHASE_FIGURE;
+      const int n = e.GetFrame();
+      const std::array<int, 4> c = (figurePhase ? figureSheet : overlaySheet)[static_cast<size_t>(n)];
+      const SDL_Point at =
+          figurePhase ? SDL_Point{Ending::FigureDestination(n, dos).x, Ending::FigureDestination(n, dos).y}
+                      : SDL_Point{Ending::OverlayFrame(n).dx, Ending::OverlayFrame(n).dy};
+      EXPECT_EQ(framecheck::Mismatches(screen_, (figurePhase ? figure : overlay)->GetSurface(),
+                                       {c[0], c[1], c[2], c[3]}, at),
+                0)
+          << (figurePhase ? "figure" : "overlay") << " frame " << n;
+      (figurePhase ? figureFrames : overlayFrames).insert(n);
+      RenderUntil(e, gameNow + 10);
+    }
+    EXPECT_EQ(figureFrames.size() + overlayFrames.size(), 28u);
+  }
 }
 
 class EndingWithoutKingTest : public IntroSceneTest {};

@@ -271,6 +271,53 @@ TEST(IntroScriptTest, WholeScriptsGiveTheSameScreensAtTheSameTicks) {
   }
 }
 
+// The race of the title, common to both games: each of the three cars runs through its eight frames
+// and back, frame by frame. The base picture holds each car's frames in a row of its own, every frame
+// in a colour of its own; the screen shows which frame stands where the car is drawn.
+TEST(IntroScriptTest, TheRacingCarsStepThroughTheirFramesInOrder) {
+  struct Place {
+    int x, y;
+  };
+  constexpr Place kCars[3] = {{50, 43}, {159, 57}, {260, 44}};
+  const std::vector<int> sweep = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0};
+  for (int game : {0, 1}) {
+    SCOPED_TRACE(game);
+    const std::vector<IntroImage> images = SyntheticImages(game, game == 0 ? 6 : 66);
+    const IntroImage& base = images[game == 0 ? 1 : 30];
+    std::array<IntroImage, 6> first;
+    IntroPlayer player;
+    if (game == 0) {
+      std::copy(images.begin(), images.end(), first.begin());
+      player.StartFirstGame(first);
+    } else {
+      player.StartSecondGame(images, {});
+    }
+    // The frame of its row whose 15x20 pixels the screen shows at the car's place, -1 for none.
+    const auto shownFrame = [&](int car) {
+      for (int frame = 0; frame < 8; ++frame) {
+        bool same = true;
+        for (int y = 0; y < 20 && same; ++y)
+          for (int x = 0; x < 15 && same; ++x)
+            same = player.GetScreen()[static_cast<size_t>(kCars[car].y + y) * IntroPlayer::kWidth +
+                                      kCars[car].x + x] ==
+                   base.pixels[static_cast<size_t>(135 + 22 * car + y) * base.width + 2 + 24 * frame + x];
+        if (same) return frame;
+      }
+      return -1;
+    };
+    std::vector<int> shown[3];
+    std::vector<IntroSound> cues;
+    for (int tick = 0; tick < 400 && !player.IsDone(); ++tick) {
+      player.Step(cues);
+      for (int car = 0; car < 3; ++car) {
+        const int frame = shownFrame(car);
+        if (frame >= 0 && (shown[car].empty() || shown[car].back() != frame)) shown[car].push_back(frame);
+      }
+    }
+    for (int car = 0; car < 3; ++car) EXPECT_EQ(shown[car], sweep) << "car " << car;
+  }
+}
+
 TEST(IntroScriptTest, MissingPicturesAreNamedOnceAndDrawnAsNothing) {
   std::vector<IntroImage> images = SyntheticImages(1, 31);
   IntroPlayer player;

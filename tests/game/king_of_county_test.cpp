@@ -8,8 +8,11 @@
 
 #include "core/scene_ids.h"
 #include "data/asset_manager.h"
+#include "data/formats/dos_lib.h"
 #include "game_state_fixture.h"
 #include "scene_events.h"
+#include "support/pure/intro_data_writer.h"
+#include "town/frame_on_screen.h"
 
 namespace fs = std::filesystem;
 
@@ -161,6 +164,19 @@ TEST_F(KingOfCountyTest, ANameEditedAwayKeepsThePlaceUnderThePlayersName) {
   ASSERT_EQ(saved.size(), 3u);
   EXPECT_EQ(saved[1].name, "ABCDEFGHIJKLMNO");
   EXPECT_EQ(saved[1].score, 42);
+}
+
+// The first game's DOS hall of fame draws its picture (LIB1 4) in the sixteen colours of its own
+// palette registers; the rows start below the part compared.
+TEST_F(KingOfCountyTest, TheFirstGamesDosHallOfFameShowsItsPictureInItsOwnColours) {
+  state.Shutdown();
+  state.Init(false, CachedSyntheticDosGameDir(0, false), true, 0, true);
+  KingOfCounty* hall = Show(42);
+  hall->Render();
+  const std::unique_ptr<Bitmap> expected =
+      state.GetAssetManager().MakeDosLib1Bitmap(4, MakeEgaPalette(SyntheticDosHallOfFamePalette().registers));
+  ASSERT_NE(expected, nullptr);
+  EXPECT_EQ(framecheck::Mismatches(screen_, expected->GetSurface(), {0, 0, 320, 56}, {0, 0}), 0);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "game/save_load_scene.h"
 #include "game_state_fixture.h"
 #include "scene_events.h"
+#include "support/dos_fixture.h"
 #include "support/text_file.h"
+#include "town/frame_on_screen.h"
 #include "town/newspaper.h"
 
 namespace fs = std::filesystem;
@@ -71,9 +73,21 @@ TEST_F(NameEntryTest, TypedNameKeepsSixteenPrintableCharactersAndAnEmptyOneStart
 }
 
 TEST_F(NameEntryTest, TheSecondGamesDosVersionOffersItsExtraCarSetAndStartsWith1200) {
+  // With the special edition's cars and the first game's files, whose name entry picture the scene
+  // starts from.
+  const fs::path dir = dostest::FreshDir("name-entry-hm2-dos");
+  dostest::AddAmiga(dir, 0);
+  dostest::AddAmiga(dir, 1);
+  dostest::AddDos(dir, 1, false);
+  WriteSyntheticSpecialEdition(dir, false);
   state.Shutdown();
-  state.Init(false, CachedSyntheticDosGameDir(1, false), true, 1, true);
+  state.Init(false, dir, true, 1, true);
   NameEntry* entry = Show();
+  // Its own background, the second game's picture 132, at (16, 6) down to the name's line.
+  entry->Render();
+  const Bitmap* background = state.GetAssetManager().GetBitmap(Asset{0, 1, 132, 1});
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(framecheck::Mismatches(screen_, background->GetSurface(), {0, 0, 304, 56}, {16, 6}), 0);
   ASSERT_FALSE(entry->GetRows().empty());
   const NameEntry::SetRow& row = *entry->GetRows().front();
   const CarSetDef& def = GetCarSetDefs()[row.index];

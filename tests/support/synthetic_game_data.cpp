@@ -1,6 +1,7 @@
 #include "support/synthetic_game_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -495,19 +496,42 @@ std::vector<PictureCut> DosSceneCuts(int game, int dosId) {
   return {};
 }
 
+// The first game's ending: the figure's sheet (lib.p 297, DOS LIB1 5) in twenty frames, whose DOS
+// form has frames 3 to 5 of its own, and the overlay's sheet (lib.p 298, DOS LIB1 6) in nine.
+std::vector<PictureCut> EndingCuts(int game, int id, bool dos) {
+  if (game != 0) return {};
+  if (id == (dos ? 6 : 298))
+    return {{208, 54, 8, 2},   {200, 54, 8, 3},   {184, 54, 16, 4}, {160, 54, 24, 10}, {160, 86, 40, 10},
+            {160, 65, 48, 20}, {160, 1, 112, 52}, {0, 1, 160, 97},  {0, 99, 224, 101}};
+  if (id != (dos ? 5 : 297)) return {};
+  std::vector<PictureCut> cuts = {
+      {0, 0, 48, 24},     {48, 0, 32, 24},   {80, 0, 32, 24},   {112, 0, 48, 24},   {0, 25, 40, 43},
+      {40, 25, 40, 43},   {80, 24, 40, 44},  {120, 24, 40, 44}, {0, 68, 40, 44},    {40, 68, 40, 44},
+      {80, 68, 40, 44},   {120, 68, 40, 44}, {0, 112, 40, 44},  {40, 112, 40, 44},  {80, 112, 40, 44},
+      {120, 112, 40, 44}, {0, 156, 48, 44},  {48, 156, 56, 44}, {104, 156, 56, 44}, {160, 156, 40, 44},
+  };
+  if (dos) {
+    cuts[3] = {112, 0, 64, 24};
+    cuts[4] = {0, 24, 40, 44};
+    cuts[5] = {40, 24, 40, 44};
+  }
+  return cuts;
+}
+
 // The cuts the program takes from picture `id` of the game's lib.p, in frame order; empty for a
 // picture shown whole.
 std::vector<PictureCut> LibPCuts(int game, int id) {
-  for (const auto& cuts :
-       {RaceViewCuts(game, id, false), GarageCuts(game, id, false), TownCuts(game, id, false)})
+  for (const auto& cuts : {RaceViewCuts(game, id, false), GarageCuts(game, id, false),
+                           TownCuts(game, id, false), EndingCuts(game, id, false)})
     if (!cuts.empty()) return cuts;
   return {};
 }
 
 // The cuts the program takes from a DOS picture of the game (library * 1000 + index).
 std::vector<PictureCut> DosCuts(int game, int dosId) {
-  for (const auto& cuts : {RaceViewCuts(game, dosId, true), GarageCuts(game, dosId, true),
-                           TownCuts(game, dosId, true), DosSceneCuts(game, dosId)})
+  for (const auto& cuts :
+       {RaceViewCuts(game, dosId, true), GarageCuts(game, dosId, true), TownCuts(game, dosId, true),
+        DosSceneCuts(game, dosId), EndingCuts(game, dosId, true)})
     if (!cuts.empty()) return cuts;
   return {};
 }
@@ -1336,6 +1360,8 @@ DosExeBuilder SyntheticDosExeWithShapes(int game) {
     PlaceHm1Shapes(exe, shapes);
     for (const SyntheticDosIntroPalette& p : SyntheticDosIntroPalettes())
       exe.Place(p.segment, p.offset, p.registers);
+    const SyntheticDosIntroPalette hall = SyntheticDosHallOfFamePalette();
+    exe.Place(hall.segment, hall.offset, hall.registers);
   }
   return exe;
 }
@@ -1360,6 +1386,13 @@ std::vector<SyntheticRect> SyntheticFrontParts(int game, bool dos, int id) {
   for (const SyntheticFrontMask& m : SyntheticFrontMasks())
     if (m.game == game && m.dos == dos && m.id == id) return m.parts;
   return {};
+}
+
+std::vector<std::array<int, 4>> SyntheticEndingFrames(bool overlay, bool dos) {
+  std::vector<std::array<int, 4>> frames;
+  for (const PictureCut& c : EndingCuts(0, overlay ? (dos ? 6 : 298) : (dos ? 5 : 297), dos))
+    frames.push_back({c.x, c.y, c.w, c.h});
+  return frames;
 }
 
 int SyntheticPictureCount(int game) {

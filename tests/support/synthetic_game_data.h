@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -57,6 +58,9 @@ struct SyntheticRect {
 // gas stations and their kerb, a post of the diners. The rest of the mask lets the car and the walking
 // figure show. Empty for every other picture.
 std::vector<SyntheticRect> SyntheticFrontParts(int game, bool dos, int id);
+// The frames of the first game's ending sheets, each outlined and numbered there, as {x, y, w, h}: the
+// figure's twenty (its DOS sheet's own frames 3 to 5 with `dos`) or the overlay's nine.
+std::vector<std::array<int, 4>> SyntheticEndingFrames(bool overlay, bool dos);
 // The model ids of the cars in the game's synthetic data file (first game 6, the last the King's 197;
 // second game 4), each with a price and a classified ad; the data file's other car rows are empty.
 // The DOS data files put the same cars in the same places, with pictures 100, 105, 110... of LIB2

@@ -277,6 +277,30 @@ const std::vector<AskedPicture> kAskedPictures = {
     // alternative sheet those too, and the 136x46 block at (96, 104) that is laid into the background.
     {1, true, 1181, 64, 32, "ending sprite sheet"},
     {1, true, 1195, 240, 152, "ending alternative sheet"},
+    // The endings' title pictures, drawn at (8, 20) as large as the second game's Amiga title: the
+    // first game's (lib.p 299, DOS LIB1 8) and the second game's DOS 1083.
+    {0, false, 299, 304, 160, "ending title"},
+    {0, true, 8, 304, 160, "ending title"},
+    {1, true, 1083, 304, 160, "ending title"},
+    // The DOS intro's title slides: LIB1 2 at (40, 40), then 0 and 3 over the whole screen.
+    {0, true, 2, 240, 120, "intro title slide"},
+    {0, true, 0, 320, 200, "intro title slide"},
+    {0, true, 3, 320, 200, "intro title slide"},
+    {1, true, 2, 240, 120, "intro title slide"},
+    {1, true, 0, 320, 200, "intro title slide"},
+    {1, true, 3, 320, 200, "intro title slide"},
+    // The second game's DOS name entry background ({0, 1, 132, 1}), as large as its Amiga picture.
+    {1, true, 1002, 320, 200, "name entry background"},
+    // The save and load scene's buttons, drawn over their 56x39 click boxes: save, load and forget it.
+    {0, false, 302, 56, 39, "save and load button"},
+    {0, false, 303, 56, 39, "save and load button"},
+    {0, false, 304, 56, 39, "save and load button"},
+    {0, true, 1018, 56, 39, "save and load button"},
+    {0, true, 1019, 56, 39, "save and load button"},
+    {0, true, 1020, 56, 39, "save and load button"},
+    {1, true, 1004, 56, 39, "save and load button"},
+    {1, true, 1005, 56, 39, "save and load button"},
+    {1, true, 1006, 56, 39, "save and load button"},
     // --- Under-car view ---
     // The second game's under-car view: the underside, the dialog's background from (24, 21), which
     // reaches every slot and the Done button; each part drawn whole at its slot (the DOS ones at the

@@ -7,6 +7,9 @@
 namespace {
 
 constexpr int kDepth = 5;
+// The corner of the base picture's frames of the cars: their top row and the column after them.
+constexpr int kCarFramesTop = 135;
+constexpr int kCarFramesRight = 194;
 
 // Sizes of the overlay pictures of the second game's script: the largest cut each one gives.
 std::pair<int, int> SecondGameOverlaySize(int n) {
@@ -63,6 +66,18 @@ std::vector<uint8_t> SyntheticIntroIndices(int n, int width, int height) {
       indices[static_cast<size_t>(y) * width + x] = corner ? 0 : (y / 8) % 2 ? b : a;
     }
   }
+  // The race's base picture (the first game's 1, the second game's 30) holds the frames of its three
+  // cars below the scene, eight to a car in a row 22 high, one every 24 columns from column 2: each
+  // cell of that grid takes its own colour, 1 to 24 row by row, so that every frame shows apart.
+  if ((n == 1 || n == 30) && height >= 200) {
+    for (int y = kCarFramesTop; y < height; ++y) {
+      for (int x = 0; x < kCarFramesRight && x < width; ++x) {
+        const int column = std::max(0, x - 2) / 24;
+        const int row = std::min(2, (y - kCarFramesTop) / 22);
+        indices[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(1 + column + 8 * row);
+      }
+    }
+  }
   return indices;
 }
 
@@ -84,6 +99,13 @@ std::vector<SyntheticDosIntroPalette> SyntheticDosIntroPalettes() {
     reordered[i] = static_cast<uint8_t>(15 - i);
   }
   return {{0x3E96, 0x440, standard}, {0x3E96, 0x2D4, reordered}};
+}
+
+SyntheticDosIntroPalette SyntheticDosHallOfFamePalette() {
+  std::vector<uint8_t> registers(16);
+  // Thirteen is odd, so the sixteen steps give sixteen of the 64 EGA colours.
+  for (int i = 0; i < 16; ++i) registers[i] = static_cast<uint8_t>((i * 13 + 7) % 64);
+  return {0x3E96, 0x462, registers};
 }
 
 std::vector<uint8_t> BuildHm2End(const Hm2End& ending) {

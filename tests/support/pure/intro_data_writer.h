@@ -8,7 +8,8 @@
 
 // Synthetic intro libraries and HM2_end files. Each intro picture is bands of eight rows in two
 // colours chosen by its number, with a block of colour 0 in its top-left corner, so that a screen
-// tells which picture stands where and transparency shows.
+// tells which picture stands where and transparency shows; the race's base picture has a colour of
+// its own in each frame of its cars.
 
 // The size of intro picture n of the game (0 first, 1 second): what its script and ending draw of it.
 std::pair<int, int> SyntheticIntroPictureSize(int game, int n);
@@ -27,6 +28,9 @@ struct SyntheticDosIntroPalette {
   std::vector<uint8_t> registers;
 };
 std::vector<SyntheticDosIntroPalette> SyntheticDosIntroPalettes();
+// The first game's DOS hall of fame palette: 16 EGA register values at its place of the unpacked
+// executable, sixteen colours that neither title set shows in the same order.
+SyntheticDosIntroPalette SyntheticDosHallOfFamePalette();
 
 // The file's bytes for the rectangles (the first 84 are written, missing ones as zeros) and frames,
 // each sprite's mark 0 but the frame's last, which carries the frame's mark; then 0xFF.
