@@ -706,24 +706,36 @@ void MarkCuts(std::vector<uint8_t>& idx, int width, int height, const std::vecto
   }
 }
 
-// A balloon: `fill` inside a one-pixel `outline`, its number small in the lower right corner, clear of
-// the lines of text the program writes from its top.
-std::vector<uint8_t> BalloonIndices(int number, uint8_t fill, uint8_t outline) {
-  const int w = kBalloonWidth;
-  const int h = kBalloonHeight;
-  std::vector<uint8_t> idx(static_cast<size_t>(w) * h, fill);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) idx[static_cast<size_t>(y) * w + x] = outline;
+// Writes the number small on `paper` in the lower right corner of the picture, clear of the lines of
+// text that the program writes from its top and left.
+void DrawCornerNumber(std::vector<uint8_t>& idx, int w, int h, int number, uint8_t ink, uint8_t paper) {
   constexpr int kTagWidth = 30;
   constexpr int kTagHeight = 11;
-  std::vector<uint8_t> tag(static_cast<size_t>(kTagWidth) * kTagHeight, fill);
-  DrawNumber(tag, kTagWidth, kTagHeight, number, 1, outline, fill);
+  std::vector<uint8_t> tag(static_cast<size_t>(kTagWidth) * kTagHeight, paper);
+  DrawNumber(tag, kTagWidth, kTagHeight, number, 1, ink, paper);
   for (int y = 0; y < kTagHeight; ++y)
     for (int x = 0; x < kTagWidth; ++x)
       idx[static_cast<size_t>(h - 1 - kTagHeight + y) * w + (w - 1 - kTagWidth + x)] =
           tag[static_cast<size_t>(y) * kTagWidth + x];
+}
+
+// A balloon or a ticket, which the program writes text over: `fill` inside a one-pixel `outline`,
+// its number small in the lower right corner.
+std::vector<uint8_t> PaperIndices(int w, int h, int number, uint8_t fill, uint8_t outline) {
+  std::vector<uint8_t> idx(static_cast<size_t>(w) * h, fill);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) idx[static_cast<size_t>(y) * w + x] = outline;
+  DrawCornerNumber(idx, w, h, number, outline, fill);
   return idx;
+}
+
+// The pictures the program writes names over, the tickets: plain paper with the number in a corner,
+// so that the names read whole.
+bool CarriesNames(int game, bool dos, int id) {
+  for (const AskedPicture& p : AskedPictures())
+    if (p.game == game && p.dos == dos && p.id == id) return std::string(p.asker).rfind("ticket", 0) == 0;
+  return false;
 }
 
 // The lib.p pictures that the race view draws: the roadside table's, the hazards' and those it cuts
@@ -757,8 +769,10 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     if (blackClear && words[i] == 0) continue;
     if (paper == 0 || Brightness(words[i]) < Brightness(words[paper])) paper = static_cast<uint8_t>(i);
   }
+  if (CarriesNames(game, false, id))
+    return MakeIndexedPicture(PaperIndices(w, h, id, ink, paper), w, h, kDepth);
   if (game == 0 && id <= kLastBalloonPicture)
-    return MakeIndexedPicture(BalloonIndices(id, ink, paper), w, h, kDepth);
+    return MakeIndexedPicture(PaperIndices(kBalloonWidth, kBalloonHeight, id, ink, paper), w, h, kDepth);
   std::vector<uint8_t> idx(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -1130,7 +1144,8 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   if (IsPointerSheet(dosId)) return PointerSheet(game);
   // White with a black edge in the base palette.
   if (IsDosBalloon(game, dosId))
-    return MakeDosPicture(BalloonIndices(dosId, 4, 1), kBalloonWidth, kBalloonHeight, 0);
+    return MakeDosPicture(PaperIndices(kBalloonWidth, kBalloonHeight, dosId, 4, 1), kBalloonWidth,
+                          kBalloonHeight, 0);
   bool background = IsDosBackground(game, dosId);
   const bool body = IsDosCarBody(game, dosId);
   int w = background ? 320 : IsDecal(dosId) ? 32 : body ? kCarBodyWidth : 40;
@@ -1141,6 +1156,8 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   }
   const std::vector<PictureCut> cuts = DosCuts(game, dosId);
   std::tie(w, h) = AtLeastCuts({w, h}, cuts);
+  // White paper with a black edge in the base palette and in the second game's EGA colours.
+  if (CarriesNames(game, true, dosId)) return MakeDosPicture(PaperIndices(w, h, dosId, 4, 1), w, h, 0);
   const bool frame = IsDosWindowFrame(game, dosId);
   const int type = IsDecal(dosId) || frame ? 1 : (!background && !body && dosId % 7 == 6) ? 2 : 0;
   std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
