@@ -310,6 +310,8 @@ const std::vector<AskedPicture> kAskedPictures = {
     {0, true, 1005, 320, 52, "race view horizon"},
     {0, true, 1267, 320, 20, "race view skyline"},
     {1, true, 2067, 48, 82, "race view start panel"},
+    // The nearest mirror start tree (lib.p 292, above).
+    {1, true, 2000, 16, 17, "mirror start tree"},
     {1, true, 2037, 80, 20, "mirror horizon band"},
     // The first game's DOS mirror backdrop, whole at surface (240, 4), behind the mirror strip down to its
     // last row (29).
