@@ -234,10 +234,10 @@ TEST_F(DosArtTest, TheSecondGameShowsItsOwnLibrariesInTheEgaColours) {
   ExpectPaletteColours(assets, 1003, false, ega);  // LIB2
   ExpectPaletteColours(assets, 2002, false, own);  // LIB3
   ExpectPaletteColours(assets, 1003, true, own);   // the first game's LIB2 (same picture there)
-  // 2048 and 3048 both name LIB3 picture 48.
+  // 2045 and 3045 both name LIB3 picture 45.
   int w = 0;
-  EXPECT_EQ(assets.GetDosPictureIndices(2048, &w, nullptr),
-            assets.GetDosPictureIndices(3048, nullptr, nullptr));
+  EXPECT_EQ(assets.GetDosPictureIndices(2045, &w, nullptr),
+            assets.GetDosPictureIndices(3045, nullptr, nullptr));
   EXPECT_EQ(w, 40);
 
   // The hall of fame stands in its own EGA colours.

@@ -413,18 +413,31 @@ TEST_F(DrivingTest, SteeringMovesTheHands) {
   EXPECT_EQ(driving->GetHandPose(), 0);
 }
 
-// The first frame of a drag race, composed: the road, the cockpit of the art, its gauges and mirror.
+// The first frame of a drag race, composed: the road, the cockpit of the art, its gauges and mirror;
+// and the crash view of a crash at 91 mph once every crash picture has come (0.6 s after it).
 TEST_F(DrivingTest, GoldenFramesOfEachCockpit) {
   struct Case {
     int game;
     bool dos;
+    bool crash;
     const char* name;
-  } cases[] = {{0, false, "hm1_amiga"}, {0, true, "hm1_dos"}, {1, false, "hm2_amiga"}, {1, true, "hm2_dos"}};
+  } cases[] = {{0, false, false, "hm1_amiga"},      {0, true, false, "hm1_dos"},
+               {1, false, false, "hm2_amiga"},      {1, true, false, "hm2_dos"},
+               {0, false, true, "hm1_amiga_crash"}, {0, true, true, "hm1_dos_crash"},
+               {1, false, true, "hm2_amiga_crash"}, {1, true, true, "hm2_dos_crash"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start(c.game, c.dos, RACE_DRAG);
     driving->StartFadeIn();
     RunFades();
+    if (c.crash) {
+      hmrace::CarState& me = racing->GetRaceState().PlayerCar();
+      me.speed = 91;
+      me.endFlags |= hmrace::EndFlag::Crashed;
+      Frame(0);
+      ASSERT_TRUE(racing->HasCrashed());
+      gameNow += 600;
+    }
     frameMs = 0;
     driving->RenderFrame();
     golden::ExpectMatchesGolden("race/view", "driving", c.name, ReadFrame(), 320, 200);

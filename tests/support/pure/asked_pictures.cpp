@@ -196,6 +196,14 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, false, 78, 320, 100, "cockpit dashboard"},
     {1, false, 285, 320, 97, "race view sky"},
     {1, false, 289, 48, 82, "race view start panel"},
+    // The start tree from behind in the mirror, nearest (292, mirror rows 0 and 1) to farthest (295,
+    // rows 4 and 5): the grudge tree's 56x87 body at the mirror's distances 6, 8, 9 and 10 as the game's
+    // 56x87 roadside frames shrink (11x17, 9x14, 7x11, 6x9), in whole bytes. The largest stands in the
+    // mirror strip above the tree's floor row 26.
+    {1, false, 292, 16, 17, "mirror start tree"},
+    {1, false, 293, 16, 14, "mirror start tree"},
+    {1, false, 294, 8, 11, "mirror start tree"},
+    {1, false, 295, 8, 9, "mirror start tree"},
     // The door mirrors, at (240, 19) of both games' cockpits, framing the rear view below their top
     // three rows.
     {0, false, 42, 80, 28, "cockpit mirror frame"},
@@ -224,6 +232,37 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, false, 91, 176, 40, "cockpit steering wheel"},
     {1, false, 92, 176, 40, "cockpit steering wheel"},
     {1, false, 93, 176, 40, "cockpit steering wheel"},
+    // The first game's hands: steering left and steering right are mirror images of each other, as are
+    // the two hands on the straight wheel, so each pair stands symmetric about column 160: the pieces at
+    // columns 72 and 216 are 32 wide, those at 24 and 272 are 24 wide. From row 144 they reach the
+    // dashboard's bottom (190), as the turning wheels do; the raised hands at row 120 reach the pieces
+    // below them at row 144.
+    {0, false, 57, 32, 46, "cockpit hand"},
+    {0, false, 58, 32, 46, "cockpit hand"},
+    {0, false, 60, 32, 46, "cockpit hand"},
+    {0, false, 62, 32, 46, "cockpit hand"},
+    {0, false, 66, 32, 46, "cockpit hand"},
+    {0, false, 68, 32, 46, "cockpit hand"},
+    {0, false, 59, 32, 24, "cockpit hand"},
+    {0, false, 64, 32, 24, "cockpit hand"},
+    {0, false, 63, 24, 46, "cockpit hand"},
+    {0, false, 65, 24, 46, "cockpit hand"},
+    // The second game's grips on the wheel's rim (columns 67 and 241) and arms (29 and 229), mirror
+    // images symmetric about column 160 (grips 12 wide, arms 62, in whole bytes), reaching from their
+    // rows down to the dashboard's bottom (190).
+    {1, false, 79, 16, 49, "cockpit grip"},
+    {1, false, 80, 16, 49, "cockpit grip"},
+    {1, false, 81, 64, 69, "cockpit arm"},
+    {1, false, 82, 64, 70, "cockpit arm"},
+    // The shifter plates, which hold every gate position the knob and hand stand at, from their origin
+    // (the first game's (272, 134), the second game's (274, 141)) to the screen's right edge in whole
+    // bytes and down to the dashboard's bottom.
+    {0, false, 46, 48, 56, "cockpit shifter plate"},
+    {0, false, 47, 48, 56, "cockpit shifter plate"},
+    {0, false, 48, 48, 56, "cockpit shifter plate"},
+    {1, false, 71, 48, 49, "cockpit shifter plate"},
+    {1, false, 72, 48, 49, "cockpit shifter plate"},
+    {1, false, 73, 48, 49, "cockpit shifter plate"},
     {0, false, 3, 320, 82, "cockpit crash view"},
     {1, false, 3, 224, 82, "cockpit crash view"},
     {0, false, 4, 112, 48, "cockpit crash view at speed"},
@@ -254,6 +293,10 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, true, 2005, 80, 27, "cockpit mirror frame"},
     {1, true, 2064, 320, 108, "cockpit crash view"},
     {1, true, 2066, 320, 81, "cockpit crash view"},
+    // The crash view's dashboards of styles 0 and 1, at (64, 90) down to the crash view's lower part at
+    // row 119, centred as the Amiga crash view is.
+    {1, true, 2048, 192, 29, "cockpit crash view dashboard"},
+    {1, true, 2065, 192, 29, "cockpit crash view dashboard"},
     {1, true, 2014, 320, 100, "cockpit dashboard"},
     {1, true, 2015, 320, 100, "cockpit dashboard"},
     {1, true, 2016, 320, 100, "cockpit dashboard"},
@@ -267,10 +310,15 @@ const std::vector<AskedPicture> kAskedPictures = {
     {0, true, 1005, 320, 52, "race view horizon"},
     {0, true, 1267, 320, 20, "race view skyline"},
     {1, true, 2067, 48, 82, "race view start panel"},
+    // The nearest mirror start tree (lib.p 292, above).
+    {1, true, 2000, 16, 17, "mirror start tree"},
     {1, true, 2037, 80, 20, "mirror horizon band"},
     // The first game's DOS mirror backdrop, whole at surface (240, 4), behind the mirror strip down to its
     // last row (29).
     {0, true, 1009, 80, 26, "mirror backdrop"},
+    // The first game's DOS town backdrop of a cruise, at surface (44, 45) down to the ground drawn over
+    // it from surface row 49, centred across the view.
+    {0, true, 1008, 232, 4, "cruise town backdrop"},
     {1, true, 2063, 80, 16, "mirror horizon band"},
     // --- Endings, intro, hall of fame, name entry ---
     // The second game's ending: its sprite sheet holds the 16x16 blocks of the synthetic HM2_end; the
