@@ -156,14 +156,16 @@ void DosArt::LoadDecals(const fs::path& dataDir) {
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "LIB2: parsed %d entries", decalDir_.count);
   for (int slot = 0; slot < kDecalCount; ++slot) {
     const int picture = kFirstDecalPicture + slot;
+    if (!Found(decalDir_, picture, "LIB2 decal picture " + std::to_string(picture))) {
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "LIB2: decal index %d out of range (%d entries), skipping",
+                  picture, decalDir_.count);
+      decals_.push_back(nullptr);
+      continue;
+    }
     std::unique_ptr<Bitmap> decal = Guarded("LIB2: decal " + std::to_string(picture), [&] {
       return CreateBitmap(decalLib_, decalDir_, picture, nullptr, false, 7, 6, nullptr);
     });
-    if (!decal) {
-      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "LIB2: decal index %d out of range (%d entries), skipping",
-                  picture, decalDir_.count);
-      Found(decalDir_, picture, "LIB2 decal picture " + std::to_string(picture));
-    } else {
+    if (decal) {
       const DOSBitmapEntry_t& e = decalDir_.entries[static_cast<size_t>(picture)];
       SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "LIB2: loaded DOS decal %d (%dx%d)", slot, e.width, e.height);
     }
