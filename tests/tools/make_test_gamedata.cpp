@@ -8,13 +8,13 @@
 // writes a loose DOS LIB2 that ends after its first N pictures, so that a scene misses the rest.
 //   make-test-gamedata DIR [--zip] [--hm1] [--hm2] [--dos] [--lib2-pictures N]
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/game_files.h"
+#include "support/pure/tool_args.h"
 #include "support/synthetic_game_data.h"
 
 namespace {
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   bool zipped = false;
   bool dos = false;
   bool wanted[2] = {false, false};
-  int lib2Pictures = -1;
+  long long lib2Pictures = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -52,7 +52,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--dos") {
       dos = true;
     } else if (arg == "--lib2-pictures" && i + 1 < argc) {
-      lib2Pictures = std::atoi(argv[++i]);
+      if (!ParseIntArg(argv[++i], 0, SyntheticDosPictureCount(0, 1), lib2Pictures)) {
+        std::fprintf(stderr, "make-test-gamedata: --lib2-pictures takes a count of pictures, not %s\n",
+                     argv[i]);
+        return 2;
+      }
     } else if (dir.empty() && !arg.empty() && arg[0] != '-') {
       dir = arg;
     } else {
@@ -69,6 +73,10 @@ int main(int argc, char** argv) {
   for (int game : {0, 1}) {
     if (wanted[game] || (!wanted[0] && !wanted[1])) games.push_back(game);
   }
+  if (lib2Pictures >= 0 && (!dos || zipped)) {
+    std::fprintf(stderr, "make-test-gamedata: --lib2-pictures cuts a loose LIB2: give --dos without --zip\n");
+    return 2;
+  }
   if (dos && !zipped && games.size() > 1) {
     std::fprintf(stderr,
                  "make-test-gamedata: loose DOS files are written for one game: give --hm1 or --hm2, "
@@ -79,9 +87,9 @@ int main(int argc, char** argv) {
     for (int game : games) {
       WriteSyntheticGame(dir, game, zipped);
       if (dos) WriteSyntheticDosGame(dir, game, zipped);
-      if (dos && !zipped && lib2Pictures >= 0)
+      if (lib2Pictures >= 0)
         WriteFileBytes(std::filesystem::path(dir) / kDosLib2Name,
-                       MakeSyntheticDosLibrary(game, 1, lib2Pictures));
+                       MakeSyntheticDosLibrary(game, 1, static_cast<int>(lib2Pictures)));
     }
     if (dos) WriteSyntheticSpecialEdition(dir, zipped);
   } catch (const std::exception& e) {
