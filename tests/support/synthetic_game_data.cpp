@@ -733,9 +733,8 @@ std::vector<uint8_t> PaperIndices(int w, int h, int number, uint8_t fill, uint8_
 // The pictures the program writes names over, the tickets: plain paper with the number in a corner,
 // so that the names read whole.
 bool CarriesNames(int game, bool dos, int id) {
-  for (const AskedPicture& p : AskedPictures())
-    if (p.game == game && p.dos == dos && p.id == id) return std::string(p.asker).rfind("ticket", 0) == 0;
-  return false;
+  const AskedPicture* p = FindAskedPicture(game, dos, id);
+  return p && p->writtenOn;
 }
 
 // The lib.p pictures that the race view draws: the roadside table's, the hazards' and those it cuts
@@ -1585,16 +1584,21 @@ std::vector<SyntheticDiskFile> SyntheticDisk2Files(int game, const SyntheticAmig
 // it, make a lib.p larger than the game's packed one, so files that do not fit go on a high-density
 // disk, which the program reads as well.
 std::vector<uint8_t> BuildSyntheticDisk(const std::vector<SyntheticDiskFile>& files, uint32_t forgeTo) {
-  size_t bytes = 0;
-  for (const SyntheticDiskFile& f : files) bytes += f.second.size();
-  AdfWriter::Options options;
-  options.volume_name = "Hollowmere";
-  // An OFS data block holds 488 bytes; headers, extension blocks and the directory take a few more.
-  constexpr size_t kDoubleDensityRoom = (1760 - 64) * size_t{488};
-  options.high_density = bytes > kDoubleDensityRoom;
-  AdfWriter writer(options);
-  for (const SyntheticDiskFile& f : files) writer.AddFile(f.first, f.second);
-  std::vector<uint8_t> image = writer.Build();
+  const auto build = [&files](bool highDensity) {
+    AdfWriter::Options options;
+    options.volume_name = "Hollowmere";
+    options.high_density = highDensity;
+    AdfWriter writer(options);
+    for (const SyntheticDiskFile& f : files) writer.AddFile(f.first, f.second);
+    return writer.Build();
+  };
+  std::vector<uint8_t> image;
+  try {
+    image = build(false);
+  } catch (const std::runtime_error&) {
+    // The writer's only failure: the double-density disk is full.
+    image = build(true);
+  }
   if (forgeTo != 0) ForgeHash(image, forgeTo);
   return image;
 }

@@ -41,7 +41,8 @@ std::vector<NeedleLine> SyntheticNeedleLines();
 
 // Number of pictures in the synthetic lib.p of the game (0 or 1).
 int SyntheticPictureCount(int game);
-// The size of picture `id` of the game's synthetic lib.p: 320x200 for scene backgrounds, room for the
+// The size of picture `id` of the game's synthetic lib.p: 320x200 for scene backgrounds, the size its
+// scene draws it at for a picture of the asked pictures (support/pure/asked_pictures.h), room for the
 // decal sheet at picture 280 of the first game, 224x40 for the first game's speech balloons (0 to 2),
 // 96x40 for car bodies, 40x16 for the rest; a picture the program cuts frames or parts from (the
 // roadside objects, banners and signs, the scenes' animations) at least as large as those reach.
@@ -62,9 +63,10 @@ std::vector<SyntheticRect> SyntheticFrontParts(int game, bool dos, int id);
 // figure's twenty (its DOS sheet's own frames 3 to 5 with `dos`) or the overlay's nine.
 std::vector<std::array<int, 4>> SyntheticEndingFrames(bool overlay, bool dos);
 // The model ids of the cars in the game's synthetic data file (first game 6, the last the King's 197;
-// second game 4), each with a price and a classified ad; the data file's other car rows are empty.
-// The DOS data files put the same cars in the same places, with pictures 100, 105, 110... of LIB2
-// (second game 60, 65, 70...).
+// second game 5, the last the King's 2205), each with a price and a classified ad; the data file's
+// other car rows are empty. The DOS data files put the same cars in the same places, with pictures
+// 145, 150, 155... of LIB2 (second game 25, 30, 35...), and name the King's own DOS body in their last
+// car row.
 std::vector<int> SyntheticCarModelIds(int game);
 // The 22 drivers of the game's Amiga data file (the last is the King), with their names.
 std::vector<SyntheticDriver> SyntheticDrivers(int game);

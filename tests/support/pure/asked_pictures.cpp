@@ -64,10 +64,7 @@ const std::vector<AskedPicture> kAskedPictures = {
     // The gas station's pump overlays, in the sixteen colours (not one plane) so that their strips of
     // eight columns differ.
     {1, true, 1000, 48, 58, "gas station pump overlays"},
-    // --- Garage, engine bay, under-car view, transmission ---
-    {1, false, 265, 272, 136, "under-car view"},
-    {1, false, 269, 64, 16, "under-car part"},
-    {1, false, 270, 64, 16, "under-car part"},
+    // --- Garage, engine bay, transmission ---
     // The second game's timing scope, drawn over the engine from its top left corner.
     {1, true, 1056, 152, 123, "engine bay timing scope"},
     // The bay stands the tunnel ram's manifold on its base line by the picture's height, 52.
@@ -176,14 +173,14 @@ const std::vector<AskedPicture> kAskedPictures = {
     // The tickets: the top, centred on the screen down to the bottom half, whose width the names written
     // on the ticket are cut to; the bottom from the screen's left edge, holding the player's name and the
     // car's, written from column 94 on its rows 4 and 31 (DOS 3 and 30).
-    {0, true, 1110, 144, 49, "ticket top"},
-    {0, false, 124, 144, 49, "ticket top"},
-    {1, false, 100, 144, 49, "ticket top"},
-    {1, true, 2009, 144, 49, "ticket top"},
-    {0, false, 125, 320, 48, "ticket bottom"},
-    {0, true, 1263, 320, 48, "ticket bottom"},
-    {1, false, 101, 320, 48, "ticket bottom"},
-    {1, true, 2051, 320, 48, "ticket bottom"},
+    {0, true, 1110, 144, 49, "ticket top", true},
+    {0, false, 124, 144, 49, "ticket top", true},
+    {1, false, 100, 144, 49, "ticket top", true},
+    {1, true, 2009, 144, 49, "ticket top", true},
+    {0, false, 125, 320, 48, "ticket bottom", true},
+    {0, true, 1263, 320, 48, "ticket bottom", true},
+    {1, false, 101, 320, 48, "ticket bottom", true},
+    {1, true, 2051, 320, 48, "ticket bottom", true},
     // The King's Amiga bodies, which he drives with the layout of the car he is listed with.
     {0, false, 272, 96, 40, "the King's body"},
     {1, false, 263, 96, 40, "the King's body"},
@@ -353,6 +350,7 @@ const std::vector<AskedPicture> kAskedPictures = {
     // The second game's under-car view: the underside, the dialog's background from (24, 21), which
     // reaches every slot and the Done button; each part drawn whole at its slot (the DOS ones at the
     // DOS slots).
+    {1, false, 265, 272, 136, "under-car view"},
     {1, false, 266, 24, 18, "under-car differential"},
     {1, false, 267, 24, 18, "under-car differential"},
     {1, false, 268, 24, 18, "under-car differential"},
@@ -362,6 +360,8 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, true, 1202, 24, 19, "under-car differential"},
     {1, true, 1203, 72, 17, "under-car exhaust manifold"},
     {1, true, 1204, 72, 17, "under-car exhaust manifold"},
+    {1, false, 269, 64, 16, "under-car part"},
+    {1, false, 270, 64, 16, "under-car part"},
 };
 
 }  // namespace
@@ -370,9 +370,15 @@ const std::vector<AskedPicture>& AskedPictures() {
   return kAskedPictures;
 }
 
-std::optional<std::pair<int, int>> AskedPictureSize(int game, bool dos, int id) {
+const AskedPicture* FindAskedPicture(int game, bool dos, int id) {
   for (const AskedPicture& p : kAskedPictures) {
-    if (p.game == game && p.dos == dos && p.id == id) return std::pair<int, int>{p.width, p.height};
+    if (p.game == game && p.dos == dos && p.id == id) return &p;
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+std::optional<std::pair<int, int>> AskedPictureSize(int game, bool dos, int id) {
+  const AskedPicture* p = FindAskedPicture(game, dos, id);
+  if (!p) return std::nullopt;
+  return std::pair<int, int>{p->width, p->height};
 }

@@ -14,11 +14,14 @@ struct AskedPicture {
   int id;
   int width;
   int height;
-  const char* asker;  // the scene, map or table that draws it
+  const char* asker;       // the scene, map or table that draws it
+  bool writtenOn = false;  // the program writes names over it (the tickets)
 };
 
 // Every row, grouped by the part of the game that asks.
 const std::vector<AskedPicture>& AskedPictures();
 
+// The row of picture `id` of the game, or null when no scene asks for it by size.
+const AskedPicture* FindAskedPicture(int game, bool dos, int id);
 // The size that picture `id` of the game is drawn at, when some scene asks for it by size.
 std::optional<std::pair<int, int>> AskedPictureSize(int game, bool dos, int id);
