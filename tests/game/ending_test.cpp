@@ -117,7 +117,9 @@ TEST_F(EndingTest, TheFigureAndTheOverlayShowEachOfTheirFramesFromTheirSheets) {
     while (e.GetPhase() == Ending::PHASE_FIGURE || e.GetPhase() == Ending::PHASE_OVERLAY) {
       const bool figurePhase = e.GetPhase() == Ending::PHASE_FIGURE;
       const int n = e.GetFrame();
-      const std::array<int, 4> c = (figurePhase ? figureSheet : overlaySheet)[static_cast<size_t>(n)];
+      const std::vector<std::array<int, 4>>& sheet = figurePhase ? figureSheet : overlaySheet;
+      ASSERT_TRUE(n >= 0 && static_cast<size_t>(n) < sheet.size()) << "frame " << n << " is on no sheet";
+      const std::array<int, 4> c = sheet[static_cast<size_t>(n)];
       const SDL_Point at =
           figurePhase ? SDL_Point{Ending::FigureDestination(n, dos).x, Ending::FigureDestination(n, dos).y}
                       : SDL_Point{Ending::OverlayFrame(n).dx, Ending::OverlayFrame(n).dy};

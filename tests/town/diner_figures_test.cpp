@@ -339,6 +339,7 @@ TEST_F(DinerFiguresTest, TheWalkerShowsButBehindThePartsOfTheFront) {
     figures_->DrawWalker();
     figures_->DrawMask();
     const AnimatedBitmap* figure = figures_->GetFigure(2);
+    ASSERT_NE(figure, nullptr);
     const SDL_Rect at = figure->GetRect();
     const SDL_Rect frame = figure->GetCurrentFrameRect();
     const SDL_Rect place{at.x, at.y, frame.w, frame.h};

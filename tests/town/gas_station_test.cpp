@@ -375,9 +375,10 @@ TEST_F(GasStationTest, TheParkedCarShowsButBehindThePartsOfTheFront) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.game) + (c.dos ? " dos" : " amiga"));
     GasStation* station = Open(c.game, 100, 100, c.dos);
-    const SDL_Surface* background = state.GetAssetManager()
-                                        .GetBitmap(c.game == 1 ? Asset{0, 1, 142, 1} : Asset{0, 1, 340, 0})
-                                        ->GetSurface();
+    const Bitmap* backgroundPicture =
+        state.GetAssetManager().GetBitmap(c.game == 1 ? Asset{0, 1, 142, 1} : Asset{0, 1, 340, 0});
+    ASSERT_TRUE(backgroundPicture && backgroundPicture->GetSurface());
+    const SDL_Surface* background = backgroundPicture->GetSurface();
     ASSERT_NE(station->GetCarBitmap(), nullptr);
     const SDL_Surface* body = station->GetCarBitmap()->GetBody().GetSurface();
     ASSERT_NE(body, nullptr);
@@ -390,20 +391,21 @@ TEST_F(GasStationTest, TheParkedCarShowsButBehindThePartsOfTheFront) {
     // The scene without its foreground, then the whole frame.
     station->Render();
     SDL_RenderFlush(gRenderer);
-    SDL_Surface* scene = SDL_DuplicateSurface(screen_);
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> scene(SDL_DuplicateSurface(screen_),
+                                                                         SDL_FreeSurface);
     ASSERT_NE(scene, nullptr);
     station->RenderFrame();
-    EXPECT_EQ(framecheck::MismatchesBehind(screen_, scene, car, {car.x, car.y}, background, {0, 0}, front),
-              0);
+    EXPECT_EQ(
+        framecheck::MismatchesBehind(screen_, scene.get(), car, {car.x, car.y}, background, {0, 0}, front),
+        0);
     // The car does stand behind a part of the front.
     int behind = 0;
     for (const SDL_Rect& part : front) {
       SDL_Rect r{};
       if (SDL_IntersectRect(&part, &car, &r))
-        behind += framecheck::Mismatches(scene, background, r, {r.x, r.y});
+        behind += framecheck::Mismatches(scene.get(), background, r, {r.x, r.y});
     }
     EXPECT_GT(behind, 0);
-    SDL_FreeSurface(scene);
   }
 }
 
