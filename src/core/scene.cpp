@@ -25,6 +25,10 @@ constexpr int kHeight = 200;
 constexpr uint64_t kFadeStepMs = 35;
 constexpr uint32_t kClickGapMs = 200;
 
+bool IsLeftClick(const SDL_Event& e) {
+  return (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT;
+}
+
 std::string ClassName(const std::type_info& type) {
   int status = 0;
   char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -218,12 +222,12 @@ int Scene::HandleEvent(SDL_Event& e) {
     ToggleDebug();
     return 1;
   }
-  if (dialog && dialog->IsShown()) return dialog->HandleEvent(e) ? 1 : 0;
+  if (dialog && dialog->IsShown()) return PassToDialog(*dialog, e);
   if (e.type == SDL_MOUSEMOTION) {
     ZoneAt(e.motion.x, e.motion.y);
     return 0;
   }
-  if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT) {
+  if (IsLeftClick(e)) {
     // Press and release both count: within 200 ms they act once.
     if (lastClickMs != 0 && e.button.timestamp - lastClickMs < kClickGapMs) return 0;
     Zone* zone = ZoneAt(e.button.x, e.button.y);
@@ -237,6 +241,12 @@ int Scene::HandleEvent(SDL_Event& e) {
     return 1;
   }
   return 0;
+}
+
+int Scene::PassToDialog(Dialog& d, SDL_Event& e) {
+  // Stamped before the dialog runs: its action may switch scenes or close the dialog for good.
+  if (IsLeftClick(e)) lastClickMs = e.button.timestamp;
+  return d.HandleEvent(e) ? 1 : 0;
 }
 
 std::vector<SDL_Rect> Scene::GetNavRects() {

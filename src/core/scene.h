@@ -120,6 +120,12 @@ class Scene {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
 
+  // Hands the event to the shown dialog d; 1 when it consumed it. A left press or release that goes
+  // to the dialog counts as the scene's click: a dialog that closes on the press then leaves the
+  // release of that same press to the click gap, so the one click does not also work the zone under
+  // the pointer.
+  int PassToDialog(Dialog& d, SDL_Event& e);
+
   std::vector<DrawableEntry> drawables;
   FadeState fadeState = FADE_SHOWN;
   Asset background{0, 1, 0, 0};

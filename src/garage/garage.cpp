@@ -599,6 +599,6 @@ int Garage::HandleEvent(SDL_Event& e) {
     }
     return 1;
   }
-  if (dialog && dialog->IsShown()) return dialog->HandleEvent(e) ? 1 : 0;
+  if (dialog && dialog->IsShown()) return PassToDialog(*dialog, e);
   return CarScene::HandleEvent(e);
 }

@@ -42,6 +42,8 @@ class Dialog {
   DialogDrawable* GetDrawable(const std::string& name);
   Zone* GetZone(const std::string& name);
   const std::vector<Zone>& GetZones() const { return config.zones; }
+  // The box outside which a press closes the dialog (when it closes on one).
+  const SDL_Rect& GetRect() const { return config.rect; }
   // Visible buttons with a size, in button order, then the enabled zones: the gamepad cursor's targets.
   std::vector<SDL_Rect> GetNavRects() const;
   void WriteText(const char* text, SDL_Point at);

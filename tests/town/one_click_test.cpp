@@ -1,0 +1,117 @@
+// One click does one thing: a press that a dialog takes, and closes the dialog with, does not let its
+// release click the zone that lies under the pointer once the dialog is gone.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/scene_ids.h"
+#include "garage/garage.h"
+#include "town/diner.h"
+#include "town_state_env.h"
+#include "ui/dialog.h"
+
+namespace {
+
+struct OneClickCase {
+  const char* name;
+  int game;
+  bool dos;
+  int scene;           // SCENE_DINER or SCENE_GARAGE
+  bool king;           // the diner's visitor is the King
+  const char* opener;  // the zone whose click opens the dialog; null: no dialog
+  const char* target;  // the zone the closing click falls on
+  bool targetActs;     // the click on the target works it
+};
+
+class OneClickTest : public TownStateTest {
+ protected:
+  // Press and release 80 ms apart, as a hand clicks.
+  void HandClick(Scene* scene, SDL_Point p) {
+    timestamp_ += 1000;
+    SDL_Event down = MouseButton(true, p.x, p.y, timestamp_);
+    scene->HandleEvent(down);
+    SDL_Event up = MouseButton(false, p.x, p.y, timestamp_ + 80);
+    scene->HandleEvent(up);
+  }
+  static SDL_Point Middle(const SDL_Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+  // A point of the zone outside the rect `away`, searched from the zone's middle outwards.
+  static SDL_Point OutsideOf(const SDL_Rect& zone, const SDL_Rect& away) {
+    const SDL_Point mid = Middle(zone);
+    for (int d = 0; d < 320; ++d) {
+      for (const SDL_Point p : {SDL_Point{mid.x - d, mid.y}, SDL_Point{mid.x + d, mid.y},
+                                SDL_Point{mid.x, mid.y - d}, SDL_Point{mid.x, mid.y + d}}) {
+        if (SDL_PointInRect(&p, &zone) && !SDL_PointInRect(&p, &away)) return p;
+      }
+    }
+    ADD_FAILURE() << "the zone lies wholly under the dialog";
+    return mid;
+  }
+
+  Scene* Enter(const OneClickCase& c) {
+    Start(c.game, c.dos);
+    Career& career = state.GetCareer();
+    if (c.scene == SCENE_DINER) {
+      std::shared_ptr<Opponent> who = c.king ? career.GetKing() : career.GetRoster().GetOpponent(0);
+      EXPECT_TRUE(who && who->car);
+      // A name the town knows: the King stops for him and would race him.
+      career.GetReputation().drag_rep = 500;
+      career.GetReputation().road_rep = 500;
+      state.SetPendingOpponent(who);
+    }
+    state.ForceScene(c.scene);
+    Scene* scene = state.GetCurrentScene();
+    Settle(scene);
+    // Until the car has driven in: the diner's visitor parked, the garage's own car in place.
+    const auto ready = [&] {
+      return c.scene == SCENE_DINER ? static_cast<Diner*>(scene)->CanInteract()
+                                    : static_cast<CarScene*>(scene)->IsInteractive();
+    };
+    for (int i = 0; i < 600 && !ready(); ++i) Settle(scene, 1);
+    EXPECT_TRUE(ready());
+    return scene;
+  }
+  // What the click on the target set going: a challenge or the King's answer, or a change of scene.
+  bool Acted(Scene* scene, const OneClickCase& c) {
+    if (c.scene == SCENE_DINER && static_cast<Diner*>(scene)->GetChallenge().IsBusy()) return true;
+    Settle(scene, 30);
+    return state.GetSceneId() != c.scene;
+  }
+};
+
+TEST_F(OneClickTest, AClickThatClosesADialogDoesNothingElse) {
+  const OneClickCase cases[] = {
+      {"first game, the hood view over the opponent's car", 0, false, SCENE_DINER, false, "pop_hood",
+       "challenge_opponent", false},
+      {"first game, the hood view over the King's car", 0, false, SCENE_DINER, true, "pop_hood",
+       "challenge_opponent", false},
+      {"second game DOS, the hood view over the opponent's car", 1, true, SCENE_DINER, false, "pop_hood",
+       "challenge_opponent", false},
+      {"first game, the calendar over the newspaper", 0, false, SCENE_GARAGE, false, "calendar", "newspaper",
+       false},
+      {"second game, no dialog: the car is challenged", 1, false, SCENE_DINER, false, nullptr,
+       "challenge_opponent", true},
+      {"first game, no dialog: the newspaper opens", 0, false, SCENE_GARAGE, false, nullptr, "newspaper",
+       true},
+  };
+  for (const OneClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene* scene = Enter(c);
+    const SDL_Rect target = scene->GetZone(c.target).GetRect();
+    SDL_Point at = Middle(target);
+    if (c.opener) {
+      HandClick(scene, Middle(scene->GetZone(c.opener).GetRect()));
+      Dialog* shown = scene->GetDialog();
+      ASSERT_TRUE(shown && shown->IsShown()) << "the dialog did not open";
+      // The hood view closes on any click; the calendar on a click beside its page.
+      if (c.scene == SCENE_GARAGE) at = OutsideOf(target, shown->GetRect());
+      HandClick(scene, at);
+      EXPECT_FALSE(shown->IsShown() && scene->GetDialog() == shown) << "the click did not close the dialog";
+    } else {
+      HandClick(scene, at);
+    }
+    EXPECT_EQ(Acted(scene, c), c.targetActs);
+  }
+}
+
+}  // namespace
