@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Plays the career scripts of tests/scripts (career-*.txt, broke-*.txt) over and over in one process
-# for MINUTES minutes (default 2), with the random choices of their `maybe` steps, their waits and
-# the game's random engine drawn from a seed (QW_SOAK_SEED, else a random one, printed). Prints the
+# for MINUTES minutes (default 2) and at least QW_SOAK_ROUNDS rounds (default 3, at least 2), however
+# long those take on the machine, so that there are always later rounds to compare with the first.
+# The random choices of the scripts' `maybe` steps, their waits and the game's random engine are drawn
+# from a seed (QW_SOAK_SEED, else a random one, printed). Prints the
 # player's resident memory every minute, and at the end of every round, when no game runs, with the
 # bytes it holds in allocated blocks then (its heap), both taken after the allocator has given its
-# free pages back. Fails when a step fails, when no round finished, when a round ends with more
+# free pages back. Fails when a step fails, when fewer rounds finished, when a round ends with more
 # resident memory than the first round ended with, by more than QW_SOAK_SLACK_KB (default 16384)
 # and 10%, or with more heap, by more than QW_SOAK_HEAP_SLACK_KB (default 1024). Uses the tools of
 # an existing build (QW_BUILD_DIR, default build-asan).
@@ -15,6 +17,11 @@ build=$(realpath "${QW_BUILD_DIR:-build-asan}")
 seed=${QW_SOAK_SEED:-$((RANDOM * 32768 + RANDOM))}
 slack=${QW_SOAK_SLACK_KB:-16384}
 heap_slack=${QW_SOAK_HEAP_SLACK_KB:-1024}
+min_rounds=${QW_SOAK_ROUNDS:-3}
+if ! [[ "$min_rounds" =~ ^[0-9]+$ ]] || [ "$min_rounds" -lt 2 ]; then
+  echo "soak: QW_SOAK_ROUNDS must be a whole number of at least 2 (a round is compared with the first)" >&2
+  exit 2
+fi
 scripts=("$PWD"/tests/scripts/career-*.txt "$PWD"/tests/scripts/broke-*.txt)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 # A small quarantine, and freed pages given back to the system every half second: the sanitizer's
@@ -30,9 +37,9 @@ work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 "$build/tests/make-test-gamedata" "$work/data" --zip --dos >/dev/null
-echo "soak: $minutes min, seed $seed, ${#scripts[@]} scripts a round"
+echo "soak: $minutes min and $min_rounds rounds at least, seed $seed, ${#scripts[@]} scripts a round"
 (cd "$work" && exec "$build/tests/autoplay" --data data --seed "$seed" --loop-seconds $((minutes * 60)) \
-  "${scripts[@]}") >"$work/log" 2>&1 &
+  --min-loops "$min_rounds" "${scripts[@]}") >"$work/log" 2>&1 &
 pid=$!
 
 start=$SECONDS
@@ -61,8 +68,8 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 mapfile -t ends < <(sed -n 's/^autoplay: loop [0-9]* done, rss \([0-9]*\) kB, heap \([0-9]*\) kB$/\1 \2/p' "$work/log")
-if [ ${#ends[@]} -eq 0 ]; then
-  echo "soak: FAILED: no round finished in $minutes min"
+if [ ${#ends[@]} -lt "$min_rounds" ]; then
+  echo "soak: FAILED: ${#ends[@]} rounds finished, $min_rounds needed"
   exit 1
 fi
 read -r first first_heap <<<"${ends[0]}"

@@ -36,6 +36,6 @@ QW_FUZZ_BUILD_DIR=${QW_FUZZ_BUILD_DIR:-build-fuzz} QW_FUZZ_BUILD_JOBS="$jobs" QW
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 
-# Two minutes of the career scripts over and over in one process: no step may fail and memory must
-# stay flat. The scripts themselves ran once above, as tests.
+# Two minutes and three rounds at least of the career scripts over and over in one process: no step
+# may fail and memory must stay flat from round to round. The scripts themselves ran once above, as tests.
 QW_BUILD_DIR="$build" QW_SOAK_SEED="${QW_SOAK_SEED:-$seed}" bash scripts/soak.sh "${QW_SOAK_MINUTES:-2}"

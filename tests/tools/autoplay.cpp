@@ -2,7 +2,7 @@
 // main loop run in this process on the headless SDL drivers, and the game clock is this tool's, moved
 // on 16 ms at every pass of the loop, so a script runs much faster than real time and the same way on
 // every run.
-//   autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] [--fail-on-log] SCRIPT...
+//   autoplay --data DIR [--seed N] [--loop-seconds S [--min-loops N]] [--keep-home] [--fail-on-log] SCRIPT...
 // DIR is a game data folder (make-test-gamedata writes one). Each run starts in a fresh preference
 // folder with the intro skipped. The exit code is 0 when every script passed, 1 when a step failed
 // (standard error names the script, the line, the step and the scene shown then), 2 on a usage error,
@@ -58,7 +58,8 @@
 // After the last step the program is closed as a window would be, unless a step already ended it.
 //
 // --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds
-// of real time have passed, printing "autoplay: loop N done, rss K kB, heap H kB" after each round,
+// of real time have passed and at least --min-loops rounds are done (1 unless given), printing
+// "autoplay: loop N done, rss K kB, heap H kB" after each round,
 // when no game is running and the allocator has given its free pages back: its resident memory and
 // the bytes it holds in allocated blocks. With --seed, `wait` steps last up to 250 ms longer, drawn
 // from the seed, and the game's random engine is seeded from it (else with 1). The draw of the
@@ -803,7 +804,8 @@ class LogWatch {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: autoplay --data DIR [--seed N] [--loop-seconds S] [--keep-home] [--fail-on-log] "
+               "usage: autoplay --data DIR [--seed N] [--loop-seconds S [--min-loops N]] [--keep-home] "
+               "[--fail-on-log] "
                "SCRIPT...\n"
                "steps: start hm1|hm2 [amiga|dos], click ZONE|LABEL|X,Y, key K, type TEXT, pad BUTTON,\n"
                "       hold BUTTON|AXIS, release BUTTON|AXIS, drive POLICY, expect-race won|lost,\n"
@@ -823,7 +825,7 @@ int Usage() {
 int main(int argc, char** argv) {
   fs::path data;
   std::vector<fs::path> scripts;
-  long long seed = -1, loopSeconds = 0;
+  long long seed = -1, loopSeconds = 0, minLoops = 1;
   bool keepHome = false, failOnLog = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -837,6 +839,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--seed" && next && ParseNumber(next, 0, UINT32_MAX, seed)) {
       ++i;
     } else if (arg == "--loop-seconds" && next && ParseNumber(next, 1, 1000000, loopSeconds)) {
+      ++i;
+    } else if (arg == "--min-loops" && next && ParseNumber(next, 1, 1000000, minLoops)) {
       ++i;
     } else if (!arg.empty() && arg[0] != '-') {
       scripts.push_back(arg);
@@ -928,7 +932,7 @@ int main(int argc, char** argv) {
     ReleaseFreeMemory();
     std::printf("autoplay: loop %d done, rss %ld kB, heap %ld kB\n", loop, ResidentKb(), HeapKb());
     std::fflush(stdout);
-    if (elapsed >= static_cast<double>(loopSeconds)) break;
+    if (elapsed >= static_cast<double>(loopSeconds) && loop >= minLoops) break;
   }
   return 0;
 }
