@@ -317,6 +317,12 @@ const std::vector<AskedPicture> kAskedPictures = {
     // it from surface row 49, centred across the view.
     {0, true, 1008, 232, 4, "cruise town backdrop"},
     {1, true, 2063, 80, 16, "mirror horizon band"},
+    // The second game's DOS horizon and skyline (its lib.p 39 and 40), tiled across the view's 320
+    // columns by their own width, the skyline standing on the horizon by its lowest row; the first
+    // game's DOS mirror horizon band (lib.p 82), whose top two rows cross the mirror's 80 columns.
+    {1, true, 2002, 320, 52, "race view horizon"},
+    {1, true, 2055, 320, 20, "race view skyline"},
+    {0, true, 1243, 80, 16, "mirror horizon band"},
     // --- Endings, intro, hall of fame, name entry ---
     // The second game's ending: its sprite sheet holds the 16x16 blocks of the synthetic HM2_end; the
     // alternative sheet those too, and the 136x46 block at (96, 104) that is laid into the background.
