@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,34 @@ class EngineBayGoldenTest : public CoreTest {
     CoreTest::TearDown();
   }
 
+  // Starts the synthetic game, parks its first car and clicks the garage's engine zone.
+  void OpenBay(int game, bool dos) {
+    state_.Shutdown();
+    RacerPool::SetSeedForTest(99);
+    ReseedRandomEngineForTest(1234);
+    state_.Init(false, dos ? CachedSyntheticDosGameDir(game, false) : CachedSyntheticGameDir(game, false),
+                true, game, dos);
+    ASSERT_FALSE(state_.GetOwnedCars().empty());
+    state_.SetCurrentCar(state_.GetOwnedCars()[0]);
+    state_.SetScene(SCENE_GARAGE);
+    garage_ = dynamic_cast<Garage*>(state_.GetSceneById(SCENE_GARAGE));
+    ASSERT_NE(garage_, nullptr);
+    for (int i = 0; i < 400; ++i) {
+      gameNow += 29;
+      garage_->UpdateFade();
+      garage_->RenderFrame();
+      if (i > 2 && garage_->GetFadeState() == FADE_SHOWN && !garage_->IsMoving()) break;
+    }
+    const SDL_Rect engine = garage_->GetZone("engine").GetRect();
+    ASSERT_GT(engine.w, 0);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = engine.x + engine.w / 2;
+    click.button.y = engine.y + engine.h / 2;
+    garage_->HandleEvent(click);
+  }
+
   void Expect(const std::string& name) {
     garage_->RenderFrame();
     golden::ExpectMatchesGolden("garage/bay", "engine_bay_golden_test", name, ScreenRgba(), 320, 200);
@@ -52,31 +81,7 @@ TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
   for (const Case& c : {Case{0, false, "overview", "tuning"}, Case{0, true, nullptr, "dos_tuning"},
                         Case{1, true, "second_game_dos_overview", "second_game_dos_tuning"}}) {
     SCOPED_TRACE(c.tuning);
-    state_.Shutdown();
-    RacerPool::SetSeedForTest(99);
-    ReseedRandomEngineForTest(1234);
-    state_.Init(false,
-                c.dos ? CachedSyntheticDosGameDir(c.game, false) : CachedSyntheticGameDir(c.game, false),
-                true, c.game, c.dos);
-    ASSERT_FALSE(state_.GetOwnedCars().empty());
-    state_.SetCurrentCar(state_.GetOwnedCars()[0]);
-    state_.SetScene(SCENE_GARAGE);
-    garage_ = dynamic_cast<Garage*>(state_.GetSceneById(SCENE_GARAGE));
-    ASSERT_NE(garage_, nullptr);
-    for (int i = 0; i < 400; ++i) {
-      gameNow += 29;
-      garage_->UpdateFade();
-      garage_->RenderFrame();
-      if (i > 2 && garage_->GetFadeState() == FADE_SHOWN && !garage_->IsMoving()) break;
-    }
-    const SDL_Rect engine = garage_->GetZone("engine").GetRect();
-    ASSERT_GT(engine.w, 0);
-    SDL_Event click{};
-    click.type = SDL_MOUSEBUTTONDOWN;
-    click.button.button = SDL_BUTTON_LEFT;
-    click.button.x = engine.x + engine.w / 2;
-    click.button.y = engine.y + engine.h / 2;
-    garage_->HandleEvent(click);
+    OpenBay(c.game, c.dos);
     Dialog* overview = nullptr;
     Dialog* tuning = nullptr;
     int tune = EngineBay::BUTTON_TUNE;
@@ -101,6 +106,34 @@ TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
     for (int i = 0; i < 250; ++i) garage_->RenderFrame();
     Expect(c.tuning);
   }
+}
+
+// The first game's DOS wires differ in height, and each hangs from the anchor its height picks: the
+// loose wire 11 columns left of and 9 rows below the wire on its plug. The wire's click zone goes with
+// the picture shown.
+TEST_F(EngineBayGoldenTest, TheDosWireAndItsZoneHangFromTheAnchorOfTheWiresHeight) {
+  OpenBay(0, true);
+  EngineBay* bay = garage_->GetEngineBay();
+  ASSERT_NE(bay, nullptr);
+  Dialog* overview = bay->GetOverviewDialog();
+  ASSERT_EQ(garage_->GetDialog(), overview);
+  const auto wire = [&] {
+    const DialogDrawable* d = overview->GetDrawable("engine_wire");
+    return d && d->drawable ? d->rect : SDL_Rect{0, 0, 0, 0};
+  };
+  Zone* zone = overview->GetZone("wire_0");
+  ASSERT_NE(zone, nullptr);
+  ASSERT_TRUE(garage_->IsBayWireAttached());
+  const SDL_Rect plugged = wire();
+  EXPECT_GT(plugged.h, 11);
+  EXPECT_TRUE(SDL_RectEquals(&zone->GetRect(), &plugged));
+  garage_->OnBayZoneClicked(*zone);
+  ASSERT_FALSE(garage_->IsBayWireAttached());
+  const SDL_Rect loose = wire();
+  EXPECT_GT(loose.h, 0);
+  EXPECT_LE(loose.h, 11);
+  EXPECT_EQ((std::array<int, 2>{loose.x - plugged.x, loose.y - plugged.y}), (std::array<int, 2>{-11, 9}));
+  EXPECT_TRUE(SDL_RectEquals(&zone->GetRect(), &loose));
 }
 
 }  // namespace

@@ -148,6 +148,10 @@ const std::vector<AskedPicture> kAskedPictures = {
     {0, true, 1084, 40, 24, "engine bay carburettor"},
     {0, true, 1085, 40, 24, "engine bay carburettor"},
     {0, true, 1086, 40, 24, "engine bay carburettor"},
+    // The first game's DOS engine wire, which hangs from one of two anchors by its height: the loose
+    // wire (lib.p 292) short enough for the lower anchor, the wire on its plug (293) for the upper.
+    {0, true, 1094, 24, 11, "engine bay wire"},
+    {0, true, 1095, 24, 20, "engine bay wire"},
     // The transmission view's background, drawn over the view's whole area (the second game's DOS
     // pictures have their own), and the first game's drawings, tall enough to reach the screws from
     // their resting place.
