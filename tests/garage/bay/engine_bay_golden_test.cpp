@@ -71,16 +71,18 @@ TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
   // The tuning view is taken 250 frames of 1/60 s on. At the car's tune level, 4, the engine's parts
   // step every 0.75 s: five steps put the eight-frame ones in their second row and the four-frame
   // ones round to frame 1. The DOS strobe steps every 0.055 s and has gone round its three many times.
-  // The second game's DOS bay cuts its engine at the right edge of the bay's window.
+  // The second game's DOS bay cuts its engine at the right edge of the bay's window, its Amiga bay at
+  // the window's foot, where the engine also stands under the manifold.
   struct Case {
     int game;
     bool dos;
     const char* overview;  // null: no golden of the overview
-    const char* tuning;
+    const char* tuning;    // null: no golden of the tuning view
   };
   for (const Case& c : {Case{0, false, "overview", "tuning"}, Case{0, true, nullptr, "dos_tuning"},
+                        Case{1, false, "second_game_overview", nullptr},
                         Case{1, true, "second_game_dos_overview", "second_game_dos_tuning"}}) {
-    SCOPED_TRACE(c.tuning);
+    SCOPED_TRACE(c.overview ? c.overview : c.tuning);
     OpenBay(c.game, c.dos);
     Dialog* overview = nullptr;
     Dialog* tuning = nullptr;
@@ -97,6 +99,7 @@ TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
     ASSERT_NE(overview, nullptr);
     ASSERT_EQ(garage_->GetDialog(), overview);
     if (c.overview) Expect(c.overview);
+    if (!c.tuning) continue;
     overview->NotifyButton(tune);
     if (c.game == 1) {
       garage_->RenderFrame();  // the tuning view is built at the next frame

@@ -173,6 +173,38 @@ const std::vector<AskedPicture> kAskedPictures = {
     // The second game's Amiga bay: the engine compartment over the dialog's top and the controls below it.
     {1, false, 112, 304, 137, "engine bay background"},
     {1, false, 113, 304, 34, "engine bay controls"},
+    // The second game's Amiga bay parts, each cut to the bay's window (8, 13, 304, 111). The engines stand
+    // from rows 58 and 68 as tall as their DOS pictures, down past the window's foot, under the manifold
+    // at column 124; the manifolds are as wide and as tall as their bolts reach (31 holds six bolts, the
+    // others four); the carburettors reach their two bolts, 27 columns apart; the plug is the wire's
+    // click zone and the loose wire hangs past the window's foot. The screw is cut to its top 2, 4 or 6
+    // rows.
+    {1, false, 8, 160, 109, "engine bay engine"},
+    {1, false, 9, 160, 112, "engine bay engine"},
+    {1, false, 21, 160, 123, "engine bay engine"},
+    {1, false, 12, 72, 32, "engine bay manifold"},
+    {1, false, 16, 72, 40, "engine bay manifold"},
+    {1, false, 20, 72, 32, "engine bay manifold"},
+    {1, false, 19, 72, 40, "engine bay manifold"},
+    {1, false, 22, 72, 40, "engine bay manifold"},
+    {1, false, 129, 72, 48, "engine bay manifold"},
+    {1, false, 29, 72, 56, "engine bay manifold"},
+    {1, false, 30, 72, 56, "engine bay manifold"},
+    {1, false, 31, 72, 48, "engine bay manifold"},
+    {1, false, 13, 40, 24, "engine bay carburettor"},
+    {1, false, 14, 80, 41, "engine bay carburettor"},
+    {1, false, 18, 80, 41, "engine bay carburettor"},
+    {1, false, 27, 80, 41, "engine bay carburettor"},
+    {1, false, 23, 80, 41, "engine bay carburettor"},
+    {1, false, 17, 80, 27, "engine bay carburettor"},
+    {1, false, 26, 80, 27, "engine bay carburettor"},
+    {1, false, 25, 80, 41, "engine bay carburettor"},
+    {1, false, 28, 80, 41, "engine bay carburettor"},
+    {1, false, 15, 48, 24, "engine bay air filter"},
+    {1, false, 10, 24, 17, "engine bay plug"},
+    {1, false, 11, 24, 17, "engine bay plug"},
+    {1, false, 7, 40, 16, "engine bay loose wire"},
+    {1, false, 6, 8, 6, "engine bay screw"},
     // --- Cars, the King, the tickets ---
     // The tickets: the top, centred on the screen down to the bottom half, whose width the names written
     // on the ticket are cut to; the bottom from the screen's left edge, holding the player's name and the
