@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "data/formats/game_data_reader.h"
 #include "data/game_files.h"
 #include "support/pure/asked_pictures.h"
+#include "support/pure/dos_lib_builder.h"
+#include "support/pure/lib_p_builder.h"
 #include "support/synthetic_game_data.h"
 
 namespace {
@@ -49,6 +52,59 @@ TEST(AskedPictures, EverySyntheticPictureIsAtLeastTheSizeItsAskerDrawsIt) {
     }
     EXPECT_GE(width, p.width);
     EXPECT_GE(height, p.height);
+  }
+}
+
+// A size the writers cannot draw is refused with the picture and the size named, before a byte is
+// written past the picture: a width between whole bytes would pack its rows past their planes, and a
+// frame smaller than its window would clear the window past the picture's end.
+TEST(AskedPictures, TheWritersRefuseASizeThatTheyCannotDraw) {
+  struct Case {
+    int game;
+    bool dos;
+    int id;
+    int width;
+    int height;
+    const char* refusal;  // null: written
+  };
+  const Case cases[] = {
+      {1, true, 2055, 321, 20, "the second game's DOS picture 2055 at 321x20: a picture is a whole number"},
+      {0, false, 13, 36, 20, "the first game's lib.p picture 13 at 36x20: a picture is a whole number"},
+      {0, false, 42, 72, 28, "the first game's lib.p picture 42 at 72x28: the mirror frame is smaller"},
+      {1, false, 67, 80, 24, "the second game's lib.p picture 67 at 80x24: the mirror frame is smaller"},
+      {1, true, 2022, 64, 16, "the second game's DOS picture 2022 at 64x16: the frame's border"},
+      {0, false, 42, 80, 28, nullptr},
+      {1, true, 2022, 64, 17, nullptr},
+      {1, true, 2055, 320, 20, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    std::string refusal;
+    try {
+      CheckSyntheticPictureSize(c.game, c.dos, c.id, c.width, c.height);
+    } catch (const std::invalid_argument& e) {
+      refusal = e.what();
+    }
+    if (c.refusal) {
+      EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
+    } else {
+      EXPECT_EQ(refusal, "");
+    }
+  }
+  // The planar packing under every writer refuses such a width itself: in every plane, the last of
+  // them too, these rows would reach a byte past it.
+  const std::vector<uint8_t> indices(12 * 2, 31);
+  for (const bool dos : {false, true}) {
+    try {
+      if (dos) {
+        MakeDosPicture(indices, 12, 2, 0);
+      } else {
+        MakeIndexedPicture(indices, 12, 2, 5);
+      }
+      ADD_FAILURE() << (dos ? "a DOS" : "a lib.p") << " picture 12 wide was packed";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("12x2"), std::string::npos) << e.what();
+    }
   }
 }
 

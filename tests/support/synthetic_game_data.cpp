@@ -757,6 +757,7 @@ constexpr PictureCut kMirrorWindow{2, 3, 76, 22};
 
 LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint16_t>>& exePalettes) {
   const auto [w, h] = SyntheticPictureSize(game, id);
+  CheckSyntheticPictureSize(game, false, id, w, h);
   const std::vector<uint16_t> words = GameDataReader().GetPictureColors(1, id, game, exePalettes);
   // The brightest and darkest colours of the picture's own table carry the number. The race view draws
   // black as clear, so there the paper is the darkest colour that is not black.
@@ -1079,6 +1080,8 @@ bool IsDosCarBody(int game, int dosId) {
 bool IsDosWindowFrame(int game, int dosId) {
   return game == 1 ? dosId == 2003 || dosId == 2022 : dosId == 1006;
 }
+// The frame's border, the number written in its top edge.
+constexpr int kDosFrameBorder = 8;
 
 bool IsDecal(int dosId) {
   return dosId >= 1000 + kDecalPictureFirst && dosId <= 1000 + kDecalPictureLast;
@@ -1155,6 +1158,7 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   }
   const std::vector<PictureCut> cuts = DosCuts(game, dosId);
   std::tie(w, h) = AtLeastCuts({w, h}, cuts);
+  CheckSyntheticPictureSize(game, true, dosId, w, h);
   // White paper with a black edge in the base palette and in the second game's EGA colours.
   if (CarriesNames(game, true, dosId)) return MakeDosPicture(PaperIndices(w, h, dosId, 4, 1), w, h, 0);
   const bool frame = IsDosWindowFrame(game, dosId);
@@ -1162,10 +1166,10 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
   if (game == 1 && dosId == 1018) PaintCanInGarage(idx, w, h);
   if (frame) {
-    // A border of 8 pixels with the number in its top edge, and a clear window the view shows through.
-    DrawNumber(idx, w, 8, dosId, 1, 4, 1);
-    for (int y = 8; y < h - 8; ++y)
-      for (int x = 8; x < w - 8; ++x) idx[static_cast<size_t>(y) * w + x] = 0;
+    // A border with the number in its top edge, and a clear window the view shows through.
+    DrawNumber(idx, w, kDosFrameBorder, dosId, 1, 4, 1);
+    for (int y = kDosFrameBorder; y < h - kDosFrameBorder; ++y)
+      for (int x = kDosFrameBorder; x < w - kDosFrameBorder; ++x) idx[static_cast<size_t>(y) * w + x] = 0;
     return MakeDosPicture(idx, w, h, type);
   }
   // White on black in the base palette and in the second game's EGA colours; black on white in one plane.
@@ -1397,6 +1401,21 @@ std::filesystem::path CachedDir(const std::string& name,
 }
 
 }  // namespace
+
+void CheckSyntheticPictureSize(int game, bool dos, int id, int width, int height) {
+  const std::string picture = std::string(game == 1 ? "the second game's " : "the first game's ") +
+                              (dos ? "DOS picture " : "lib.p picture ") + std::to_string(id) + " at " +
+                              std::to_string(width) + "x" + std::to_string(height);
+  if (width <= 0 || height <= 0 || width % 8 != 0)
+    throw std::invalid_argument(picture +
+                                ": a picture is a whole number of bytes wide (a multiple of 8) and "
+                                "at least a row tall");
+  if (!dos && IsMirrorFrame(game, id) &&
+      (width < kMirrorWindow.x + kMirrorWindow.w || height < kMirrorWindow.y + kMirrorWindow.h))
+    throw std::invalid_argument(picture + ": the mirror frame is smaller than its 76x22 window at (2, 3)");
+  if (dos && IsDosWindowFrame(game, id) && (width <= 2 * kDosFrameBorder || height <= 2 * kDosFrameBorder))
+    throw std::invalid_argument(picture + ": the frame's border of 8 pixels leaves no window");
+}
 
 std::vector<SyntheticRect> SyntheticFrontParts(int game, bool dos, int id) {
   for (const SyntheticFrontMask& m : SyntheticFrontMasks())

@@ -47,6 +47,11 @@ int SyntheticPictureCount(int game);
 // 96x40 for car bodies, 40x16 for the rest; a picture the program cuts frames or parts from (the
 // roadside objects, banners and signs, the scenes' animations) at least as large as those reach.
 std::pair<int, int> SyntheticPictureSize(int game, int id);
+// Throws std::invalid_argument, naming the picture and the size, when the writers cannot draw picture
+// `id` of the game (lib.p, or with `dos` a DOS picture, library * 1000 + index) at width x height: a
+// width that is not a whole number of bytes, or a frame (a cockpit's door mirror, a DOS windscreen or
+// mirror) too small for the window it leaves clear. The writers check every picture they write.
+void CheckSyntheticPictureSize(int game, bool dos, int id, int width, int height);
 // A rectangle of a synthetic picture, in its pixels.
 struct SyntheticRect {
   int x;

@@ -305,14 +305,15 @@ TEST_F(NewspaperTest, EachPartCategoryGoesToItsList) {
 
 namespace {
 
-// The front page shows the issue's picture whole across the page's foot from (0, 136) (the second
-// game's DOS version to the extra picture at (0, 167), which fills the rest), in every version.
+// The front page shows the issue's picture whole across the page's foot from (0, 136), in every
+// version; the second game's DOS version then draws its extra picture over the issue's lower rows, from
+// (0, 167) to the foot.
 TEST_F(NewspaperTest, TheFrontPageShowsTheIssuesPictureAcrossItsFoot) {
   struct Case {
     int game;
     bool dos;
     int issueRows;  // shown from row 136
-    int extraRows;  // of the extra picture, shown from row 167
+    int extraRows;  // of the extra picture, shown from row 167 over the issue's
   };
   const Case cases[] = {{0, false, 54, 0}, {0, true, 54, 0}, {1, false, 54, 0}, {1, true, 31, 23}};
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,35 +30,13 @@ class EngineBayGoldenTest : public CoreTest {
     CoreTest::TearDown();
   }
 
-  void Expect(const std::string& name) {
-    garage_->RenderFrame();
-    golden::ExpectMatchesGolden("garage/bay", "engine_bay_golden_test", name, ScreenRgba(), 320, 200);
-  }
-
-  State& state_ = GetState();
-  Garage* garage_ = nullptr;
-};
-
-TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
-  // The tuning view is taken 250 frames of 1/60 s on. At the car's tune level, 4, the engine's parts
-  // step every 0.75 s: five steps put the eight-frame ones in their second row and the four-frame
-  // ones round to frame 1. The DOS strobe steps every 0.055 s and has gone round its three many times.
-  // The second game's DOS bay cuts its engine at the right edge of the bay's window.
-  struct Case {
-    int game;
-    bool dos;
-    const char* overview;  // null: no golden of the overview
-    const char* tuning;
-  };
-  for (const Case& c : {Case{0, false, "overview", "tuning"}, Case{0, true, nullptr, "dos_tuning"},
-                        Case{1, true, "second_game_dos_overview", "second_game_dos_tuning"}}) {
-    SCOPED_TRACE(c.tuning);
+  // Starts the synthetic game, parks its first car and clicks the garage's engine zone.
+  void OpenBay(int game, bool dos) {
     state_.Shutdown();
     RacerPool::SetSeedForTest(99);
     ReseedRandomEngineForTest(1234);
-    state_.Init(false,
-                c.dos ? CachedSyntheticDosGameDir(c.game, false) : CachedSyntheticGameDir(c.game, false),
-                true, c.game, c.dos);
+    state_.Init(false, dos ? CachedSyntheticDosGameDir(game, false) : CachedSyntheticGameDir(game, false),
+                true, game, dos);
     ASSERT_FALSE(state_.GetOwnedCars().empty());
     state_.SetCurrentCar(state_.GetOwnedCars()[0]);
     state_.SetScene(SCENE_GARAGE);
@@ -77,6 +56,34 @@ TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
     click.button.x = engine.x + engine.w / 2;
     click.button.y = engine.y + engine.h / 2;
     garage_->HandleEvent(click);
+  }
+
+  void Expect(const std::string& name) {
+    garage_->RenderFrame();
+    golden::ExpectMatchesGolden("garage/bay", "engine_bay_golden_test", name, ScreenRgba(), 320, 200);
+  }
+
+  State& state_ = GetState();
+  Garage* garage_ = nullptr;
+};
+
+TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
+  // The tuning view is taken 250 frames of 1/60 s on. At the car's tune level, 4, the engine's parts
+  // step every 0.75 s: five steps put the eight-frame ones in their second row and the four-frame
+  // ones round to frame 1. The DOS strobe steps every 0.055 s and has gone round its three many times.
+  // The second game's DOS bay cuts its engine at the right edge of the bay's window, its Amiga bay at
+  // the window's foot, where the engine also stands under the manifold.
+  struct Case {
+    int game;
+    bool dos;
+    const char* overview;  // null: no golden of the overview
+    const char* tuning;    // null: no golden of the tuning view
+  };
+  for (const Case& c : {Case{0, false, "overview", "tuning"}, Case{0, true, nullptr, "dos_tuning"},
+                        Case{1, false, "second_game_overview", nullptr},
+                        Case{1, true, "second_game_dos_overview", "second_game_dos_tuning"}}) {
+    SCOPED_TRACE(c.overview ? c.overview : c.tuning);
+    OpenBay(c.game, c.dos);
     Dialog* overview = nullptr;
     Dialog* tuning = nullptr;
     int tune = EngineBay::BUTTON_TUNE;
@@ -92,6 +99,7 @@ TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
     ASSERT_NE(overview, nullptr);
     ASSERT_EQ(garage_->GetDialog(), overview);
     if (c.overview) Expect(c.overview);
+    if (!c.tuning) continue;
     overview->NotifyButton(tune);
     if (c.game == 1) {
       garage_->RenderFrame();  // the tuning view is built at the next frame
@@ -101,6 +109,34 @@ TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
     for (int i = 0; i < 250; ++i) garage_->RenderFrame();
     Expect(c.tuning);
   }
+}
+
+// The first game's DOS wires differ in height, and each hangs from the anchor its height picks: the
+// loose wire 11 columns left of and 9 rows below the wire on its plug. The wire's click zone goes with
+// the picture shown.
+TEST_F(EngineBayGoldenTest, TheDosWireAndItsZoneHangFromTheAnchorOfTheWiresHeight) {
+  OpenBay(0, true);
+  EngineBay* bay = garage_->GetEngineBay();
+  ASSERT_NE(bay, nullptr);
+  Dialog* overview = bay->GetOverviewDialog();
+  ASSERT_EQ(garage_->GetDialog(), overview);
+  const auto wire = [&] {
+    const DialogDrawable* d = overview->GetDrawable("engine_wire");
+    return d && d->drawable ? d->rect : SDL_Rect{0, 0, 0, 0};
+  };
+  Zone* zone = overview->GetZone("wire_0");
+  ASSERT_NE(zone, nullptr);
+  ASSERT_TRUE(garage_->IsBayWireAttached());
+  const SDL_Rect plugged = wire();
+  EXPECT_GT(plugged.h, 11);
+  EXPECT_TRUE(SDL_RectEquals(&zone->GetRect(), &plugged));
+  garage_->OnBayZoneClicked(*zone);
+  ASSERT_FALSE(garage_->IsBayWireAttached());
+  const SDL_Rect loose = wire();
+  EXPECT_GT(loose.h, 0);
+  EXPECT_LE(loose.h, 11);
+  EXPECT_EQ((std::array<int, 2>{loose.x - plugged.x, loose.y - plugged.y}), (std::array<int, 2>{-11, 9}));
+  EXPECT_TRUE(SDL_RectEquals(&zone->GetRect(), &loose));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/random_engine.h"
 #include "core/state.h"
 #include "data/formats/art_source.h"
+#include "gfx/bitmap.h"
 #include "support/synthetic_game_data.h"
 #include "ui/dialog.h"
 
@@ -133,10 +134,45 @@ TEST_F(EngineBayViewTest, ScrewsAreDrawnScrewedInAndPartsClippedToTheBay) {
   const DialogDrawable& bolt = config.drawables["bolt_0"];
   EXPECT_TRUE(SDL_RectEquals(&bolt.rect, &bolts[size]));
   EXPECT_EQ(bolt.srcRect.h, 4);
-  const SDL_Rect engine = config.drawables["engine"].rect;
-  EXPECT_GE(engine.x, 32);
-  EXPECT_LE(engine.y + engine.h, 4 + 181);
   EXPECT_EQ(config.rect.x, 24);
+}
+
+// Each part the second game's view draws is cut to the bay's window, the picture's source following the
+// cut: the engines of all three sizes reach past it (the DOS ones past its right edge, the Amiga ones
+// past its foot).
+TEST_F(EngineBayViewTest, TheSecondGamesPartsAreCutToTheBaysWindow) {
+  struct Case {
+    bool dos;
+    SDL_Rect window;
+  };
+  for (const Case& c : {Case{true, {32, 4, 184, 181}}, Case{false, {8, 13, 304, 111}}}) {
+    SCOPED_TRACE(c.dos ? "DOS" : "Amiga");
+    Car& car = Start(1, c.dos);
+    for (int size = 0; size < 3; ++size) {
+      SCOPED_TRACE("engine size " + std::to_string(size));
+      car.SetEngine(EnginePart(size, 0, 0, MAKE_GM, 0));
+      const DialogConfig config = BuildEngineBayViewConfig(car, &state_.GetAssetManager(), nullptr);
+      for (const auto& [name, d] : config.drawables) {
+        if (!d.drawable || name == "backdrop" || name == "bay" || (name == "plug" && c.dos) ||
+            name.rfind("bolt_", 0) == 0 || name.rfind("screw_", 0) == 0)
+          continue;
+        SCOPED_TRACE(name);
+        SDL_Rect inside{};
+        SDL_IntersectRect(&d.rect, &c.window, &inside);
+        EXPECT_TRUE(SDL_RectEquals(&inside, &d.rect)) << "drawn outside the window";
+        EXPECT_EQ((std::array<int, 2>{d.srcRect.w, d.srcRect.h}), (std::array<int, 2>{d.rect.w, d.rect.h}));
+      }
+      const auto found = config.drawables.find("engine");
+      ASSERT_NE(found, config.drawables.end());
+      const auto* engine = dynamic_cast<const Bitmap*>(found->second.drawable);
+      ASSERT_NE(engine, nullptr);
+      const SDL_Rect whole = engine->GetSurfaceRect();
+      const SDL_Rect& shown = found->second.rect;
+      EXPECT_EQ(shown.x + shown.w, c.dos ? 32 + 184 : shown.x + whole.w) << "the right edge";
+      EXPECT_EQ(shown.y + shown.h, c.dos ? shown.y + whole.h : 13 + 111) << "the foot";
+      EXPECT_TRUE(shown.w < whole.w || shown.h < whole.h) << "the engine reaches past the window";
+    }
+  }
 }
 
 TEST_F(EngineBayViewTest, EveryLeftClickAndEveryPressOutsideCallsTheClose) {

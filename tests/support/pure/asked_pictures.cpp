@@ -26,25 +26,25 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, false, 157, 320, 64, "newspaper issue picture"},
     {1, false, 158, 320, 64, "newspaper issue picture"},
     {1, false, 102, 128, 190, "newspaper page edges"},
-    // The DOS newspapers' issue pictures, drawn whole from (0, 136): the first game's down to the foot
-    // of the screen, the second game's down to its extra picture, drawn at (0, 167) to the foot.
+    // The DOS newspapers' issue pictures, drawn whole from (0, 136) to the foot of the screen; the second
+    // game's extra picture is drawn after the issue's, over its lower rows from (0, 167) to the foot.
     {0, true, 1022, 320, 64, "newspaper issue picture"},
     {0, true, 1023, 320, 64, "newspaper issue picture"},
     {0, true, 1024, 320, 64, "newspaper issue picture"},
     {0, true, 1025, 320, 64, "newspaper issue picture"},
     {0, true, 1026, 320, 64, "newspaper issue picture"},
-    {1, true, 1008, 320, 31, "newspaper issue picture"},
-    {1, true, 1009, 320, 31, "newspaper issue picture"},
-    {1, true, 1010, 320, 31, "newspaper issue picture"},
-    {1, true, 1011, 320, 31, "newspaper issue picture"},
-    {1, true, 1012, 320, 31, "newspaper issue picture"},
-    {1, true, 1187, 320, 31, "newspaper issue picture"},
-    {1, true, 1189, 320, 31, "newspaper issue picture"},
-    {1, true, 1190, 320, 31, "newspaper issue picture"},
-    {1, true, 1191, 320, 31, "newspaper issue picture"},
-    {1, true, 1192, 320, 31, "newspaper issue picture"},
-    {1, true, 1193, 320, 31, "newspaper issue picture"},
-    {1, true, 1194, 320, 31, "newspaper issue picture"},
+    {1, true, 1008, 320, 64, "newspaper issue picture"},
+    {1, true, 1009, 320, 64, "newspaper issue picture"},
+    {1, true, 1010, 320, 64, "newspaper issue picture"},
+    {1, true, 1011, 320, 64, "newspaper issue picture"},
+    {1, true, 1012, 320, 64, "newspaper issue picture"},
+    {1, true, 1187, 320, 64, "newspaper issue picture"},
+    {1, true, 1189, 320, 64, "newspaper issue picture"},
+    {1, true, 1190, 320, 64, "newspaper issue picture"},
+    {1, true, 1191, 320, 64, "newspaper issue picture"},
+    {1, true, 1192, 320, 64, "newspaper issue picture"},
+    {1, true, 1193, 320, 64, "newspaper issue picture"},
+    {1, true, 1194, 320, 64, "newspaper issue picture"},
     {1, true, 1188, 320, 33, "newspaper extra picture"},
     // The first game's jail bars over the whole diner, and the second game's DOS diner sign, put on the
     // background at (288, 87) over the call zone, to the screen's right edge.
@@ -148,6 +148,10 @@ const std::vector<AskedPicture> kAskedPictures = {
     {0, true, 1084, 40, 24, "engine bay carburettor"},
     {0, true, 1085, 40, 24, "engine bay carburettor"},
     {0, true, 1086, 40, 24, "engine bay carburettor"},
+    // The first game's DOS engine wire, which hangs from one of two anchors by its height: the loose
+    // wire (lib.p 292) short enough for the lower anchor, the wire on its plug (293) for the upper.
+    {0, true, 1094, 24, 11, "engine bay wire"},
+    {0, true, 1095, 24, 20, "engine bay wire"},
     // The transmission view's background, drawn over the view's whole area (the second game's DOS
     // pictures have their own), and the first game's drawings, tall enough to reach the screws from
     // their resting place.
@@ -169,6 +173,38 @@ const std::vector<AskedPicture> kAskedPictures = {
     // The second game's Amiga bay: the engine compartment over the dialog's top and the controls below it.
     {1, false, 112, 304, 137, "engine bay background"},
     {1, false, 113, 304, 34, "engine bay controls"},
+    // The second game's Amiga bay parts, each cut to the bay's window (8, 13, 304, 111). The engines stand
+    // from rows 58 and 68 as tall as their DOS pictures, down past the window's foot, under the manifold
+    // at column 124; the manifolds are as wide and as tall as their bolts reach (31 holds six bolts, the
+    // others four); the carburettors reach their two bolts, 27 columns apart; the plug is the wire's
+    // click zone and the loose wire hangs past the window's foot. The screw is cut to its top 2, 4 or 6
+    // rows.
+    {1, false, 8, 160, 109, "engine bay engine"},
+    {1, false, 9, 160, 112, "engine bay engine"},
+    {1, false, 21, 160, 123, "engine bay engine"},
+    {1, false, 12, 72, 32, "engine bay manifold"},
+    {1, false, 16, 72, 40, "engine bay manifold"},
+    {1, false, 20, 72, 32, "engine bay manifold"},
+    {1, false, 19, 72, 40, "engine bay manifold"},
+    {1, false, 22, 72, 40, "engine bay manifold"},
+    {1, false, 129, 72, 48, "engine bay manifold"},
+    {1, false, 29, 72, 56, "engine bay manifold"},
+    {1, false, 30, 72, 56, "engine bay manifold"},
+    {1, false, 31, 72, 48, "engine bay manifold"},
+    {1, false, 13, 40, 24, "engine bay carburettor"},
+    {1, false, 14, 80, 41, "engine bay carburettor"},
+    {1, false, 18, 80, 41, "engine bay carburettor"},
+    {1, false, 27, 80, 41, "engine bay carburettor"},
+    {1, false, 23, 80, 41, "engine bay carburettor"},
+    {1, false, 17, 80, 27, "engine bay carburettor"},
+    {1, false, 26, 80, 27, "engine bay carburettor"},
+    {1, false, 25, 80, 41, "engine bay carburettor"},
+    {1, false, 28, 80, 41, "engine bay carburettor"},
+    {1, false, 15, 48, 24, "engine bay air filter"},
+    {1, false, 10, 24, 17, "engine bay plug"},
+    {1, false, 11, 24, 17, "engine bay plug"},
+    {1, false, 7, 40, 16, "engine bay loose wire"},
+    {1, false, 6, 8, 6, "engine bay screw"},
     // --- Cars, the King, the tickets ---
     // The tickets: the top, centred on the screen down to the bottom half, whose width the names written
     // on the ticket are cut to; the bottom from the screen's left edge, holding the player's name and the
@@ -317,6 +353,12 @@ const std::vector<AskedPicture> kAskedPictures = {
     // it from surface row 49, centred across the view.
     {0, true, 1008, 232, 4, "cruise town backdrop"},
     {1, true, 2063, 80, 16, "mirror horizon band"},
+    // The second game's DOS horizon and skyline (its lib.p 39 and 40), tiled across the view's 320
+    // columns by their own width, the skyline standing on the horizon by its lowest row; the first
+    // game's DOS mirror horizon band (lib.p 82), whose top two rows cross the mirror's 80 columns.
+    {1, true, 2002, 320, 52, "race view horizon"},
+    {1, true, 2055, 320, 20, "race view skyline"},
+    {0, true, 1243, 80, 16, "mirror horizon band"},
     // --- Endings, intro, hall of fame, name entry ---
     // The second game's ending: its sprite sheet holds the 16x16 blocks of the synthetic HM2_end; the
     // alternative sheet those too, and the 136x46 block at (96, 104) that is laid into the background.

@@ -1,5 +1,8 @@
 #include "support/pure/lib_p_builder.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "data/formats/game_data_reader.h"
 #include "data/formats/lib_p_writer.h"
 
@@ -31,6 +34,11 @@ std::vector<uint8_t> BuildLibP(const std::vector<LibPPicture>& pictures) {
 }
 
 std::vector<uint8_t> IndicesToPlanar(const std::vector<uint8_t>& indices, int width, int height, int depth) {
+  // Each row of a plane is whole bytes: a width between them would pack the rows past their plane.
+  if (width < 0 || height < 0 || width % 8 != 0)
+    throw std::invalid_argument("a planar picture of " + std::to_string(width) + "x" +
+                                std::to_string(height) +
+                                ": its width must be a whole number of bytes (a multiple of 8)");
   const size_t planeSize = static_cast<size_t>(height) * static_cast<size_t>(width / 8);
   std::vector<uint8_t> planar(planeSize * static_cast<size_t>(depth), 0);
   for (size_t i = 0; i < indices.size() && i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)

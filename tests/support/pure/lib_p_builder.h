@@ -21,7 +21,8 @@ BitmapEntry_t MakeBitmapEntry(int width, int height, int depth, const std::vecto
 // The library bytes: count, directory, then each picture packed in order.
 std::vector<uint8_t> BuildLibP(const std::vector<LibPPicture>& pictures);
 
-// Colour indices (width * height, row by row) packed into depth bitplanes.
+// Colour indices (width * height, row by row) packed into depth bitplanes. Throws
+// std::invalid_argument, naming the size, for a width that is not a multiple of 8.
 std::vector<uint8_t> IndicesToPlanar(const std::vector<uint8_t>& indices, int width, int height, int depth);
 
 // A picture of the colour indices (width * height, row by row).
