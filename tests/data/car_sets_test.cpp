@@ -6,6 +6,7 @@
 
 #include "career/car_set_def.h"
 #include "data/asset_manager.h"
+#include "data/missing_pictures.h"
 #include "gfx/bitmap.h"
 #include "support/dos_fixture.h"
 #include "support/log_capture.h"
@@ -178,8 +179,12 @@ TEST_F(CarSetsTest, ASetsPicturesPlainAndRepainted) {
   EXPECT_EQ(assets.GetCarSetPaletteVariant(kSpecialEditionSet, 4, ramp), painted);
 
   LogCapture log;
+  ClearMissingPictures();
   EXPECT_EQ(assets.GetCarSetBitmap(kSpecialEditionSet, 224), nullptr);
   EXPECT_EQ(log.Count("Car set 'hmse': sprite 224 out of range (224 entries)"), 1);
+  // Noted missing, so that a run that asks for it fails its script.
+  EXPECT_EQ(MissingPictures(), std::vector<std::string>{"car set 'hmse' sprite 224"});
+  ClearMissingPictures();
   EXPECT_EQ(assets.GetCarSetBitmap(kAmigaSet, 0), nullptr);
   EXPECT_EQ(log.Count("Car set 'amiga': sprite 0 out of range (0 entries)"), 1);
   for (int set : {-1, 3}) {

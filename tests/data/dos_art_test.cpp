@@ -11,6 +11,7 @@
 #include "data/formats/dos_exe_font.h"
 #include "data/formats/dos_lib.h"
 #include "data/formats/game_data_reader.h"
+#include "data/missing_pictures.h"
 #include "gfx/bitmap.h"
 #include "gfx/sfont.h"
 #include "support/dos_fixture.h"
@@ -380,6 +381,50 @@ TEST_F(DosArtTest, APictureThatDoesNotDecodeIsReportedOnceAndGivesNothing) {
   EXPECT_EQ(log.Count("GetDosMaskedBitmap: LIB2 picture 21 cannot be decoded"), 1);
   // Its neighbours are unharmed.
   EXPECT_NE(assets.MakeDosBitmap(1022, {}, 7, 6, false), nullptr);
+}
+
+// Every way in to the DOS pictures notes a picture that its library does not hold as missing, by its
+// DOS id, so that a run that asks for it fails its script; a picture the library holds is not noted.
+TEST_F(DosArtTest, EveryLookupNotesAPictureItsLibraryDoesNotHold) {
+  const fs::path dir = FreshDir("short-lib2");
+  AddAmiga(dir, 0);
+  AddDos(dir, 0, false, AllBut(kDosLib2Name));
+  // LIB2 ends before picture 21, the front page, for which lib.p picture 5 stands (304 for 20).
+  WriteFileBytes(dir / kDosLib2Name, MakeSyntheticDosLibrary(0, 1, 21));
+  AssetManager assets;
+  Start(assets, dir, 0, true);
+  ASSERT_EQ(GetArtSource(), ART_DOS_FIRST);
+  const std::vector<HmLibColor> palette(16);
+  struct Lookup {
+    const char* name;
+    std::function<bool(int)> found;  // of LIB2 picture n (LIB1 picture n - 11 for LIB1)
+    const char* missing;             // the note for n = 21
+  };
+  const Lookup lookups[] = {
+      {"asset map",
+       [&](int n) {
+         return assets.GetDosBitmapForAsset(Asset{0, 1, n == 21 ? 5 : 304, 0}) != nullptr;
+       },
+       "DOS picture 1021"},
+      {"palette variant", [&](int n) { return assets.GetDosPaletteVariant(n, {}, false) != nullptr; },
+       "DOS picture 1021"},
+      {"repainted", [&](int n) { return assets.MakeDosBitmap(1000 + n, {0x111}, 7, 6, false) != nullptr; },
+       "DOS picture 1021"},
+      {"indices", [&](int n) { return !assets.GetDosPictureIndices(1000 + n, nullptr, nullptr).empty(); },
+       "DOS picture 1021"},
+      {"mask", [&](int n) { return !assets.GetDosPictureMask(n).empty(); }, "DOS picture 1021"},
+      {"masked", [&](int n) { return assets.GetDosMaskedBitmap(4, n) != nullptr; }, "DOS picture 1021"},
+      {"LIB1", [&](int n) { return assets.MakeDosLib1Bitmap(n - 11, palette) != nullptr; }, "DOS picture 10"},
+  };
+  for (const Lookup& l : lookups) {
+    SCOPED_TRACE(l.name);
+    ClearMissingPictures();
+    EXPECT_TRUE(l.found(20));
+    EXPECT_TRUE(MissingPictures().empty());
+    EXPECT_FALSE(l.found(21));
+    EXPECT_EQ(MissingPictures(), std::vector<std::string>{l.missing});
+  }
+  ClearMissingPictures();
 }
 
 TEST_F(DosArtTest, ExecutableBlocksAndTheFont) {

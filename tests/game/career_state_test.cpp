@@ -148,8 +148,8 @@ TEST_F(CareerStateTest, AQualifiedPlayerMeetsTheKingAndANewGameStartsClean) {
 }
 
 // The King drives a car of his own game's set with a body of his own: in every version a picture of
-// a car's size, and under DOS the one the data file names, with his wheels where its last car row
-// puts them, apart on the body.
+// a car's size, and under DOS the one the data file's last car row names (wider than the other rows'
+// bodies), with his wheels where that row puts them, apart on the body.
 TEST_F(CareerStateTest, TheKingDrivesACarOfHisGamesOwnSet) {
   for (int game : {0, 1}) {
     for (bool dos : {false, true}) {
@@ -167,7 +167,8 @@ TEST_F(CareerStateTest, TheKingDrivesACarOfHisGamesOwnSet) {
       ASSERT_NE(body, nullptr) << "no body picture " << model.bodySprite;
       EXPECT_EQ((std::vector<int>{body->GetRect().w, body->GetRect().h}),
                 (std::vector<int>{model.bodyWidth, model.bodyHeight}));
-      EXPECT_EQ((std::vector<int>{model.bodyWidth, model.bodyHeight}), (std::vector<int>{96, 40}));
+      EXPECT_EQ((std::vector<int>{model.bodyWidth, model.bodyHeight}),
+                (std::vector<int>{dos ? 104 : 96, 40}));
       if (!dos) continue;
       // The synthetic King's wheels stand at 16 and 68, the face at 42 on baseline 14.
       EXPECT_EQ((std::vector<int>{model.layout[0], model.layout[1], model.layout[2], model.layout[3]}),

@@ -95,8 +95,11 @@ TEST_F(EndingTest, TheKingDrivesInThenTheAnimationsAndTheMessageThenThePressLeav
 }
 
 // Each version's sheets hold every frame marked, so a frame drawn from the wrong place of its sheet,
-// or not at all, shows on the screen where the frame stands.
+// or not at all, shows on the screen where the frame stands; the overlay's frames stand where the
+// original puts them.
 TEST_F(EndingTest, TheFigureAndTheOverlayShowEachOfTheirFramesFromTheirSheets) {
+  const SDL_Point overlayAt[] = {{128, 84},  {112, 88}, {96, 94},  {112, 113}, {128, 113},
+                                 {136, 104}, {128, 70}, {112, 52}, {80, 51}};
   for (const bool dos : {false, true}) {
     SCOPED_TRACE(dos ? "DOS" : "Amiga");
     state.Shutdown();
@@ -122,7 +125,7 @@ TEST_F(EndingTest, TheFigureAndTheOverlayShowEachOfTheirFramesFromTheirSheets) {
       const std::array<int, 4> c = sheet[static_cast<size_t>(n)];
       const SDL_Point at =
           figurePhase ? SDL_Point{Ending::FigureDestination(n, dos).x, Ending::FigureDestination(n, dos).y}
-                      : SDL_Point{Ending::OverlayFrame(n).dx, Ending::OverlayFrame(n).dy};
+                      : overlayAt[n];
       EXPECT_EQ(framecheck::Mismatches(screen_, (figurePhase ? figure : overlay)->GetSurface(),
                                        {c[0], c[1], c[2], c[3]}, at),
                 0)

@@ -31,8 +31,9 @@ class GarageGoldenTest : public CoreTest {
 };
 
 // Each version's garage as the car stands parked, and again with the jack pumping under it for new
-// tires: 0.15 s into the first stroke, whose first 0.36 s play the jack's three frames, it shows frame 1.
-// The second game's DOS garage shows its paint can in the car's paint.
+// tires: 0.15 s into the first stroke, whose first 0.36 s play the jack's three frames, it shows frame 1;
+// with DOS pictures, whose jack is three pictures of its own, also 0.27 s in, at frame 2. The second
+// game's DOS garage shows its paint can in the car's paint.
 TEST_F(GarageGoldenTest, TheParkedCarUnderItsSignInEachVersionAndTheJackUnderIt) {
   struct Version {
     int game;
@@ -73,6 +74,9 @@ TEST_F(GarageGoldenTest, TheParkedCarUnderItsSignInEachVersionAndTheJackUnderIt)
     ASSERT_EQ(garage->GetTireChangePhase(), 2);
     gameNow += 150;
     expect(name + "_jack");
+    if (!v.dos) continue;
+    gameNow += 120;
+    expect(name + "_jack_frame_2");
   }
 }
 

@@ -10,6 +10,8 @@
 #include "diner_test_env.h"
 #include "gfx/bitmap.h"
 #include "support/dos_fixture.h"
+#include "support/synthetic_game_data.h"
+#include "town/frame_on_screen.h"
 #include "ui/bubble.h"
 #include "ui/button.h"
 #include "ui/hud.h"
@@ -472,6 +474,76 @@ TEST_F(DinerTest, DosBarsStandOverTheSceneWhileJailed) {
     EXPECT_FALSE(diner_->GetHudForTest()->IsVisible());
     career_.SetJailed(false);
     diner_.reset();
+  }
+  hmrace::SetHm2DosMode(false);
+  gDosVersion = false;
+}
+
+// The scene draws the walking figure behind its front, in each version with a front of that version's
+// own picture: before the first opponent comes and after one has come and gone, the figure's frame shows
+// on the screen but where a part of the front stands, and there the background shows.
+TEST_F(DinerTest, TheSceneDrawsTheWalkerBehindItsFront) {
+  struct Case {
+    int game;
+    ArtSource art;
+    int step;         // of the walk out, with the figure behind a post
+    int maskPicture;  // lib.p, or the DOS picture, that the front is cut by
+  };
+  const Case cases[] = {
+      {0, ART_AMIGA, 45, 334},
+      {0, ART_DOS_FIRST, 45, 1140},
+      {1, ART_DOS_SECOND, 32, 1112},
+  };
+  for (const Case& c : cases) {
+    for (const bool afterACar : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.art) + (afterACar ? " after a car" : " before the first car"));
+      const bool dos = c.art != ART_AMIGA;
+      const std::filesystem::path dir = dostest::FreshDir("diner-front");
+      dostest::AddAmiga(dir, c.game);
+      if (dos) dostest::AddDos(dir, c.game, false);
+      SceneContext context = MakeContext(c.game, c.art);
+      assets_ = std::make_unique<AssetManager>();
+      dostest::Start(*assets_, dir, c.game, dos);
+      ASSERT_EQ(GetArtSource(), c.art);
+      context.assets = assets_.get();
+      diner_ = std::make_unique<Diner>();
+      diner_->Init(context, false);
+      diner_->OnSceneEnter();
+      ASSERT_TRUE(FramesUntil([this] { return diner_->GetFadeState() == FADE_SHOWN; }));
+      if (afterACar) {
+        Arrive(MakeOpponent("Ace"));
+        ASSERT_TRUE(FramesUntil([this] { return diner_->GetCarBitmap() == nullptr; }));
+      }
+      ASSERT_EQ(diner_->IsWaitingFirstArrival(), !afterACar);
+
+      DinerFigures& figures = diner_->GetFigures();
+      ASSERT_TRUE(figures.HasMask());
+      figures.StartWalk(0);
+      const double step = (c.game == 1 ? DinerFigures::kDosStepMs : DinerFigures::kStepMs) / 1000.0 + 1e-6;
+      while (figures.GetWalkFrame() >= 0 && figures.GetWalkFrame() < c.step) figures.Update(step);
+      ASSERT_EQ(figures.GetWalkFrame(), c.step);
+      Frame(0);
+
+      const SDL_Rect maskRect = figures.GetMaskRect();
+      std::vector<SDL_Rect> front;
+      for (const SyntheticRect& part : SyntheticFrontParts(c.game, dos, c.maskPicture)) {
+        const SDL_Rect r{maskRect.x + part.x, maskRect.y + part.y, part.w, part.h};
+        SDL_Rect shown{};
+        if (SDL_IntersectRect(&r, &maskRect, &shown)) front.push_back(shown);
+      }
+      const Bitmap* background = assets_->GetBitmap(c.game == 1 ? Asset{0, 1, 120, 1} : Asset{0, 1, 305, 0});
+      ASSERT_TRUE(background && background->GetSurface());
+      const AnimatedBitmap* figure = figures.GetFigure(2);
+      ASSERT_NE(figure, nullptr);
+      const SDL_Rect at = figure->GetRect();
+      const SDL_Rect frame = figure->GetCurrentFrameRect();
+      const SDL_Rect place{at.x, at.y, frame.w, frame.h};
+      ASSERT_TRUE(std::any_of(front.begin(), front.end(),
+                              [&](const SDL_Rect& r) { return SDL_HasIntersection(&r, &place); }));
+      EXPECT_EQ(framecheck::MismatchesBehind(screen_, figure->GetSurface(), frame, {at.x, at.y},
+                                             background->GetSurface(), {0, 0}, front),
+                0);
+    }
   }
   hmrace::SetHm2DosMode(false);
   gDosVersion = false;

@@ -70,7 +70,9 @@ Coverage Shown(SDL_Surface* screen, const std::function<void()>& draw) {
 
 class GasStationTest : public TownStateTest {
  protected:
-  GasStation* Open(int game, int fuel, int bankroll, bool dos = false) {
+  // With `waiting`, called after each frame of the wait before the car rolls in.
+  GasStation* Open(int game, int fuel, int bankroll, bool dos = false,
+                   const std::function<void(GasStation*)>& waiting = nullptr) {
     if (dos) {
       state.Shutdown();
       state.Init(false, CachedSyntheticDosGameDir(game, false), true, game, true);
@@ -84,7 +86,10 @@ class GasStationTest : public TownStateTest {
     state.ForceScene(SCENE_GAS_STATION);
     auto* station = static_cast<GasStation*>(state.GetCurrentScene());
     // The fade-in, the two seconds before the car rolls, and the drive-in.
-    for (int i = 0; i < 400 && (station->IsArrivalPending() || station->IsMoving()); ++i) Frame(station);
+    for (int i = 0; i < 400 && (station->IsArrivalPending() || station->IsMoving()); ++i) {
+      Frame(station);
+      if (waiting && station->IsArrivalPending()) waiting(station);
+    }
     EXPECT_FALSE(station->IsArrivalPending());
     EXPECT_FALSE(station->IsMoving());
     EXPECT_EQ(station->GetCarX(), station->GetCarParkPosition().first);
@@ -130,9 +135,10 @@ TEST_F(GasStationTest, SelfServiceFillsTheTankInPaidStepsThenTheCarLeaves) {
 }
 
 // Left alone, the car is served by the attendant, who plays his frames in turn before the fuel flows:
-// at double the price in the first game, at 40 tenths a dollar in the second (no pump chosen). The
-// second game's DOS attendant stands where the forecourt's foreground covers the car, and is drawn
-// in front of it, as the greeting that crosses it is.
+// at double the price in the first game, at 40 tenths a dollar in the second (no pump chosen). He is
+// not there while the scene waits for the car to roll in. The second game's DOS attendant stands
+// where the forecourt's foreground covers the car, and is drawn in front of it, as the greeting that
+// crosses it is.
 TEST_F(GasStationTest, TheAttendantComesAfterTheWaitPlaysHisFramesAndFills) {
   struct Case {
     int game;
@@ -155,7 +161,24 @@ TEST_F(GasStationTest, TheAttendantComesAfterTheWaitPlaysHisFramesAndFills) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);
     SCOPED_TRACE(c.dos ? "DOS" : "Amiga");
-    GasStation* station = Open(c.game, 100, 100, c.dos);
+    std::vector<SDL_Rect> frames;
+    for (int k = 0; k < c.frames; ++k) frames.push_back({k * c.frameW, 0, c.frameW, c.frameH});
+    const Bitmap* picture = nullptr;
+    int waitingFrames = 0;
+    int shownWhileWaiting = 0;
+    GasStation* station = Open(c.game, 100, 100, c.dos, [&](GasStation* s) {
+      AssetManager& assets = state.GetAssetManager();
+      if (!picture)
+        picture = c.dos ? assets.GetDosPaletteVariant(c.picture, {}, false)
+                        : assets.GetBitmap(Asset{2, 1, c.picture, c.game});
+      ASSERT_TRUE(picture && picture->GetSurface());
+      if (s->GetFadeState() != FADE_SHOWN) return;
+      ++waitingFrames;
+      for (const SDL_Rect& frame : frames)
+        shownWhileWaiting += framecheck::Mismatches(screen_, picture->GetSurface(), frame, c.at) == 0 ? 1 : 0;
+    });
+    EXPECT_GT(waitingFrames, 0);
+    EXPECT_EQ(shownWhileWaiting, 0) << "he stands there before the car has come";
     if (c.dos) {
       // The parked car stands behind the pumps' fronts and shows elsewhere.
       Frame(station);
@@ -171,12 +194,7 @@ TEST_F(GasStationTest, TheAttendantComesAfterTheWaitPlaysHisFramesAndFills) {
     for (int i = 0; i < 20 && station->GetFillState() != GasStation::FILL_FILLING; ++i) Frame(station);
     ASSERT_EQ(station->GetFillState(), GasStation::FILL_FILLING);
     EXPECT_EQ(station->GetStepPrice(), c.game == 0 ? 2 : 1);
-    AssetManager& assets = state.GetAssetManager();
-    const Bitmap* picture = c.dos ? assets.GetDosPaletteVariant(c.picture, {}, false)
-                                  : assets.GetBitmap(Asset{2, 1, c.picture, c.game});
     ASSERT_TRUE(picture && picture->GetSurface());
-    std::vector<SDL_Rect> frames;
-    for (int k = 0; k < c.frames; ++k) frames.push_back({k * c.frameW, 0, c.frameW, c.frameH});
     // Each frame once, in order, for its time; the last stays.
     std::vector<int> shown;
     std::vector<uint64_t> shownAt;

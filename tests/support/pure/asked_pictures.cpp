@@ -220,6 +220,10 @@ const std::vector<AskedPicture> kAskedPictures = {
     // The King's Amiga bodies, which he drives with the layout of the car he is listed with.
     {0, false, 272, 96, 40, "the King's body"},
     {1, false, 263, 96, 40, "the King's body"},
+    // His own DOS bodies, named by the data files' last car rows: a byte wider than the cars' bodies,
+    // so that a King drawn with another row's body shows by its size.
+    {0, true, 1175, 104, 40, "the King's DOS body"},
+    {1, true, 1090, 104, 40, "the King's DOS body"},
     // --- Race view and cockpits ---
     // The first game's dashboard.
     {0, false, 11, 320, 100, "cockpit dashboard"},
