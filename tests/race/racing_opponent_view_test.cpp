@@ -3,6 +3,7 @@
 // picture family), near and far, and the police car's in its place once it comes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "core/scene_context.h"
 #include "data/formats/amiga_palette.h"
 #include "data/formats/game_data_reader.h"
+#include "data/game_files.h"
+#include "data/missing_pictures.h"
 #include "race/picture_pixels.h"
 #include "race/racing.h"
 #include "race/sim/opponent_pictures.h"
@@ -207,6 +210,35 @@ TEST_F(RacingOpponentView, TheOpponentAheadShowsItsOwnSetNearAndFarInEveryVersio
     racing.DrawRaceView();
     EXPECT_FALSE(Shows(racing.GetViewSurface(), expected)) << "the picture stands there without the car";
   }
+}
+
+// The race makes its DOS sets' pictures straight from the libraries; one that LIB2 lacks is noted
+// missing as any scene's picture is: here the police car's and set 3's, past a LIB2 cut at 1240.
+TEST_F(RacingOpponentView, ADosSetPictureTheLibraryLacksIsNotedMissing) {
+  const std::filesystem::path dir = dostest::FreshDir("short-lib2");
+  dostest::AddAmiga(dir, 0);
+  dostest::AddDos(dir, 0, false, dostest::AllBut(kDosLib2Name));
+  WriteFileBytes(dir / kDosLib2Name, MakeSyntheticDosLibrary(0, 1, 240));
+  AssetManager assets;
+  dostest::Start(assets, dir, 0, true);
+  CarModel model;
+  model.bodySprite = GameDataReader().ReadDosCarSpriteRefs(assets.GetDosDataFile()).at(3).bodySprite;
+  auto opponent = std::make_shared<Opponent>();
+  opponent->car = std::make_shared<Car>(model);
+  Career career;
+  career.GetRoster().SetPendingOpponent(opponent);
+  career.GetRoster().NextOpponent();
+  SceneContext context;
+  context.assets = &assets;
+  context.career = &career;
+  context.artSource = [] { return ART_DOS_FIRST; };
+  ClearMissingPictures();
+  Racing racing(context);
+  racing.SetupOpponentCar();
+  const std::vector<std::string> missing = MissingPictures();
+  for (const char* name : {"DOS picture 1249", "DOS picture 1246"})
+    EXPECT_NE(std::find(missing.begin(), missing.end(), name), missing.end()) << name;
+  ClearMissingPictures();
 }
 
 }  // namespace
