@@ -8,6 +8,7 @@
 #include "career/paint_ramps.h"
 #include "data/asset_manager.h"
 #include "data/formats/game_data_reader.h"
+#include "data/missing_pictures.h"
 #include "race/picture_pixels.h"
 #include "race/racing.h"
 #include "race/sim/opponent_pictures.h"
@@ -48,6 +49,15 @@ ColorImage ReadImage(Bitmap* picture) {
 // A copy of the picture keeping the rows and columns of the mask; empty when nothing survives.
 std::unique_ptr<Bitmap> DownscaleByKeepMask(const Bitmap* source, uint8_t mask) {
   return MakeBitmapFromImage(hmrace::DownscaleByMasks(ReadImage(const_cast<Bitmap*>(source)), mask), true);
+}
+
+// Whether the game's lib.p holds the picture; one it does not hold is noted missing. A library that
+// was never read holds nothing to miss.
+bool InLibrary(const LibPDirectory& table, int id, int game) {
+  if (id >= 0 && id < static_cast<int>(table.entries.size())) return true;
+  if (!table.entries.empty())
+    NoteMissingPicture("lib.p picture " + std::to_string(id) + " of game " + std::to_string(game));
+  return false;
 }
 
 void Replace(Bitmap& slot, std::unique_ptr<Bitmap> made) {
@@ -173,7 +183,7 @@ std::unique_ptr<Bitmap> Racing::MakeRecolouredLibPicture(int id) {
   if (!assets || id < 0) return nullptr;
   const std::vector<uint8_t>& lib = assets->GetLibP(0);
   const LibPDirectory& table = assets->GetLibTable(0);
-  if (id >= static_cast<int>(table.entries.size())) return nullptr;
+  if (!InLibrary(table, id, 0)) return nullptr;
   const BitmapEntry_t& entry = table.entries[id];
   const GameDataReader reader;
   const std::vector<uint8_t> planar = reader.DecodeLibPPicture(lib, id, table.count, entry);
@@ -199,7 +209,7 @@ ColorImage DecodeHm2LibImage(AssetManager& assets, const std::vector<std::vector
                              int id, int paint) {
   ColorImage image;
   const LibPDirectory& table = assets.GetLibTable(1);
-  if (id < 0 || id >= static_cast<int>(table.entries.size()) || exePalettes.size() < 2) return image;
+  if (!InLibrary(table, id, 1) || exePalettes.size() < 2) return image;
   const BitmapEntry_t& entry = table.entries[id];
   const GameDataReader reader;
   const std::vector<uint8_t> planar = reader.DecodeLibPPicture(assets.GetLibP(1), id, table.count, entry);

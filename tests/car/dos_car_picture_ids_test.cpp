@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,26 @@ Askers FirstGameLib2() {
   return askers;
 }
 
-Askers SecondGameLib2() {
+// The pictures the synthetic second game's DOS data file names for the opponent's five sets and the
+// police car, read back as the race reads them.
+std::vector<int> SecondGameOpponentPictures() {
+  static const std::vector<uint8_t> data = SyntheticFileNamed(MakeSyntheticDosFiles(1), kSecondDosDataName);
+  std::vector<int> ids;
+  for (int set = 0; set < 5; ++set) {
+    hmrace::DosCarSet s;
+    EXPECT_TRUE(hmrace::ReadHm2DosCarSet(data, set, s));
+    ids.insert(ids.end(), std::begin(s.slotPictures), std::end(s.slotPictures));
+  }
+  hmrace::DosPoliceSet police;
+  EXPECT_TRUE(hmrace::ReadHm2DosPoliceSet(data, police));
+  ids.insert(ids.end(), {police.slot1, police.slot2, police.slot9});
+  return ids;
+}
+
+Askers SecondGameLib2(bool withOpponentSets = true) {
   Askers askers;
+  if (withOpponentSets)
+    for (int id : SecondGameOpponentPictures()) AskDos(askers, id, "an opponent's set or the police car");
   AskMap(askers, "MapHm2AssetToDos", MapHm2AssetToDos);
   AskMap(askers, "MapHm1AssetToHm2Dos", MapHm1AssetToHm2Dos);
   for (int engine = 0; engine < 3; ++engine) {
@@ -245,6 +264,25 @@ TEST(CarPictureIds, TheDosCarsPicturesAreNoPicturesAMapOrASceneAsksFor) {
   for (const Library& library : libraries) {
     SCOPED_TRACE(library.name);
     ExpectNoneAsked(library.askers, library.cars);
+  }
+}
+
+// Each of the second game's DOS opponent sets and its police car shows pictures of its own, which no
+// map, scene or car asks for: a set drawn in place of another, or a scene's picture drawn for the
+// opponent, shows.
+TEST(CarPictureIds, TheSecondGamesDosOpponentSetsNamePicturesOfTheirOwn) {
+  Askers others = SecondGameLib2(false);
+  for (const CarSpriteRefs& car : GameDataReader().ReadHm2DosCarSpriteRefs(
+           SyntheticFileNamed(MakeSyntheticDosFiles(1), kSecondDosDataName)))
+    for (int id :
+         {car.bodySprite, car.choppedSprite, car.hoodSprite, car.rearBumperSprite, car.frontBumperSprite})
+      if (id >= 0) others.emplace(id, "a car");
+  const std::vector<int> ids = SecondGameOpponentPictures();
+  EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << "two slots share a picture";
+  for (int id : ids) {
+    EXPECT_GE(id, 1000) << "not a LIB2 picture";
+    const auto asked = others.find(id - 1000);
+    EXPECT_TRUE(asked == others.end()) << "picture " << id << " is asked for by " << asked->second;
   }
 }
 

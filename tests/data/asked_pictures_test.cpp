@@ -13,6 +13,7 @@
 
 #include "data/formats/game_data_reader.h"
 #include "data/game_files.h"
+#include "race/sim/opponent_pictures.h"
 #include "support/pure/asked_pictures.h"
 #include "support/pure/dos_lib_builder.h"
 #include "support/pure/lib_p_builder.h"
@@ -106,6 +107,38 @@ TEST(AskedPictures, TheWritersRefuseASizeThatTheyCannotDraw) {
       EXPECT_NE(std::string(e.what()).find("12x2"), std::string::npos) << e.what();
     }
   }
+}
+
+// The race reads its opponent's and police car's pictures straight from the libraries, past every
+// scene's lookup: each one it can read has its row, the second game's DOS sets as its data file names
+// them.
+TEST(AskedPictures, EveryPictureOfTheOpponentAndThePoliceCarIsListed) {
+  std::vector<std::tuple<int, bool, int>> read;
+  for (int kind = 0; kind < hmrace::kFirstGameCarKinds; ++kind)
+    for (int view = 0; view < hmrace::kOpponentViews; ++view)
+      read.emplace_back(0, false, hmrace::FirstGameKindPicture(kind, view));
+  for (int view = 0; view < hmrace::kOpponentViews; ++view)
+    read.emplace_back(1, false, hmrace::kHm2PoliceFirstPicture + view);
+  for (int family = 0; family < 5; ++family)
+    for (int k = 0; k < 16; ++k) read.emplace_back(1, false, hmrace::Hm2FamilyBase(family) + k);
+  const std::vector<uint8_t> data = SyntheticFileNamed(MakeSyntheticDosFiles(1), kSecondDosDataName);
+  for (int set = 0; set < 5; ++set) {
+    hmrace::DosCarSet first = hmrace::FirstGameDosCarSet(set);
+    hmrace::DosCarSet second;
+    ASSERT_TRUE(hmrace::ReadHm2DosCarSet(data, set, second));
+    for (int slot = 0; slot < 4; ++slot) {
+      read.emplace_back(0, true, first.slotPictures[slot]);
+      read.emplace_back(1, true, second.slotPictures[slot]);
+    }
+  }
+  hmrace::DosPoliceSet police;
+  ASSERT_TRUE(hmrace::ReadHm2DosPoliceSet(data, police));
+  const hmrace::DosPoliceSet firstPolice = hmrace::FirstGameDosPoliceSet();
+  for (int id : {firstPolice.slot1, firstPolice.slot2, firstPolice.slot9}) read.emplace_back(0, true, id);
+  for (int id : {police.slot1, police.slot2, police.slot9}) read.emplace_back(1, true, id);
+  for (const auto& [game, dos, id] : read)
+    EXPECT_NE(FindAskedPicture(game, dos, id), nullptr)
+        << "game " << game << (dos ? " DOS " : " lib.p ") << id << " has no row";
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST_F(DosArtTest, TheSecondGameShowsItsOwnLibrariesInTheEgaColours) {
   ExpectPaletteColours(assets, 3, false, ega);     // LIB1
   ExpectPaletteColours(assets, 1003, false, ega);  // LIB2
   ExpectPaletteColours(assets, 2002, false, own);  // LIB3
-  ExpectPaletteColours(assets, 1003, true, own);   // the first game's LIB2 (same picture there)
+  ExpectPaletteColours(assets, 1017, true, own);   // the first game's LIB2 (same picture there)
   // 2045 and 3045 both name LIB3 picture 45.
   int w = 0;
   EXPECT_EQ(assets.GetDosPictureIndices(2045, &w, nullptr),
@@ -282,18 +282,18 @@ TEST_F(DosArtTest, RepaintedAndMaskedPictures) {
   const std::vector<uint16_t> six(nine.begin(), nine.begin() + 6);
   int w = 0;
   int h = 0;
-  const std::vector<uint8_t> indices = assets.GetDosPictureIndices(1004, &w, &h);
+  const std::vector<uint8_t> indices = assets.GetDosPictureIndices(1030, &w, &h);
   ASSERT_FALSE(indices.empty());
 
-  Bitmap* painted = assets.GetDosPaletteVariant(4, nine, false);
+  Bitmap* painted = assets.GetDosPaletteVariant(30, nine, false);
   ASSERT_NE(painted, nullptr);
-  EXPECT_EQ(assets.GetDosPaletteVariant(4, std::vector<uint16_t>(nine), false), painted);
-  Bitmap* plain = assets.GetDosPaletteVariant(4, {}, false);
-  Bitmap* short6 = assets.GetDosPaletteVariant(4, six, false);
+  EXPECT_EQ(assets.GetDosPaletteVariant(30, std::vector<uint16_t>(nine), false), painted);
+  Bitmap* plain = assets.GetDosPaletteVariant(30, {}, false);
+  Bitmap* short6 = assets.GetDosPaletteVariant(30, six, false);
   ASSERT_NE(plain, nullptr);
   ASSERT_NE(short6, nullptr);
   EXPECT_NE(short6, plain);  // cached under its own ramp's hash
-  EXPECT_EQ(assets.GetDosPaletteVariant(4, six, false), short6);
+  EXPECT_EQ(assets.GetDosPaletteVariant(30, six, false), short6);
   for (size_t i = 0; i < indices.size(); ++i) {
     const int x = static_cast<int>(i) % w;
     const int y = static_cast<int>(i) / w;
@@ -308,13 +308,13 @@ TEST_F(DosArtTest, RepaintedAndMaskedPictures) {
   // Masks: a mask picture outside LIB2 gives nothing; otherwise the picture is clear where the mask
   // picture's first plane is set.
   const int count = assets.GetDosLib2Entries().count;
-  EXPECT_EQ(assets.GetDosMaskedBitmap(4, count), nullptr);
-  EXPECT_EQ(assets.GetDosMaskedBitmap(4, -1), nullptr);
+  EXPECT_EQ(assets.GetDosMaskedBitmap(30, count), nullptr);
+  EXPECT_EQ(assets.GetDosMaskedBitmap(30, -1), nullptr);
   EXPECT_TRUE(assets.GetDosPictureMask(count).empty());
-  Bitmap* masked = assets.GetDosMaskedBitmap(4, 3);
+  Bitmap* masked = assets.GetDosMaskedBitmap(30, 29);
   ASSERT_NE(masked, nullptr);
-  EXPECT_EQ(assets.GetDosMaskedBitmap(4, 3), masked);
-  const std::vector<bool> mask = assets.GetDosPictureMask(3);
+  EXPECT_EQ(assets.GetDosMaskedBitmap(30, 29), masked);
+  const std::vector<bool> mask = assets.GetDosPictureMask(29);
   ASSERT_EQ(mask.size(), indices.size());
   for (size_t i = 0; i < mask.size(); ++i) {
     const SDL_Color p = PixelOf(masked->GetSurface(), static_cast<int>(i) % w, static_cast<int>(i) / w);

@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "career/car.h"
+#include "data/missing_pictures.h"
 #include "race/sim/opponent_pictures.h"
 #include "racing_fixture.h"
 
@@ -104,6 +109,39 @@ TEST_F(RacingSetupTest, TheOpponentComesFromTheCareerAndSurvivesANewCast) {
   career.GetRoster().NextOpponent();
   racing->SetupOpponentCar();
   EXPECT_EQ(racing->GetOpponentKind(), 1);
+}
+
+// The race reads its opponent's pictures straight from lib.p; one that the library lacks is noted
+// missing as any scene's picture is: the opponent's view 0 (the first game's car kind 6, the second
+// game's family 2) and the police car's.
+TEST_F(RacingSetupTest, AnOpponentPictureTheLibraryLacksIsNotedMissing) {
+  struct Case {
+    int game;
+    const char* opponent;
+    const char* police;
+  } cases[] = {{0, "lib.p picture 164 of game 0", "lib.p picture 111 of game 0"},
+               {1, "lib.p picture 327 of game 1", "lib.p picture 298 of game 1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game);
+    CarModel model;
+    model.bodySprite = 214;
+    model.carSet = c.game == 1 ? 2 : 0;
+    model.pictureFamily = 2;
+    auto opponent = std::make_shared<Opponent>();
+    opponent->car = std::make_shared<Car>(model);
+    Career career;
+    career.GetRoster().SetPendingOpponent(opponent);
+    career.GetRoster().NextOpponent();
+    InstallPictures(c.game, {{0, SolidPicture(8, 1, 1)}});
+    ClearMissingPictures();
+    Make(c.game, ART_AMIGA, &career);
+    racing->SetupOpponentCar();
+    racing->ShowPoliceCar();
+    const std::vector<std::string> missing = MissingPictures();
+    for (const char* name : {c.opponent, c.police})
+      EXPECT_NE(std::find(missing.begin(), missing.end(), name), missing.end()) << name;
+  }
+  ClearMissingPictures();
 }
 
 }  // namespace

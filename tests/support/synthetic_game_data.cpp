@@ -20,6 +20,7 @@
 #include "gfx/builtin_fonts.h"
 #include "race/sim/course_pieces.h"
 #include "race/sim/fixed_rotation.h"
+#include "race/sim/opponent_pictures.h"
 #include "race/sim/road_segments.h"
 #include "race/sim/sprite_animation_table.h"
 #include "support/pure/adf_writer.h"
@@ -40,7 +41,8 @@
 
 namespace {
 
-constexpr int kPictureCount[2] = {380, 300};
+// The second game's lib.p reaches the last of its opponent families' pictures, 390.
+constexpr int kPictureCount[2] = {380, 391};
 constexpr int kSmallWidth = 40;
 constexpr int kSmallHeight = 16;
 constexpr int kDepth = 5;
@@ -216,10 +218,48 @@ std::vector<uint8_t> MakeSyntheticDataFile(int game) {
   return file;
 }
 
-// The DOS data file ("HOT_DATA" or "HM2_DATA") with the game's cars.
+// The first game's DOS car rows name the opponent's picture set in the first byte of their picture
+// rows (656 + 10 i): the rows of the cars take the sets 0 to 4 in turn.
+void WriteDosCarSets(std::vector<uint8_t>& file) {
+  for (size_t row = 0; row < kDosCarRows[0]; ++row)
+    file[656 + 10 * row] = static_cast<uint8_t>(SyntheticFirstGameDosCarSet(static_cast<int>(row)));
+}
+
+void PutLE16At(std::vector<uint8_t>& bytes, size_t at, int value) {
+  bytes[at] = static_cast<uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<uint8_t>(value >> 8 & 0xFF);
+}
+
+// The second game's DOS data file names the opponent's five picture sets and the police car's: the
+// picture words from 2246, 14 bytes a set, and the keep masks in the bytes of the 22-byte records
+// from 1850.
+void WriteHm2DosOpponentSets(std::vector<uint8_t>& file) {
+  for (int k = 0; k < 5; ++k) {
+    const hmrace::DosCarSet set = SyntheticHm2DosCarSet(k);
+    const size_t words = 2246 + 14 * static_cast<size_t>(k);
+    for (int j = 0; j < 3; ++j) PutLE16At(file, words + 2 * static_cast<size_t>(j), set.slotPictures[j]);
+    PutLE16At(file, words + 10, set.slotPictures[3]);
+    for (int t = 0; t < 3; ++t)
+      for (int b = 0; b < 3; ++b) file[1850 + 22 * static_cast<size_t>(3 * k + t) + 9 + b] = set.masks[t][b];
+  }
+  const hmrace::DosPoliceSet police = SyntheticHm2DosPoliceSet();
+  PutLE16At(file, 2318, police.slot1);
+  PutLE16At(file, 2320, police.slot2);
+  PutLE16At(file, 2326, police.slot9);
+  file[1850 + 22 * 15] = police.slotMask;
+  for (int b = 0; b < 3; ++b) file[1850 + 22 * 17 + static_cast<size_t>(b)] = police.masks[b];
+}
+
+// The DOS data file ("HOT_DATA" or "HM2_DATA") with the game's cars and the opponent's picture sets.
 std::vector<uint8_t> MakeSyntheticDosDataFile(int game) {
-  return Padded(game == 1 ? BuildHm2DosDataFile(GameCarRows(1, true))
-                          : BuildDosDataFile(GameCarRows(0, true)));
+  std::vector<uint8_t> file =
+      Padded(game == 1 ? BuildHm2DosDataFile(GameCarRows(1, true)) : BuildDosDataFile(GameCarRows(0, true)));
+  if (game == 1) {
+    WriteHm2DosOpponentSets(file);
+  } else {
+    WriteDosCarSets(file);
+  }
+  return file;
 }
 
 // Scene backgrounds of each game: the newspaper front page, the diner, the gas station, the garage;
@@ -737,10 +777,20 @@ bool CarriesNames(int game, bool dos, int id) {
   return p && p->writtenOn;
 }
 
-// The lib.p pictures that the race view draws: the roadside table's, the hazards' and those it cuts
-// frames from, the second game's sky and start panel.
+// The race's opponent and police car pictures of the game's lib.p.
+bool IsOpponentPicture(int game, int id) {
+  if (game == 1) return id >= hmrace::kHm2PoliceFirstPicture && id < kPictureCount[1];
+  for (int kind = 0; kind < hmrace::kFirstGameCarKinds; ++kind)
+    for (int view = 0; view < hmrace::kOpponentViews; ++view)
+      if (hmrace::FirstGameKindPicture(kind, view) == id) return true;
+  return false;
+}
+
+// The lib.p pictures that the race view draws: the roadside table's, the hazards', the opponent's and
+// those it cuts frames from, the second game's sky and start panel.
 bool IsRaceViewPicture(int game, int id) {
-  if (IsRoadsidePicture(game, id) || !RaceViewCuts(game, id, false).empty()) return true;
+  if (IsRoadsidePicture(game, id) || IsOpponentPicture(game, id) || !RaceViewCuts(game, id, false).empty())
+    return true;
   if (game != 1) return false;
   for (int k = 0; k < hmrace::kHazardCount; ++k)
     if (hmrace::HazardShapeSpriteId(k) == id) return true;
@@ -1044,8 +1094,9 @@ void PlaceRaceTables(AmigaExeBuilder& exe) {
 
 // --- DOS versions ---
 
-// Entries per library: enough for every DOS picture the maps name, and for the decals at 186..193.
-constexpr int kDosPictureCount[2][3] = {{10, 268, 0}, {10, 212, 78}};
+// Entries per library: enough for every DOS picture the maps name, and for the decals at 186..193; the
+// second game's LIB2 reaches the opponent's pictures that its data file names.
+constexpr int kDosPictureCount[2][3] = {{10, 268, 0}, {10, kSyntheticHm2DosPolicePictures - 1000 + 3, 78}};
 constexpr int kDecalPictureFirst = 186;
 constexpr int kDecalPictureLast = 193;
 // The special edition's library reaches the hub, 223, that every car of a set with a library takes.
@@ -1432,6 +1483,28 @@ std::vector<std::array<int, 4>> SyntheticEndingFrames(bool overlay, bool dos) {
 
 int SyntheticPictureCount(int game) {
   return kPictureCount[game == 1 ? 1 : 0];
+}
+
+int SyntheticFirstGameDosCarSet(int row) {
+  return row % 5;
+}
+
+hmrace::DosCarSet SyntheticHm2DosCarSet(int set) {
+  hmrace::DosCarSet s;
+  const int k = std::clamp(set, 0, 4);
+  for (int slot = 0; slot < 4; ++slot) s.slotPictures[slot] = kSyntheticHm2DosSetPictures + 4 * k + slot;
+  // The straight view's masks of the Amiga family of the same number.
+  for (int t = 0; t < 3; ++t)
+    for (int b = 0; b < 3; ++b) s.masks[t][b] = hmrace::Hm2FamilyMask(k, t, 3, b);
+  return s;
+}
+
+hmrace::DosPoliceSet SyntheticHm2DosPoliceSet() {
+  hmrace::DosPoliceSet p = hmrace::FirstGameDosPoliceSet();
+  p.slot1 = kSyntheticHm2DosPolicePictures;
+  p.slot2 = kSyntheticHm2DosPolicePictures + 1;
+  p.slot9 = kSyntheticHm2DosPolicePictures + 2;
+  return p;
 }
 
 namespace {

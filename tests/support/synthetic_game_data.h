@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "race/sim/opponent_pictures.h"
 #include "race/sim/race_view_tables.h"
 #include "support/pure/car_data_writer.h"
 
@@ -129,6 +130,13 @@ int SyntheticDosPictureCount(int game, int library);
 std::vector<uint8_t> MakeSyntheticDosLibrary(int game, int library, int count);
 // The unpacked DOS executable (its MZ image), as the program has it after unpacking HM.EXE.
 std::vector<uint8_t> MakeSyntheticDosExeImage(int game);
+// The opponent's picture sets of the DOS data files: the set byte of the first game's car row `row`
+// (sets 0 to 4 in turn), and the second game's five sets and its police car, whose pictures are LIB2
+// pictures that nothing else asks for (support/pure/asked_pictures.h), each set with the straight
+// view's keep masks of the Amiga family of its number, the police car with the first game's masks.
+int SyntheticFirstGameDosCarSet(int row);
+hmrace::DosCarSet SyntheticHm2DosCarSet(int set);
+hmrace::DosPoliceSet SyntheticHm2DosPoliceSet();
 // The special edition's car set by its member names: "HMSE/LIB2" (car pictures and the eight sticker
 // decals at 186 to 193) and "HMSE/HOT_DATA".
 std::vector<SyntheticDiskFile> MakeSyntheticSpecialEditionFiles();

@@ -1,5 +1,7 @@
 #include "support/pure/asked_pictures.h"
 
+#include "race/sim/opponent_pictures.h"
+
 namespace {
 
 // Each group lists the pictures its scenes draw, with the size they draw them at. The rows of a
@@ -410,14 +412,81 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, false, 270, 64, 16, "under-car part"},
 };
 
+// --- The race's opponent and police car, whose pictures the race reads straight from lib.p and the
+// DOS libraries, not through a scene's lookup ---
+
+// The size of the opponent's picture for a view (0 alongside on the left, 1 just ahead at the side, 2
+// close ahead, 3..8 farther ahead, 9..12 behind in the mirror): a car is 100 lateral units wide, and
+// each picture is at least as large as a car projects at the nearest distance its view stands for.
+// Close ahead that is 100 columns; alongside only the part left of the player's car shows, up to 70
+// columns; the mirror shows one column per 8 units behind. The views the race reduces from these by
+// keep masks are no smaller than the distances they stand for need.
+std::pair<int, int> OpponentViewSize(int view) {
+  if (view == 0) return {96, 40};
+  if (view == 1) return {48, 24};
+  if (view == 2) return {104, 40};
+  if (view <= 8) return {40, 16};
+  return {32, 16};
+}
+
+void AddOpponentView(std::vector<AskedPicture>& rows, int game, bool dos, int id, int view, bool police) {
+  for (const AskedPicture& r : rows)
+    if (r.game == game && r.dos == dos && r.id == id) return;
+  const auto [w, h] = OpponentViewSize(view);
+  rows.push_back({game, dos, id, w, h, police ? "race police car" : "race opponent"});
+}
+
+std::vector<AskedPicture> OpponentPictures() {
+  std::vector<AskedPicture> rows;
+  // The first game's lib.p: thirteen views of each car kind, kind 2 the police car.
+  for (int kind = 0; kind < hmrace::kFirstGameCarKinds; ++kind)
+    for (int view = 0; view < hmrace::kOpponentViews; ++view)
+      AddOpponentView(rows, 0, false, hmrace::FirstGameKindPicture(kind, view), view,
+                      kind == hmrace::kPoliceKind);
+  // The second game's lib.p: the police car's thirteen views, and each family's straight views 0 and
+  // 1 and its seven tilts of views 2 and 9.
+  for (int view = 0; view < hmrace::kOpponentViews; ++view)
+    AddOpponentView(rows, 1, false, hmrace::kHm2PoliceFirstPicture + view, view, true);
+  for (int family = 0; family < 5; ++family) {
+    const int base = hmrace::Hm2FamilyBase(family);
+    AddOpponentView(rows, 1, false, base, 0, false);
+    AddOpponentView(rows, 1, false, base + 1, 1, false);
+    for (int tilt = 0; tilt < hmrace::kTiltColumns; ++tilt) {
+      AddOpponentView(rows, 1, false, base + 2 + tilt, 2, false);
+      AddOpponentView(rows, 1, false, base + 9 + tilt, 9, false);
+    }
+  }
+  // The DOS sets' drawn slots 0, 1, 2 and 9: the first game's five and its police car's, and the
+  // pictures that the synthetic second game's data file names for its five and its police car.
+  constexpr int kSlotViews[4] = {0, 1, 2, 9};
+  for (int set = 0; set < 5; ++set) {
+    const hmrace::DosCarSet first = hmrace::FirstGameDosCarSet(set);
+    for (int slot = 0; slot < 4; ++slot) {
+      AddOpponentView(rows, 0, true, first.slotPictures[slot], kSlotViews[slot], false);
+      AddOpponentView(rows, 1, true, kSyntheticHm2DosSetPictures + 4 * set + slot, kSlotViews[slot], false);
+    }
+  }
+  const hmrace::DosPoliceSet police = hmrace::FirstGameDosPoliceSet();
+  for (const auto& [id, view] : {std::pair{police.slot1, 1}, {police.slot2, 2}, {police.slot9, 9}})
+    AddOpponentView(rows, 0, true, id, view, true);
+  for (int slot = 1; slot < 4; ++slot)
+    AddOpponentView(rows, 1, true, kSyntheticHm2DosPolicePictures + slot - 1, kSlotViews[slot], true);
+  return rows;
+}
+
 }  // namespace
 
 const std::vector<AskedPicture>& AskedPictures() {
-  return kAskedPictures;
+  static const std::vector<AskedPicture> all = [] {
+    std::vector<AskedPicture> rows = kAskedPictures;
+    for (const AskedPicture& p : OpponentPictures()) rows.push_back(p);
+    return rows;
+  }();
+  return all;
 }
 
 const AskedPicture* FindAskedPicture(int game, bool dos, int id) {
-  for (const AskedPicture& p : kAskedPictures) {
+  for (const AskedPicture& p : AskedPictures()) {
     if (p.game == game && p.dos == dos && p.id == id) return &p;
   }
   return nullptr;

@@ -18,7 +18,14 @@ struct AskedPicture {
   bool writtenOn = false;  // the program writes names over it (the tickets)
 };
 
-// Every row, grouped by the part of the game that asks.
+// The race reads its opponent's and police car's pictures straight from the libraries. The synthetic
+// second game's DOS data file names LIB2 pictures that nothing else asks for for them: set k's slots
+// 0, 1, 2 and 9 at kSyntheticHm2DosSetPictures + 4k onwards, the police car's slots 1, 2 and 9 at
+// kSyntheticHm2DosPolicePictures onwards.
+constexpr int kSyntheticHm2DosSetPictures = 1230;
+constexpr int kSyntheticHm2DosPolicePictures = 1250;
+
+// Every row, grouped by the part of the game that asks; the race's opponent and police car last.
 const std::vector<AskedPicture>& AskedPictures();
 
 // The row of picture `id` of the game, or null when no scene asks for it by size.
