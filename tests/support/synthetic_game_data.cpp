@@ -59,26 +59,41 @@ constexpr int kBalloonHeight = 40;
 // bumper pictures. The first game's bodies are at the real game's picture numbers; the second game's
 // stand on pictures that no scene, map or table of it asks for, below the King's so that the models
 // keep their order. Each game's last car is the one the King drives (197 in the first game, 205 in
-// the second game's own set). Every car is an automatic (see CarRow); the second game's compact, the
-// one car its starting money buys, carries the big engine, so that a new player's automatic can still
-// beat the automatics of the ladder night's field, which chop roofs and strip bumpers.
+// the second game's own set). The second game's compact, the one car its starting money buys,
+// carries the big engine, so that a new player's automatic can still beat the automatics of the
+// ladder night's field, which chop roofs and strip bumpers.
+//
+// Every kind a car row can take stands in some row: the gearboxes 0 (automatic) to 3, and in the
+// second game the cockpit styles 0 to 2 and the picture families 0 to 4. The cars a new player drives
+// (each game's first, which a career without a purchase holds, and the cheapest, which the scripts
+// buy) are automatics: a manual box climbs past the red line at full throttle in top gear and blows
+// the engine within half a minute. A manual also rates higher than the same car with an automatic, so
+// the second game's one manual, the King's model, which the ladder night's field may drive as well,
+// has the small engine. The second game's families differ from the family its race gives
+// a car whose row names none, and the car of family 3, whose cockpit has a hood and a pillar of its
+// own, is an automatic of style 1, so that its cockpit shows the style's clock as well.
 struct SyntheticModel {
   int body;
   int makeCode;  // 0 GM, 1 Ford, 2 Chrysler
   uint16_t price;
   const char* name;
   int engineClass = 1;
+  int transmissionClass = 0;  // 0 automatic, 1 three-speed, 2 and 3 four-speed
+  uint8_t dashboard = 0;      // cockpit style (second game)
+  uint8_t pictureFamily = 0;  // the race's picture family, the cockpit's body code (second game)
 };
 
 constexpr SyntheticModel kFirstGameModels[] = {
-    {179, 0, 1200, "0179 SYNTHETIC GM COUPE"}, {183, 1, 950, "0183 SYNTHETIC SEDAN"},
-    {187, 2, 1500, "0187 SYNTHETIC HARDTOP"},  {200, 2, 700, "0200 SYNTHETIC WAGON"},
-    {206, 0, 2100, "0206 SYNTHETIC ROADSTER"}, {197, 0, 3200, "0197 SYNTHETIC KING"},
+    {179, 0, 1200, "0179 SYNTHETIC GM COUPE"},       {183, 1, 950, "0183 SYNTHETIC SEDAN", 1, 1},
+    {187, 2, 1500, "0187 SYNTHETIC HARDTOP", 1, 2},  {200, 2, 700, "0200 SYNTHETIC WAGON"},
+    {206, 0, 2100, "0206 SYNTHETIC ROADSTER", 1, 3}, {197, 0, 3200, "0197 SYNTHETIC KING"},
 };
 constexpr SyntheticModel kSecondGameModels[] = {
-    {185, 0, 1800, "0185 SYNTHETIC MUSCLE"},    {190, 1, 1300, "0190 SYNTHETIC PONY CAR"},
-    {195, 2, 2400, "0195 SYNTHETIC SUPER CAR"}, {200, 0, 650, "0200 SYNTHETIC COMPACT", 2},
-    {205, 0, 3400, "0205 SYNTHETIC KING"},
+    {185, 0, 1800, "0185 SYNTHETIC MUSCLE", 1, 0, 0, 1},
+    {190, 1, 1300, "0190 SYNTHETIC PONY CAR", 1, 0, 2, 2},
+    {195, 2, 2400, "0195 SYNTHETIC SUPER CAR", 1, 0, 1, 3},
+    {200, 0, 650, "0200 SYNTHETIC COMPACT", 2, 0, 0, 4},
+    {205, 0, 3400, "0205 SYNTHETIC KING", 0, 3, 2, 0},
 };
 
 // The special edition has a car in each of its 25 rows, bodies in its own DOS library from 40 on, in
@@ -122,10 +137,9 @@ SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
   c.price = m.price;
   c.makeCode = m.makeCode;
   c.engineClass = m.engineClass;
-  // An automatic: its own rpm gain stops short of the red line, so a new player can hold the
-  // throttle down in top gear for a whole race, where a manual box climbs past the red line and
-  // blows the engine within half a minute.
-  c.transmissionClass = 0;
+  c.transmissionClass = m.transmissionClass;
+  c.dashboard = m.dashboard;
+  c.pictureFamily = m.pictureFamily;
   c.bodySprite = body;
   c.choppedSprite = body + 1;
   c.hoodSprite = body + 2;
