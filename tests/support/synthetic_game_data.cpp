@@ -769,6 +769,30 @@ bool IsMirrorFrame(int game, int id) {
 }
 constexpr PictureCut kMirrorWindow{2, 3, 76, 22};
 
+// The car bodies' side window, in colour 0, which the game draws clear: the driver's face, which the
+// rows place at column 40 (the DOS King's at 42) with its 40x16 picture hanging from the roof, shows
+// through it, as it is drawn before the body. The roof above the window keeps the face's drop; the
+// wheels, drawn between the face and the body, start below it (row 9 of the Amiga bodies).
+constexpr PictureCut kCarWindow{44, 2, 32, 7};
+// The DOS bodies leave their leftmost columns clear as well: the first game's DOS shadow stands under
+// the body's leftmost opaque column.
+constexpr int kDosBodyClearColumns = 5;
+
+// Paints the rectangle of the picture's indices with colour 0.
+void ClearIndices(std::vector<uint8_t>& idx, int w, const PictureCut& r) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::fill_n(idx.begin() + static_cast<std::ptrdiff_t>(y) * w + r.x, r.w, 0);
+}
+
+// The King's Amiga bodies, which he drives with the layout of the car he is listed with.
+constexpr int kKingAmigaBody[2] = {272, 263};
+
+// The Amiga car bodies: the models' and the King's own.
+bool IsAmigaCarBody(int game, int id) {
+  return id == kKingAmigaBody[game == 1 ? 1 : 0] ||
+         (game == 1 ? IsCarBody(kSecondGameModels, id) : IsCarBody(kFirstGameModels, id));
+}
+
 LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint16_t>>& exePalettes) {
   const auto [w, h] = SyntheticPictureSize(game, id);
   const std::vector<uint16_t> words = GameDataReader().GetPictureColors(1, id, game, exePalettes);
@@ -813,6 +837,10 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     return MakeIndexedPicture(idx, w, h, kDepth);
   }
   DrawNumber(idx, w, h, id, w >= 200 && h >= 100 ? 8 : 1, ink, paper);
+  if (IsAmigaCarBody(game, id)) {
+    if (words.empty() || words[0] != 0) throw std::logic_error("synthetic car body has no clear colour");
+    ClearIndices(idx, w, kCarWindow);
+  }
   if (IsMaskPicture(game, id)) {
     const auto found = std::find(words.begin(), words.end(), kMaskColor);
     if (found == words.end()) throw std::logic_error("synthetic mask picture has no mask colour");
@@ -1150,9 +1178,16 @@ void PaintCanInGarage(std::vector<uint8_t>& idx, int w, int h) {
         idx[static_cast<size_t>(y) * w + x] = kCan;
 }
 
+// A DOS car body's clear parts, in colour 0 of palette type 1: its side window and its leftmost
+// columns.
+void ClearDosBodyParts(std::vector<uint8_t>& idx, int w, int h) {
+  ClearIndices(idx, w, kCarWindow);
+  ClearIndices(idx, w, {0, 0, kDosBodyClearColumns, h});
+}
+
 // A numbered DOS picture: stripes of the sixteen colours but 0 with the id written large on
-// backgrounds; palette type 1 for the decals (their colour 0 is clear), 2 (one plane) for every
-// seventh small picture, else 0; the balloons white.
+// backgrounds; palette type 1 for the decals and the car bodies (their colour 0 is clear), 2 (one
+// plane) for every seventh small picture, else 0; the balloons white.
 DosLibPicture NumberedDosPicture(int game, int dosId) {
   if (IsPointerSheet(dosId)) return PointerSheet(game);
   // White with a black edge in the base palette.
@@ -1172,7 +1207,7 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   // White paper with a black edge in the base palette and in the second game's EGA colours.
   if (CarriesNames(game, true, dosId)) return MakeDosPicture(PaperIndices(w, h, dosId, 4, 1), w, h, 0);
   const bool frame = IsDosWindowFrame(game, dosId);
-  const int type = IsDecal(dosId) || frame ? 1 : (!background && !body && dosId % 7 == 6) ? 2 : 0;
+  const int type = IsDecal(dosId) || frame || body ? 1 : (!background && dosId % 7 == 6) ? 2 : 0;
   std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
   if (game == 1 && dosId == 1018) PaintCanInGarage(idx, w, h);
   if (frame) {
@@ -1190,6 +1225,7 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
     return MakeDosPicture(idx, w, h, type);
   }
   DrawNumber(idx, w, h, dosId, std::clamp(std::min(w / 40, h / 16), 1, 8), ink, paper);
+  if (body) ClearDosBodyParts(idx, w, h);
   // A foreground mask's front is where the colour's lowest bit, its first plane, is clear.
   if (const std::vector<SyntheticRect> front = SyntheticFrontParts(game, true, dosId); !front.empty()) {
     for (int y = 0; y < h; ++y)
@@ -1202,17 +1238,19 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
 }
 
 // A picture of the special edition's library, numbered as the first game's LIB2 pictures are: the car
-// bodies as large as the Amiga ones, the stickers as the first game's, every other picture (the wheels,
-// the hub and the gas cap among them) small. The set's library holds none of the first game's scene pictures.
+// bodies as large as the Amiga ones with the DOS bodies' clear parts, the stickers as the first game's,
+// every other picture (the wheels, the hub and the gas cap among them) small. The set's library holds
+// none of the first game's scene pictures.
 DosLibPicture SpecialEditionPicture(int index) {
   const int dosId = 1000 + index;
   const std::vector<int> bodies = SpecialEditionBodies();
   const bool body = std::find(bodies.begin(), bodies.end(), index) != bodies.end();
   const int w = IsDecal(dosId) ? 32 : body ? kCarBodyWidth : kSmallWidth;
   const int h = body ? kCarBodyHeight : kSmallHeight;
-  const int type = IsDecal(dosId) ? 1 : !body && dosId % 7 == 6 ? 2 : 0;
+  const int type = IsDecal(dosId) || body ? 1 : dosId % 7 == 6 ? 2 : 0;
   std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
   DrawNumber(idx, w, h, dosId, body ? 2 : 1, type == 2 ? 1 : 4, type == 2 ? 0 : 1);
+  if (body) ClearDosBodyParts(idx, w, h);
   return MakeDosPicture(idx, w, h, type);
 }
 
