@@ -502,11 +502,41 @@ std::vector<PictureCut> TownCuts(int game, int id, bool dos) {
   return {};
 }
 
+// The DOS cockpits' shifter records, in the order the executable holds them (automatic, three-speed,
+// every other gearbox): each names a plate and a knob of its own, on pictures nothing else asks for
+// (the first game's in LIB2, the second game's in LIB3), and the gates of the knob's top-left corner
+// from the plate's, one for each position (the automatic's out of drive and in drive, the manuals'
+// neutral and each gear), all of them inside the plate.
+struct SyntheticDosShifter {
+  int plate[2];  // first game, second game
+  int knob[2];
+  int gateCount;
+  int gates[5][2];
+};
+constexpr SyntheticDosShifter kDosShifters[3] = {
+    {{1037, 2040}, {1038, 2041}, 2, {{16, 6}, {16, 30}}},
+    {{1039, 2042}, {1040, 2043}, 4, {{16, 18}, {2, 2}, {2, 35}, {30, 2}}},
+    {{1041, 2044}, {1042, 2046}, 5, {{16, 18}, {2, 2}, {2, 35}, {30, 2}, {30, 35}}},
+};
+constexpr int kDosShifterPlateWidth = 56;
+constexpr int kDosShifterPlateHeight = 48;
+constexpr int kDosShifterKnobWidth = 24;
+constexpr int kDosShifterKnobHeight = 11;
+
 // What the DOS scenes cut from DOS pictures that stand for no lib.p picture: the second game's engine
-// tuning plays its two animation pictures in turns, in frames of 32x45 and of 16x33.
+// tuning plays its two animation pictures in turns, in frames of 32x45 and of 16x33; each shifter
+// plate marks its gates, the size of its knob, so that a knob off its gate shows.
 std::vector<PictureCut> DosSceneCuts(int game, int dosId) {
   if (game == 1 && dosId == 1060) return Grid(2, 1, 32, 45);
   if (game == 1 && dosId == 1076) return Grid(2, 1, 16, 33);
+  for (const SyntheticDosShifter& shifter : kDosShifters) {
+    if (shifter.plate[game == 1 ? 1 : 0] != dosId) continue;
+    std::vector<PictureCut> gates;
+    for (int g = 0; g < shifter.gateCount; ++g)
+      gates.push_back(
+          {shifter.gates[g][0], shifter.gates[g][1], kDosShifterKnobWidth, kDosShifterKnobHeight});
+    return gates;
+  }
   return {};
 }
 
@@ -1178,6 +1208,33 @@ void PaintCanInGarage(std::vector<uint8_t>& idx, int w, int h) {
         idx[static_cast<size_t>(y) * w + x] = kCan;
 }
 
+// The second game's DOS cockpit by dashboard style, as its table names it.
+struct SyntheticDosCockpitStyle {
+  int dashboard;
+  int wheels[3];  // straight, turned left, turned right
+  int mirror;
+  int mirrorAt[2];
+  int clock;
+  int clockAt[2];  // row - 100
+};
+constexpr SyntheticDosCockpitStyle kSyntheticDosCockpitStyles[3] = {
+    {2014, {2017, 2018, 2020}, 2022, {248, 22}, 2026, {102, 29}},
+    {2015, {2001, 2004, 2006}, 2007, {250, 22}, 2008, {196, 26}},
+    {2016, {2010, 2027, 2028}, 2035, {246, 22}, 2036, {179, 20}},
+};
+// The second game's DOS dials, array by array (one word per style): the tachometer's column, row - 100,
+// inner and outer radius, then the speedometer's.
+constexpr int kSyntheticDosDials[8][3] = {{100, 220, 203}, {45, 46, 40}, {3, 3, 3}, {14, 14, 9},
+                                          {220, 120, 110}, {45, 46, 40}, {3, 3, 3}, {14, 14, 9}};
+
+// The DOS cockpits' clock faces, over which the program draws the clock's hands: plain paper, on which
+// the hands show whole.
+bool IsDosClockFace(int game, int dosId) {
+  if (game != 1) return dosId == 1240;
+  return std::any_of(std::begin(kSyntheticDosCockpitStyles), std::end(kSyntheticDosCockpitStyles),
+                     [dosId](const SyntheticDosCockpitStyle& style) { return style.clock == dosId; });
+}
+
 // A DOS car body's clear parts, in colour 0 of palette type 1: its side window and its leftmost
 // columns.
 void ClearDosBodyParts(std::vector<uint8_t>& idx, int w, int h) {
@@ -1205,7 +1262,8 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   const std::vector<PictureCut> cuts = DosCuts(game, dosId);
   std::tie(w, h) = AtLeastCuts({w, h}, cuts);
   // White paper with a black edge in the base palette and in the second game's EGA colours.
-  if (CarriesNames(game, true, dosId)) return MakeDosPicture(PaperIndices(w, h, dosId, 4, 1), w, h, 0);
+  if (CarriesNames(game, true, dosId) || IsDosClockFace(game, dosId))
+    return MakeDosPicture(PaperIndices(w, h, dosId, 4, 1), w, h, 0);
   const bool frame = IsDosWindowFrame(game, dosId);
   const int type = IsDecal(dosId) || frame || body ? 1 : (!background && dosId % 7 == 6) ? 2 : 0;
   std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
@@ -1345,21 +1403,17 @@ void PlaceDosCockpitTables(DosExeBuilder& exe, int game) {
   }
   exe.Place(segment, second ? 7248 : 750, steer);
   const int shifterAt = second ? 7376 : 878;
-  const std::vector<std::vector<std::pair<int, int>>> gates = {
-      {{8, 4}, {8, 20}},
-      {{16, 12}, {4, 2}, {4, 24}, {28, 2}},
-      {{16, 12}, {4, 2}, {4, 24}, {28, 2}, {28, 24}}};
   std::vector<uint8_t> records;
   std::vector<uint8_t> positions;
-  for (const auto& record : gates) {
-    PutWord(records, static_cast<int>(record.size()));
-    PutWord(records, second ? 2040 : 1241);
-    PutWord(records, second ? 2041 : 1242);
+  for (const SyntheticDosShifter& shifter : kDosShifters) {
+    PutWord(records, shifter.gateCount);
+    PutWord(records, shifter.plate[second ? 1 : 0]);
+    PutWord(records, shifter.knob[second ? 1 : 0]);
     PutWord(records, 0);
     PutWord(records, shifterAt + 30 + static_cast<int>(positions.size()));
-    for (const auto& [dx, dy] : record) {
-      positions.push_back(static_cast<uint8_t>(dx));
-      positions.push_back(static_cast<uint8_t>(dy));
+    for (int g = 0; g < shifter.gateCount; ++g) {
+      positions.push_back(static_cast<uint8_t>(shifter.gates[g][0]));
+      positions.push_back(static_cast<uint8_t>(shifter.gates[g][1]));
     }
   }
   records.insert(records.end(), positions.begin(), positions.end());
@@ -1379,23 +1433,24 @@ void PlaceDosCockpitTables(DosExeBuilder& exe, int game) {
     return;
   }
   // Eight arrays of a word per dashboard: tachometer column, row - 100, inner and outer radius, then
-  // the same for the speedometer.
+  // the same for the speedometer. The tachometer stands where the style's clock does (an automatic
+  // shows the clock in its place), the speedometer beside it.
   std::vector<uint8_t> dials;
-  for (int value : {100, 45, 3, 14, 220, 45, 3, 14})
-    for (int d = 0; d < 3; ++d) PutWord(dials, value);
+  for (const auto& style : kSyntheticDosDials)
+    for (int d = 0; d < 3; ++d) PutWord(dials, style[d]);
   exe.Place(segment, 7178, dials);
   exe.Place(segment, 5380, hmrace::ComputedSineTable());
   // Per dashboard style: the dashboard; the wheel straight, turned left and right; the mirror and its
-  // place; the clock face and its place (row - 100) around the style's clock centre.
+  // place; the clock face and its place (row - 100) around the style's clock centre. Each style has
+  // pictures of its own, which nothing else asks for.
   std::vector<uint8_t> cockpit;
-  for (int d = 0; d < 3; ++d) PutWord(cockpit, 2014 + d);
-  for (int d = 0; d < 3; ++d)
-    for (int id : {2017, 2018, 2020}) PutWord(cockpit, id);
-  for (int d = 0; d < 3; ++d)
-    for (int value : {2022, 248, 22}) PutWord(cockpit, value);
-  const int clocks[3][2] = {{102, 29}, {196, 26}, {179, 20}};
-  for (const auto& clock : clocks)
-    for (int value : {2026, clock[0], clock[1]}) PutWord(cockpit, value);
+  for (const SyntheticDosCockpitStyle& style : kSyntheticDosCockpitStyles) PutWord(cockpit, style.dashboard);
+  for (const SyntheticDosCockpitStyle& style : kSyntheticDosCockpitStyles)
+    for (int id : style.wheels) PutWord(cockpit, id);
+  for (const SyntheticDosCockpitStyle& style : kSyntheticDosCockpitStyles)
+    for (int value : {style.mirror, style.mirrorAt[0], style.mirrorAt[1]}) PutWord(cockpit, value);
+  for (const SyntheticDosCockpitStyle& style : kSyntheticDosCockpitStyles)
+    for (int value : {style.clock, style.clockAt[0], style.clockAt[1]}) PutWord(cockpit, value);
   exe.Place(segment, 30920, cockpit);
 }
 
