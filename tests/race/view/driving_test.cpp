@@ -484,7 +484,7 @@ TEST_F(DrivingTest, GoldenFramesOfEachCockpit) {
       me.gear = 2;
       driving->UpdateShifter(0);
       for (int phase = 1; phase <= 3; ++phase) {
-        ASSERT_EQ(driving->GetShiftPhase(), phase);
+        EXPECT_EQ(driving->GetShiftPhase(), phase);
         shoot();
         driving->UpdateShifter(0.26f);
       }
