@@ -808,10 +808,10 @@ constexpr PictureCut kCarWindow{44, 2, 32, 7};
 // the body's leftmost opaque column.
 constexpr int kDosBodyClearColumns = 5;
 
-// Paints the rectangle of the picture's indices with colour 0.
-void ClearIndices(std::vector<uint8_t>& idx, int w, const PictureCut& r) {
-  for (int y = r.y; y < r.y + r.h; ++y)
-    std::fill_n(idx.begin() + static_cast<std::ptrdiff_t>(y) * w + r.x, r.w, 0);
+// Paints the rectangle of the w x h picture's indices with colour 0, as far as it lies in the picture.
+void ClearIndices(std::vector<uint8_t>& idx, int w, int h, const PictureCut& r) {
+  for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, h); ++y)
+    for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, w); ++x) idx[static_cast<size_t>(y) * w + x] = 0;
 }
 
 // The King's Amiga bodies, which he drives with the layout of the car he is listed with.
@@ -869,7 +869,7 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
   DrawNumber(idx, w, h, id, w >= 200 && h >= 100 ? 8 : 1, ink, paper);
   if (IsAmigaCarBody(game, id)) {
     if (words.empty() || words[0] != 0) throw std::logic_error("synthetic car body has no clear colour");
-    ClearIndices(idx, w, kCarWindow);
+    ClearIndices(idx, w, h, kCarWindow);
   }
   if (IsMaskPicture(game, id)) {
     const auto found = std::find(words.begin(), words.end(), kMaskColor);
@@ -1238,8 +1238,8 @@ bool IsDosClockFace(int game, int dosId) {
 // A DOS car body's clear parts, in colour 0 of palette type 1: its side window and its leftmost
 // columns.
 void ClearDosBodyParts(std::vector<uint8_t>& idx, int w, int h) {
-  ClearIndices(idx, w, kCarWindow);
-  ClearIndices(idx, w, {0, 0, kDosBodyClearColumns, h});
+  ClearIndices(idx, w, h, kCarWindow);
+  ClearIndices(idx, w, h, {0, 0, kDosBodyClearColumns, h});
 }
 
 // A numbered DOS picture: stripes of the sixteen colours but 0 with the id written large on
