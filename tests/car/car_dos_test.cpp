@@ -2,6 +2,7 @@
 // pictures come from LIB2, the stickers are DOS pictures and the shadow is the DOS shadow picture.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "car/car_pictures.h"
 #include "career/car.h"
 #include "career/car_model_registry.h"
+#include "career/paint_ramps.h"
 #include "core/state.h"
 #include "data/asset_manager.h"
 #include "data/formats/art_source.h"
@@ -67,8 +69,22 @@ TEST_F(CarDosTest, ACarOfTheDosVersionIsDrawnFromItsPictures) {
   golden::ExpectMatchesGolden("car", "DrawnCar", "dos", corner.rgba, corner.width, corner.height);
 }
 
+// Whether two pictures hold the same pixels.
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+  SDL_Surface* x = a.GetSurface();
+  SDL_Surface* y = b.GetSurface();
+  if (!x || !y || x->w != y->w || x->h != y->h || x->format->format != y->format->format) return false;
+  for (int row = 0; row < x->h; ++row) {
+    if (std::memcmp(static_cast<const uint8_t*>(x->pixels) + row * x->pitch,
+                    static_cast<const uint8_t*>(y->pixels) + row * y->pitch,
+                    static_cast<size_t>(x->w) * x->format->BytesPerPixel) != 0)
+      return false;
+  }
+  return true;
+}
+
 // A car of the special edition takes its hubs from the set's own library, picture 223 as every car of
-// the set does, and shows them over its wheels.
+// the set does, in its paint, and shows them over its wheels; the picture before 223 would show.
 TEST_F(CarDosTest, ASpecialEditionCarWearsTheHubsOfItsSetsLibrary) {
   State& state = GetState();
   state.Shutdown();
@@ -82,16 +98,18 @@ TEST_F(CarDosTest, ASpecialEditionCarWearsTheHubsOfItsSetsLibrary) {
   const CarModel model = *registry.GetModels().begin();
   ASSERT_TRUE(CarModelPictures(&assets, model).UsesSetLibrary());
   LogCapture log;
-  CarBitmap view(state.MakeSceneContext(), std::make_shared<Car>(model), nullptr, 0);
+  constexpr int kPaint = 3;
+  CarBitmap view(state.MakeSceneContext(), std::make_shared<Car>(model), nullptr, kPaint);
   view.SetPosition(16, 8);
-  const Bitmap* hub = assets.GetCarSetBitmap(kSpecialEditionSet, 223);
-  ASSERT_NE(hub, nullptr);
+  const auto hub = [&](int picture) {
+    return assets.GetCarSetPaletteVariant(kSpecialEditionSet, picture, GetPaintRamp(kPaint));
+  };
+  ASSERT_TRUE(hub(222) && hub(223));
+  ASSERT_FALSE(SamePixels(*hub(222), *hub(223))) << "the synthetic hub looks like the picture before it";
   for (int i : {0, 1}) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(view.GetHub(i).IsVisible());
-    ASSERT_NE(view.GetHub(i).GetSurface(), nullptr);
-    EXPECT_EQ(view.GetHub(i).GetRect().w, hub->GetRect().w);
-    EXPECT_EQ(view.GetHub(i).GetRect().h, hub->GetRect().h);
+    EXPECT_TRUE(SamePixels(view.GetHub(i), *hub(223)));
   }
   EXPECT_EQ(log.Count("out of range"), 0);
 }

@@ -50,6 +50,13 @@ void AskWheels(Askers& askers, int carSet, bool setArt) {
                      "a wheel of tire class " + std::to_string(tires));
 }
 
+// The game's DOS pictures of the rows of the asked pictures, among them those the executable's tables
+// name (the cockpit's shifter plates and knobs).
+void AskRows(Askers& askers, int game) {
+  for (const AskedPicture& p : AskedPictures())
+    if (p.game == game && p.dos) AskDos(askers, p.id, p.asker);
+}
+
 struct SceneAsk {
   const char* scene;
   std::vector<int> pictures;  // LIB2 indices
@@ -69,6 +76,7 @@ Askers FirstGameLib2() {
   const hmrace::DosPoliceSet police = hmrace::FirstGameDosPoliceSet();
   for (int id : {police.slot1, police.slot2, police.slot9}) AskDos(askers, id, "the police car");
   AskWheels(askers, 0, true);
+  AskRows(askers, 0);
   // The numbers the scenes take their pictures by, which they keep to themselves.
   AskScenes(askers, {{"the jack and the spare wheel", {34, 35, 36}},
                      {"the engine bay", {69, 71, 75, 87, 88, 89, 222}},
@@ -119,6 +127,7 @@ Askers SecondGameLib2(bool withOpponentSets = true) {
     }
   }
   AskWheels(askers, 2, true);
+  AskRows(askers, 1);
   AskScenes(askers, {{"the jack", {20, 21, 22}},
                      {"the transmission's screw", {81}},
                      {"the engine bay", {54, 74, 75, 147, 186}},

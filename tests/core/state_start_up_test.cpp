@@ -183,11 +183,12 @@ TEST_F(StateStartUpTest, TheSpecialEditionJoinsTheFirstGamesTables) {
   EXPECT_EQ(std::count(tables.driverCarSets.begin(), tables.driverCarSets.end(), 0), 22);
 }
 
-// A new player holds the throttle down: every car for sale in the synthetic games (both versions,
-// the special edition's too) reaches its top gear and high revs and keeps going for longer than a
-// race lasts, where a gearbox that lets the engine climb past the red line in top gear blows it.
-// The cars' engines and wear are drawn by chance: it holds for the draws of several seeds.
-TEST_F(StateStartUpTest, EverySyntheticCarForSaleRunsFlatOutInTopGear) {
+// A new player holds the throttle down: every automatic for sale in the synthetic games (both
+// versions, the special edition's too) reaches its top gear and high revs and keeps going for longer
+// than a race lasts, where a gearbox that lets the engine climb past the red line in top gear blows
+// it. (A manual box does climb past it, as the game's do: its driver shifts and lifts.) The cars'
+// engines and wear are drawn by chance: it holds for the draws of several seeds.
+TEST_F(StateStartUpTest, EverySyntheticAutomaticForSaleRunsFlatOutInTopGear) {
   WriteConfig("car_set_hmse=1\n");
   constexpr int kSeconds = 180;
   const struct {
@@ -207,6 +208,7 @@ TEST_F(StateStartUpTest, EverySyntheticCarForSaleRunsFlatOutInTopGear) {
         SCOPED_TRACE(::testing::Message()
                      << "seed " << seed << ", game " << v.game << (v.dos ? " DOS" : " Amiga") << ", model "
                      << car->GetModelRef().modelId);
+        if (car->BuildRaceParams().transmissionClass != 0) continue;
         const std::vector<uint16_t> flat(hmrace::kTrackPlaneValues, 0);
         hmrace::RaceState race;
         const hmrace::RaceOptions options = hmrace::SnapshotRaceOptions();

@@ -94,6 +94,55 @@ TEST_F(EndingTest, TheKingDrivesInThenTheAnimationsAndTheMessageThenThePressLeav
   EXPECT_FALSE(e.HasBubble());
 }
 
+// Of the driver's face pixels that stand where the car's body is clear (its window), how many the
+// screen shows and how many it shows otherwise.
+struct FaceInWindow {
+  int shown = 0;
+  int other = 0;
+};
+FaceInWindow FaceThroughWindow(const CarBitmap& car, SDL_Surface* screen) {
+  SDL_RenderFlush(gRenderer);
+  FaceInWindow seen;
+  const SDL_Surface* face = car.GetDriverFace().GetSurface();
+  const SDL_Surface* body = car.GetBody().GetSurface();
+  if (!face || !body) return seen;
+  const SDL_Rect f = car.GetDriverFace().GetRect();
+  const SDL_Rect b = car.GetBody().GetRect();
+  for (int y = 0; y < face->h; ++y) {
+    for (int x = 0; x < face->w; ++x) {
+      const int bx = f.x + x - b.x;
+      const int by = f.y + y - b.y;
+      const SDL_Point at{f.x + x, f.y + y};
+      if (bx < 0 || by < 0 || bx >= body->w || by >= body->h || at.x < 0 || at.y < 0 || at.x >= screen->w ||
+          at.y >= screen->h)
+        continue;
+      const SDL_Color want = framecheck::ColorAt(face, x, y);
+      if (want.a == 0 || framecheck::ColorAt(body, bx, by).a != 0) continue;
+      const SDL_Color got = framecheck::ColorAt(screen, at.x, at.y);
+      (want.r == got.r && want.g == got.g && want.b == got.b ? seen.shown : seen.other)++;
+    }
+  }
+  return seen;
+}
+
+// The King's face, drawn before his car's body, shows through its window while he drives in; parked,
+// he has got out to stand as the figure, and the window shows what lies behind the car.
+TEST_F(EndingTest, TheKingsFaceShowsThroughHisWindowUntilHeGetsOut) {
+  Ending& e = Enter();
+  RenderUntil(e, gameNow + 1000);
+  ASSERT_TRUE(Press(e));
+  ASSERT_NE(e.GetCarBitmap(), nullptr);
+  // On the screen whole.
+  for (int i = 0; i < 2000 && e.GetCarBitmap()->GetBody().GetRect().x < 0; ++i) RenderUntil(e, gameNow + 10);
+  ASSERT_EQ(e.GetPhase(), Ending::PHASE_DRIVE_IN);
+  const FaceInWindow driving = FaceThroughWindow(*e.GetCarBitmap(), screen_);
+  EXPECT_GT(driving.shown, 0) << "no window in the King's car shows his face";
+  EXPECT_EQ(driving.other, 0);
+  for (int i = 0; i < 2000 && e.GetPhase() == Ending::PHASE_DRIVE_IN; ++i) RenderUntil(e, gameNow + 10);
+  ASSERT_EQ(e.GetPhase(), Ending::PHASE_FIGURE);
+  EXPECT_GT(FaceThroughWindow(*e.GetCarBitmap(), screen_).other, 0) << "the King still sits in his car";
+}
+
 // Each version's sheets hold every frame marked, so a frame drawn from the wrong place of its sheet,
 // or not at all, shows on the screen where the frame stands; the overlay's frames stand where the
 // original puts them.

@@ -61,26 +61,41 @@ constexpr int kBalloonHeight = 40;
 // bumper pictures. The first game's bodies are at the real game's picture numbers; the second game's
 // stand on pictures that no scene, map or table of it asks for, below the King's so that the models
 // keep their order. Each game's last car is the one the King drives (197 in the first game, 205 in
-// the second game's own set). Every car is an automatic (see CarRow); the second game's compact, the
-// one car its starting money buys, carries the big engine, so that a new player's automatic can still
-// beat the automatics of the ladder night's field, which chop roofs and strip bumpers.
+// the second game's own set). The second game's compact, the one car its starting money buys,
+// carries the big engine, so that a new player's automatic can still beat the automatics of the
+// ladder night's field, which chop roofs and strip bumpers.
+//
+// Every kind a car row can take stands in some row: the gearboxes 0 (automatic) to 3, and in the
+// second game the cockpit styles 0 to 2 and the picture families 0 to 4. The cars a new player drives
+// (each game's first, which a career without a purchase holds, and the cheapest, which the scripts
+// buy) are automatics: a manual box climbs past the red line at full throttle in top gear and blows
+// the engine within half a minute. A manual also rates higher than the same car with an automatic, so
+// the second game's one manual, the King's model, which the ladder night's field may drive as well,
+// has the small engine. The second game's families differ from the family its race gives
+// a car whose row names none, and the car of family 3, whose cockpit has a hood and a pillar of its
+// own, is an automatic of style 1, so that its cockpit shows the style's clock as well.
 struct SyntheticModel {
   int body;
   int makeCode;  // 0 GM, 1 Ford, 2 Chrysler
   uint16_t price;
   const char* name;
   int engineClass = 1;
+  int transmissionClass = 0;  // 0 automatic, 1 three-speed, 2 and 3 four-speed
+  uint8_t dashboard = 0;      // cockpit style (second game)
+  uint8_t pictureFamily = 0;  // the race's picture family, the cockpit's body code (second game)
 };
 
 constexpr SyntheticModel kFirstGameModels[] = {
-    {179, 0, 1200, "0179 SYNTHETIC GM COUPE"}, {183, 1, 950, "0183 SYNTHETIC SEDAN"},
-    {187, 2, 1500, "0187 SYNTHETIC HARDTOP"},  {200, 2, 700, "0200 SYNTHETIC WAGON"},
-    {206, 0, 2100, "0206 SYNTHETIC ROADSTER"}, {197, 0, 3200, "0197 SYNTHETIC KING"},
+    {179, 0, 1200, "0179 SYNTHETIC GM COUPE"},       {183, 1, 950, "0183 SYNTHETIC SEDAN", 1, 1},
+    {187, 2, 1500, "0187 SYNTHETIC HARDTOP", 1, 2},  {200, 2, 700, "0200 SYNTHETIC WAGON"},
+    {206, 0, 2100, "0206 SYNTHETIC ROADSTER", 1, 3}, {197, 0, 3200, "0197 SYNTHETIC KING"},
 };
 constexpr SyntheticModel kSecondGameModels[] = {
-    {185, 0, 1800, "0185 SYNTHETIC MUSCLE"},    {190, 1, 1300, "0190 SYNTHETIC PONY CAR"},
-    {195, 2, 2400, "0195 SYNTHETIC SUPER CAR"}, {200, 0, 650, "0200 SYNTHETIC COMPACT", 2},
-    {205, 0, 3400, "0205 SYNTHETIC KING"},
+    {185, 0, 1800, "0185 SYNTHETIC MUSCLE", 1, 0, 0, 1},
+    {190, 1, 1300, "0190 SYNTHETIC PONY CAR", 1, 0, 2, 2},
+    {195, 2, 2400, "0195 SYNTHETIC SUPER CAR", 1, 0, 1, 3},
+    {200, 0, 650, "0200 SYNTHETIC COMPACT", 2, 0, 0, 4},
+    {205, 0, 3400, "0205 SYNTHETIC KING", 0, 3, 2, 0},
 };
 
 // The special edition has a car in each of its 25 rows, bodies in its own DOS library from 40 on, in
@@ -124,10 +139,9 @@ SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
   c.price = m.price;
   c.makeCode = m.makeCode;
   c.engineClass = m.engineClass;
-  // An automatic: its own rpm gain stops short of the red line, so a new player can hold the
-  // throttle down in top gear for a whole race, where a manual box climbs past the red line and
-  // blows the engine within half a minute.
-  c.transmissionClass = 0;
+  c.transmissionClass = m.transmissionClass;
+  c.dashboard = m.dashboard;
+  c.pictureFamily = m.pictureFamily;
   c.bodySprite = body;
   c.choppedSprite = body + 1;
   c.hoodSprite = body + 2;
@@ -528,11 +542,41 @@ std::vector<PictureCut> TownCuts(int game, int id, bool dos) {
   return {};
 }
 
+// The DOS cockpits' shifter records, in the order the executable holds them (automatic, three-speed,
+// every other gearbox): each names a plate and a knob of its own, on pictures nothing else asks for
+// (the first game's in LIB2, the second game's in LIB3), and the gates of the knob's top-left corner
+// from the plate's, one for each position (the automatic's out of drive and in drive, the manuals'
+// neutral and each gear), all of them inside the plate.
+struct SyntheticDosShifter {
+  int plate[2];  // first game, second game
+  int knob[2];
+  int gateCount;
+  int gates[5][2];
+};
+constexpr SyntheticDosShifter kDosShifters[3] = {
+    {{1037, 2040}, {1038, 2041}, 2, {{16, 6}, {16, 30}}},
+    {{1039, 2042}, {1040, 2043}, 4, {{16, 18}, {2, 2}, {2, 35}, {30, 2}}},
+    {{1041, 2044}, {1042, 2046}, 5, {{16, 18}, {2, 2}, {2, 35}, {30, 2}, {30, 35}}},
+};
+constexpr int kDosShifterPlateWidth = 56;
+constexpr int kDosShifterPlateHeight = 48;
+constexpr int kDosShifterKnobWidth = 24;
+constexpr int kDosShifterKnobHeight = 11;
+
 // What the DOS scenes cut from DOS pictures that stand for no lib.p picture: the second game's engine
-// tuning plays its two animation pictures in turns, in frames of 32x45 and of 16x33.
+// tuning plays its two animation pictures in turns, in frames of 32x45 and of 16x33; each shifter
+// plate marks its gates, the size of its knob, so that a knob off its gate shows.
 std::vector<PictureCut> DosSceneCuts(int game, int dosId) {
   if (game == 1 && dosId == 1060) return Grid(2, 1, 32, 45);
   if (game == 1 && dosId == 1076) return Grid(2, 1, 16, 33);
+  for (const SyntheticDosShifter& shifter : kDosShifters) {
+    if (shifter.plate[game == 1 ? 1 : 0] != dosId) continue;
+    std::vector<PictureCut> gates;
+    for (int g = 0; g < shifter.gateCount; ++g)
+      gates.push_back(
+          {shifter.gates[g][0], shifter.gates[g][1], kDosShifterKnobWidth, kDosShifterKnobHeight});
+    return gates;
+  }
   return {};
 }
 
@@ -805,6 +849,30 @@ bool IsMirrorFrame(int game, int id) {
 }
 constexpr PictureCut kMirrorWindow{2, 3, 76, 22};
 
+// The car bodies' side window, in colour 0, which the game draws clear: the driver's face, which the
+// rows place at column 40 (the DOS King's at 42) with its 40x16 picture hanging from the roof, shows
+// through it, as it is drawn before the body. The roof above the window keeps the face's drop; the
+// wheels, drawn between the face and the body, start below it (row 9 of the Amiga bodies).
+constexpr PictureCut kCarWindow{44, 2, 32, 7};
+// The DOS bodies leave their leftmost columns clear as well: the first game's DOS shadow stands under
+// the body's leftmost opaque column.
+constexpr int kDosBodyClearColumns = 5;
+
+// Paints the rectangle of the w x h picture's indices with colour 0, as far as it lies in the picture.
+void ClearIndices(std::vector<uint8_t>& idx, int w, int h, const PictureCut& r) {
+  for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, h); ++y)
+    for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, w); ++x) idx[static_cast<size_t>(y) * w + x] = 0;
+}
+
+// The King's Amiga bodies, which he drives with the layout of the car he is listed with.
+constexpr int kKingAmigaBody[2] = {272, 263};
+
+// The Amiga car bodies: the models' and the King's own.
+bool IsAmigaCarBody(int game, int id) {
+  return id == kKingAmigaBody[game == 1 ? 1 : 0] ||
+         (game == 1 ? IsCarBody(kSecondGameModels, id) : IsCarBody(kFirstGameModels, id));
+}
+
 LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint16_t>>& exePalettes) {
   const auto [w, h] = SyntheticPictureSize(game, id);
   CheckSyntheticPictureSize(game, false, id, w, h);
@@ -850,6 +918,10 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     return MakeIndexedPicture(idx, w, h, kDepth);
   }
   DrawNumber(idx, w, h, id, w >= 200 && h >= 100 ? 8 : 1, ink, paper);
+  if (IsAmigaCarBody(game, id)) {
+    if (words.empty() || words[0] != 0) throw std::logic_error("synthetic car body has no clear colour");
+    ClearIndices(idx, w, h, kCarWindow);
+  }
   if (IsMaskPicture(game, id)) {
     const auto found = std::find(words.begin(), words.end(), kMaskColor);
     if (found == words.end()) throw std::logic_error("synthetic mask picture has no mask colour");
@@ -1190,9 +1262,43 @@ void PaintCanInGarage(std::vector<uint8_t>& idx, int w, int h) {
         idx[static_cast<size_t>(y) * w + x] = kCan;
 }
 
+// The second game's DOS cockpit by dashboard style, as its table names it.
+struct SyntheticDosCockpitStyle {
+  int dashboard;
+  int wheels[3];  // straight, turned left, turned right
+  int mirror;
+  int mirrorAt[2];
+  int clock;
+  int clockAt[2];  // row - 100
+};
+constexpr SyntheticDosCockpitStyle kSyntheticDosCockpitStyles[3] = {
+    {2014, {2017, 2018, 2020}, 2022, {248, 22}, 2026, {102, 29}},
+    {2015, {2001, 2004, 2006}, 2007, {250, 22}, 2008, {196, 26}},
+    {2016, {2010, 2027, 2028}, 2035, {246, 22}, 2036, {179, 20}},
+};
+// The second game's DOS dials, array by array (one word per style): the tachometer's column, row - 100,
+// inner and outer radius, then the speedometer's.
+constexpr int kSyntheticDosDials[8][3] = {{100, 220, 203}, {45, 46, 40}, {3, 3, 3}, {14, 14, 9},
+                                          {220, 120, 110}, {45, 46, 40}, {3, 3, 3}, {14, 14, 9}};
+
+// The DOS cockpits' clock faces, over which the program draws the clock's hands: plain paper, on which
+// the hands show whole.
+bool IsDosClockFace(int game, int dosId) {
+  if (game != 1) return dosId == 1240;
+  return std::any_of(std::begin(kSyntheticDosCockpitStyles), std::end(kSyntheticDosCockpitStyles),
+                     [dosId](const SyntheticDosCockpitStyle& style) { return style.clock == dosId; });
+}
+
+// A DOS car body's clear parts, in colour 0 of palette type 1: its side window and its leftmost
+// columns.
+void ClearDosBodyParts(std::vector<uint8_t>& idx, int w, int h) {
+  ClearIndices(idx, w, h, kCarWindow);
+  ClearIndices(idx, w, h, {0, 0, kDosBodyClearColumns, h});
+}
+
 // A numbered DOS picture: stripes of the sixteen colours but 0 with the id written large on
-// backgrounds; palette type 1 for the decals (their colour 0 is clear), 2 (one plane) for every
-// seventh small picture, else 0; the balloons white.
+// backgrounds; palette type 1 for the decals and the car bodies (their colour 0 is clear), 2 (one
+// plane) for every seventh small picture, else 0; the balloons white.
 DosLibPicture NumberedDosPicture(int game, int dosId) {
   if (IsPointerSheet(dosId)) return PointerSheet(game);
   // White with a black edge in the base palette.
@@ -1211,9 +1317,10 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   std::tie(w, h) = AtLeastCuts({w, h}, cuts);
   CheckSyntheticPictureSize(game, true, dosId, w, h);
   // White paper with a black edge in the base palette and in the second game's EGA colours.
-  if (CarriesNames(game, true, dosId)) return MakeDosPicture(PaperIndices(w, h, dosId, 4, 1), w, h, 0);
+  if (CarriesNames(game, true, dosId) || IsDosClockFace(game, dosId))
+    return MakeDosPicture(PaperIndices(w, h, dosId, 4, 1), w, h, 0);
   const bool frame = IsDosWindowFrame(game, dosId);
-  const int type = IsDecal(dosId) || frame ? 1 : (!background && !body && dosId % 7 == 6) ? 2 : 0;
+  const int type = IsDecal(dosId) || frame || body ? 1 : (!background && dosId % 7 == 6) ? 2 : 0;
   std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
   if (game == 1 && dosId == 1018) PaintCanInGarage(idx, w, h);
   if (frame) {
@@ -1231,6 +1338,7 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
     return MakeDosPicture(idx, w, h, type);
   }
   DrawNumber(idx, w, h, dosId, std::clamp(std::min(w / 40, h / 16), 1, 8), ink, paper);
+  if (body) ClearDosBodyParts(idx, w, h);
   // A foreground mask's front is where the colour's lowest bit, its first plane, is clear.
   if (const std::vector<SyntheticRect> front = SyntheticFrontParts(game, true, dosId); !front.empty()) {
     for (int y = 0; y < h; ++y)
@@ -1243,17 +1351,19 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
 }
 
 // A picture of the special edition's library, numbered as the first game's LIB2 pictures are: the car
-// bodies as large as the Amiga ones, the stickers as the first game's, every other picture (the wheels,
-// the hub and the gas cap among them) small. The set's library holds none of the first game's scene pictures.
+// bodies as large as the Amiga ones with the DOS bodies' clear parts, the stickers as the first game's,
+// every other picture (the wheels, the hub and the gas cap among them) small. The set's library holds
+// none of the first game's scene pictures.
 DosLibPicture SpecialEditionPicture(int index) {
   const int dosId = 1000 + index;
   const std::vector<int> bodies = SpecialEditionBodies();
   const bool body = std::find(bodies.begin(), bodies.end(), index) != bodies.end();
   const int w = IsDecal(dosId) ? 32 : body ? kCarBodyWidth : kSmallWidth;
   const int h = body ? kCarBodyHeight : kSmallHeight;
-  const int type = IsDecal(dosId) ? 1 : !body && dosId % 7 == 6 ? 2 : 0;
+  const int type = IsDecal(dosId) || body ? 1 : dosId % 7 == 6 ? 2 : 0;
   std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
   DrawNumber(idx, w, h, dosId, body ? 2 : 1, type == 2 ? 1 : 4, type == 2 ? 0 : 1);
+  if (body) ClearDosBodyParts(idx, w, h);
   return MakeDosPicture(idx, w, h, type);
 }
 
@@ -1348,21 +1458,17 @@ void PlaceDosCockpitTables(DosExeBuilder& exe, int game) {
   }
   exe.Place(segment, second ? 7248 : 750, steer);
   const int shifterAt = second ? 7376 : 878;
-  const std::vector<std::vector<std::pair<int, int>>> gates = {
-      {{8, 4}, {8, 20}},
-      {{16, 12}, {4, 2}, {4, 24}, {28, 2}},
-      {{16, 12}, {4, 2}, {4, 24}, {28, 2}, {28, 24}}};
   std::vector<uint8_t> records;
   std::vector<uint8_t> positions;
-  for (const auto& record : gates) {
-    PutWord(records, static_cast<int>(record.size()));
-    PutWord(records, second ? 2040 : 1241);
-    PutWord(records, second ? 2041 : 1242);
+  for (const SyntheticDosShifter& shifter : kDosShifters) {
+    PutWord(records, shifter.gateCount);
+    PutWord(records, shifter.plate[second ? 1 : 0]);
+    PutWord(records, shifter.knob[second ? 1 : 0]);
     PutWord(records, 0);
     PutWord(records, shifterAt + 30 + static_cast<int>(positions.size()));
-    for (const auto& [dx, dy] : record) {
-      positions.push_back(static_cast<uint8_t>(dx));
-      positions.push_back(static_cast<uint8_t>(dy));
+    for (int g = 0; g < shifter.gateCount; ++g) {
+      positions.push_back(static_cast<uint8_t>(shifter.gates[g][0]));
+      positions.push_back(static_cast<uint8_t>(shifter.gates[g][1]));
     }
   }
   records.insert(records.end(), positions.begin(), positions.end());
@@ -1382,23 +1488,24 @@ void PlaceDosCockpitTables(DosExeBuilder& exe, int game) {
     return;
   }
   // Eight arrays of a word per dashboard: tachometer column, row - 100, inner and outer radius, then
-  // the same for the speedometer.
+  // the same for the speedometer. The tachometer stands where the style's clock does (an automatic
+  // shows the clock in its place), the speedometer beside it.
   std::vector<uint8_t> dials;
-  for (int value : {100, 45, 3, 14, 220, 45, 3, 14})
-    for (int d = 0; d < 3; ++d) PutWord(dials, value);
+  for (const auto& style : kSyntheticDosDials)
+    for (int d = 0; d < 3; ++d) PutWord(dials, style[d]);
   exe.Place(segment, 7178, dials);
   exe.Place(segment, 5380, hmrace::ComputedSineTable());
   // Per dashboard style: the dashboard; the wheel straight, turned left and right; the mirror and its
-  // place; the clock face and its place (row - 100) around the style's clock centre.
+  // place; the clock face and its place (row - 100) around the style's clock centre. Each style has
+  // pictures of its own, which nothing else asks for.
   std::vector<uint8_t> cockpit;
-  for (int d = 0; d < 3; ++d) PutWord(cockpit, 2014 + d);
-  for (int d = 0; d < 3; ++d)
-    for (int id : {2017, 2018, 2020}) PutWord(cockpit, id);
-  for (int d = 0; d < 3; ++d)
-    for (int value : {2022, 248, 22}) PutWord(cockpit, value);
-  const int clocks[3][2] = {{102, 29}, {196, 26}, {179, 20}};
-  for (const auto& clock : clocks)
-    for (int value : {2026, clock[0], clock[1]}) PutWord(cockpit, value);
+  for (const SyntheticDosCockpitStyle& style : kSyntheticDosCockpitStyles) PutWord(cockpit, style.dashboard);
+  for (const SyntheticDosCockpitStyle& style : kSyntheticDosCockpitStyles)
+    for (int id : style.wheels) PutWord(cockpit, id);
+  for (const SyntheticDosCockpitStyle& style : kSyntheticDosCockpitStyles)
+    for (int value : {style.mirror, style.mirrorAt[0], style.mirrorAt[1]}) PutWord(cockpit, value);
+  for (const SyntheticDosCockpitStyle& style : kSyntheticDosCockpitStyles)
+    for (int value : {style.clock, style.clockAt[0], style.clockAt[1]}) PutWord(cockpit, value);
   exe.Place(segment, 30920, cockpit);
 }
 

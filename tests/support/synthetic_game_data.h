@@ -72,7 +72,9 @@ std::vector<std::array<int, 4>> SyntheticEndingFrames(bool overlay, bool dos);
 // second game 5, the last the King's 2205), each with a price and a classified ad; the data file's
 // other car rows are empty. The DOS data files put the same cars in the same places, with pictures
 // 145, 150, 155... of LIB2 (second game 25, 30, 35...), and name the King's own DOS body in their last
-// car row.
+// car row. The rows take every gearbox (the first and the cheapest car automatics) and, in the second
+// game, every cockpit style and picture family; every body has a clear side window where the driver's
+// face sits, and the DOS bodies clear leftmost columns.
 std::vector<int> SyntheticCarModelIds(int game);
 // The 22 drivers of the game's Amiga data file (the last is the King), with their names.
 std::vector<SyntheticDriver> SyntheticDrivers(int game);

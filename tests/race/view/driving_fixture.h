@@ -6,9 +6,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "career/car.h"
 #include "career/racer_pool.h"
 #include "core/core_test_env.h"
 #include "core/game_cursor.h"
@@ -36,11 +39,20 @@ class DrivingTest : public CoreTest {
   }
 
   // The game's career with a race of that type pending (or a cruise to destination 0..2), and the
-  // scene entered.
-  void Start(int game, bool dos, RaceType type, int destination = -1, bool debug = false) {
+  // scene entered. With `drives` the player drives the first car of every model that the career holds
+  // before it starts for which it holds (the test fails when none does), else the first of them.
+  void Start(int game, bool dos, RaceType type, int destination = -1, bool debug = false,
+             const std::function<bool(const Car&)>& drives = nullptr) {
     state.Shutdown();
     state.Init(false, dos ? CachedSyntheticDosGameDir(game, false) : CachedSyntheticGameDir(game, false),
                true, game, dos);
+    if (drives) {
+      const auto& owned = state.GetCareer().GetOwnedCars();
+      const auto car =
+          std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c && drives(*c); });
+      ASSERT_NE(car, owned.end()) << "the synthetic game has no such car";
+      state.SetCurrentCar(*car);
+    }
     state.GetCareer().SetPendingRace(type, 50, false);
     SceneContext context = state.MakeSceneContext();
     context.clock = [this] { return gameNow; };

@@ -8,7 +8,6 @@
 
 #include "career/car.h"
 #include "career/part.h"
-#include "career/part_compatibility.h"
 #include "data/asset_manager.h"
 #include "data/formats/game_text.h"
 #include "driving_fixture.h"
@@ -54,6 +53,11 @@ int DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsig
     }
   }
   return n;
+}
+
+// The plate a gearbox of that kind takes: 0 an automatic, 1 a three-speed, 2 every other.
+int GearboxPlate(const Car& car) {
+  return std::min(car.GetGearbox().kind / 3, 2);
 }
 
 // Each way a race ends, in the first game's Amiga version on a $50 bet: the result screen shows the
@@ -356,11 +360,8 @@ TEST_F(DrivingTest, AWreckIsJunkedForFourTenthsOfItsValue) {
 }
 
 TEST_F(DrivingTest, AGearChangeWalksTheHandThroughTheGate) {
-  Start(0, false, RACE_DRAG);
-  // The synthetic cars have automatics: a 3-speed manual box puts the gate in the cockpit.
-  state.GetCareer().GetCurrentCarRef()->SetGearbox(MakeTransmissionPart(TRANSMISSION_3SPEED_CHRYSLER));
-  driving->OnSceneLeave();
-  driving->OnSceneEnter();
+  ASSERT_NO_FATAL_FAILURE(
+      Start(0, false, RACE_DRAG, -1, false, [](const Car& car) { return GearboxPlate(car) == 1; }));
   hmrace::CarState& me = racing->GetRaceState().PlayerCar();
   me.gear = 1;
   driving->UpdateShifter(1.0f);
@@ -414,24 +415,46 @@ TEST_F(DrivingTest, SteeringMovesTheHands) {
 }
 
 // The first frame of a drag race, composed: the road, the cockpit of the art, its gauges and mirror;
-// and the crash view of a crash at 91 mph once every crash picture has come (0.6 s after it).
+// the crash view of a crash at 91 mph once every crash picture has come (0.6 s after it); the steering
+// wheel of a dashboard style turned left, straight and turned right, frame under frame; and a manual's
+// shift: on the Amiga from first to second gear, the knob at its old gate, the hand on the way
+// through neutral, the knob at its new gate; under DOS the knob at each gear's gate. The cars are the
+// synthetic game's: the first of the game's models, or the first automatic of a style (of style 1 the
+// car of body code 3, whose hood and pillar are its own), or the first manual with a plate of its
+// own.
 TEST_F(DrivingTest, GoldenFramesOfEachCockpit) {
+  enum Shot { kStill, kCrash, kSteering, kShift };
   struct Case {
     int game;
     bool dos;
-    bool crash;
+    Shot shot;
+    int style;  // the car's dashboard style, or -1 for the first model
+    int plate;  // the car's shifter plate
     const char* name;
-  } cases[] = {{0, false, false, "hm1_amiga"},      {0, true, false, "hm1_dos"},
-               {1, false, false, "hm2_amiga"},      {1, true, false, "hm2_dos"},
-               {0, false, true, "hm1_amiga_crash"}, {0, true, true, "hm1_dos_crash"},
-               {1, false, true, "hm2_amiga_crash"}, {1, true, true, "hm2_dos_crash"}};
+  } cases[] = {
+      {0, false, kStill, -1, 0, "hm1_amiga"},          {0, true, kStill, -1, 0, "hm1_dos"},
+      {1, false, kStill, -1, 0, "hm2_amiga"},          {1, true, kStill, -1, 0, "hm2_dos"},
+      {0, false, kCrash, -1, 0, "hm1_amiga_crash"},    {0, true, kCrash, -1, 0, "hm1_dos_crash"},
+      {1, false, kCrash, -1, 0, "hm2_amiga_crash"},    {1, true, kCrash, -1, 0, "hm2_dos_crash"},
+      {1, false, kSteering, 1, 0, "hm2_amiga_style1"}, {1, false, kSteering, 2, 0, "hm2_amiga_style2"},
+      {1, true, kSteering, 1, 0, "hm2_dos_style1"},    {1, true, kSteering, 2, 0, "hm2_dos_style2"},
+      {1, true, kCrash, 1, 0, "hm2_dos_style1_crash"}, {1, true, kCrash, 2, 0, "hm2_dos_style2_crash"},
+      {1, false, kShift, -1, 2, "hm2_amiga_shift"},    {0, true, kShift, -1, 1, "hm1_dos_shift"},
+      {1, true, kShift, -1, 2, "hm2_dos_shift"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Start(c.game, c.dos, RACE_DRAG);
+    const auto drives = [&c](const Car& car) {
+      return (c.style < 0 || car.GetModelRef().dashboard == c.style) && GearboxPlate(car) == c.plate;
+    };
+    ASSERT_NO_FATAL_FAILURE(Start(c.game, c.dos, RACE_DRAG, -1, false, drives));
+    if (c.style == 1) {
+      ASSERT_EQ(state.GetCareer().GetCurrentCar()->GetModelRef().pictureFamily, 3)
+          << "the car of body code 3";
+    }
     driving->StartFadeIn();
     RunFades();
-    if (c.crash) {
-      hmrace::CarState& me = racing->GetRaceState().PlayerCar();
+    hmrace::CarState& me = racing->GetRaceState().PlayerCar();
+    if (c.shot == kCrash) {
       me.speed = 91;
       me.endFlags |= hmrace::EndFlag::Crashed;
       Frame(0);
@@ -439,8 +462,37 @@ TEST_F(DrivingTest, GoldenFramesOfEachCockpit) {
       gameNow += 600;
     }
     frameMs = 0;
-    driving->RenderFrame();
-    golden::ExpectMatchesGolden("race/view", "driving", c.name, ReadFrame(), 320, 200);
+    std::vector<unsigned char> frames;
+    const auto shoot = [&] {
+      driving->RenderFrame();
+      const std::vector<unsigned char> frame = ReadFrame();
+      frames.insert(frames.end(), frame.begin(), frame.end());
+    };
+    if (c.shot == kSteering) {
+      for (int16_t yaw : {-10, 0, 10}) {
+        me.yaw = yaw;
+        shoot();
+      }
+    } else if (c.shot == kShift && c.dos) {
+      for (int gear = 0; gear <= racing->GetGearCount(); ++gear) {
+        me.gear = static_cast<int16_t>(gear);
+        shoot();
+      }
+    } else if (c.shot == kShift) {
+      me.gear = 1;
+      driving->UpdateShifter(1.0f);
+      me.gear = 2;
+      driving->UpdateShifter(0);
+      for (int phase = 1; phase <= 3; ++phase) {
+        EXPECT_EQ(driving->GetShiftPhase(), phase);
+        shoot();
+        driving->UpdateShifter(0.26f);
+      }
+    } else {
+      shoot();
+    }
+    golden::ExpectMatchesGolden("race/view", "driving", c.name, frames, 320,
+                                static_cast<unsigned>(frames.size() / (320 * 4)));
   }
 }
 

@@ -24,7 +24,7 @@ struct SceneCase {
   bool pinkSlip = false;
   int grudgeBreakout = 0;
   int bankroll = 400;
-  bool manualBox = false;  // the synthetic cars are automatics, which never over-rev
+  bool manualBox = false;  // the player drives the career's first car, an automatic, which never over-revs
 };
 
 std::filesystem::path DataDir(int game, bool dos) {

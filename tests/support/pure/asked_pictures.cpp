@@ -326,7 +326,7 @@ const std::vector<AskedPicture> kAskedPictures = {
     {0, true, 1002, 184, 26, "cockpit"},
     {0, true, 1240, 48, 40, "cockpit"},
     // The second game's DOS cockpit: frame, windscreen, mirror frame, crash view, and the pictures its
-    // cockpit table names (three dashboards, wheels, mirrors and clock faces).
+    // cockpit table names (a dashboard, three wheels, a mirror and a clock face for each style).
     {1, true, 2013, 320, 18, "cockpit frame"},
     {1, true, 2003, 320, 82, "cockpit windscreen"},
     {1, true, 2005, 80, 27, "cockpit mirror frame"},
@@ -342,8 +342,33 @@ const std::vector<AskedPicture> kAskedPictures = {
     {1, true, 2017, 184, 30, "cockpit table"},
     {1, true, 2018, 184, 30, "cockpit table"},
     {1, true, 2020, 184, 30, "cockpit table"},
+    {1, true, 2001, 184, 30, "cockpit table"},
+    {1, true, 2004, 184, 30, "cockpit table"},
+    {1, true, 2006, 184, 30, "cockpit table"},
+    {1, true, 2010, 184, 30, "cockpit table"},
+    {1, true, 2027, 184, 30, "cockpit table"},
+    {1, true, 2028, 184, 30, "cockpit table"},
     {1, true, 2022, 64, 22, "cockpit mirror"},
+    {1, true, 2007, 64, 22, "cockpit mirror"},
+    {1, true, 2035, 64, 22, "cockpit mirror"},
     {1, true, 2026, 48, 40, "cockpit clock face"},
+    {1, true, 2008, 48, 40, "cockpit clock face"},
+    {1, true, 2036, 48, 40, "cockpit clock face"},
+    // The DOS shifters that the executables' records name, one plate and knob for each record
+    // (automatic, three-speed, every other gearbox): the plate from (264, 123) (the second game's
+    // (264, 139)) holding every gate of its knob.
+    {0, true, 1037, 56, 48, "cockpit shifter plate"},
+    {0, true, 1039, 56, 48, "cockpit shifter plate"},
+    {0, true, 1041, 56, 48, "cockpit shifter plate"},
+    {1, true, 2040, 56, 48, "cockpit shifter plate"},
+    {1, true, 2042, 56, 48, "cockpit shifter plate"},
+    {1, true, 2044, 56, 48, "cockpit shifter plate"},
+    {0, true, 1038, 24, 11, "cockpit shifter knob"},
+    {0, true, 1040, 24, 11, "cockpit shifter knob"},
+    {0, true, 1042, 24, 11, "cockpit shifter knob"},
+    {1, true, 2041, 24, 11, "cockpit shifter knob"},
+    {1, true, 2043, 24, 11, "cockpit shifter knob"},
+    {1, true, 2046, 24, 11, "cockpit shifter knob"},
     // The first game's horizon and skyline, drawn in strips (their lib.p 12 and 13); the second game's
     // start panel (lib.p 289) and the horizon bands of its mirror.
     {0, true, 1005, 320, 52, "race view horizon"},
