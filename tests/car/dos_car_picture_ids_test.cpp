@@ -51,10 +51,15 @@ void AskWheels(Askers& askers, int carSet, bool setArt) {
 }
 
 // The game's DOS pictures of the rows of the asked pictures, among them those the executable's tables
-// name (the cockpit's shifter plates and knobs).
-void AskRows(Askers& askers, int game) {
-  for (const AskedPicture& p : AskedPictures())
-    if (p.game == game && p.dos) AskDos(askers, p.id, p.asker);
+// name (the cockpit's shifter plates and knobs); the race's opponent and police pictures only with
+// withRaceCars. The King's DOS body has a row for its size only: it is the last car row's own body.
+void AskRows(Askers& askers, int game, bool withRaceCars = true) {
+  for (const AskedPicture& p : AskedPictures()) {
+    const std::string asker = p.asker;
+    if (p.game != game || !p.dos || asker == "the King's DOS body") continue;
+    if (!withRaceCars && (asker == "race opponent" || asker == "race police car")) continue;
+    AskDos(askers, p.id, asker);
+  }
 }
 
 struct SceneAsk {
@@ -127,7 +132,7 @@ Askers SecondGameLib2(bool withOpponentSets = true) {
     }
   }
   AskWheels(askers, 2, true);
-  AskRows(askers, 1);
+  AskRows(askers, 1, withOpponentSets);
   AskScenes(askers, {{"the jack", {20, 21, 22}},
                      {"the transmission's screw", {81}},
                      {"the engine bay", {54, 74, 75, 147, 186}},
