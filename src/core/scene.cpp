@@ -228,6 +228,12 @@ int Scene::HandleEvent(SDL_Event& e) {
     return 0;
   }
   if (IsLeftClick(e)) {
+    // One click does one thing: the release of a press that a dialog took (and closed on, or the
+    // dialog would have it now) belongs to that dialog's click, not to the zone under the pointer.
+    const bool press = e.type == SDL_MOUSEBUTTONDOWN;
+    const bool dialogsRelease = !press && dialogHoldsPress;
+    dialogHoldsPress = false;
+    if (dialogsRelease) return 1;
     // Press and release both count: within 200 ms they act once.
     if (lastClickMs != 0 && e.button.timestamp - lastClickMs < kClickGapMs) return 0;
     Zone* zone = ZoneAt(e.button.x, e.button.y);
@@ -244,9 +250,15 @@ int Scene::HandleEvent(SDL_Event& e) {
 }
 
 int Scene::PassToDialog(Dialog& d, SDL_Event& e) {
-  // Stamped before the dialog runs: its action may switch scenes or close the dialog for good.
-  if (IsLeftClick(e)) lastClickMs = e.button.timestamp;
+  // Noted before the dialog runs: its action may switch scenes or close the dialog for good.
+  NoteDialogClick(e);
   return d.HandleEvent(e) ? 1 : 0;
+}
+
+void Scene::NoteDialogClick(const SDL_Event& e) {
+  if (!IsLeftClick(e)) return;
+  lastClickMs = e.button.timestamp;
+  dialogHoldsPress = e.type == SDL_MOUSEBUTTONDOWN;
 }
 
 std::vector<SDL_Rect> Scene::GetNavRects() {

@@ -121,10 +121,12 @@ class Scene {
   };
 
   // Hands the event to the shown dialog d; 1 when it consumed it. A left press or release that goes
-  // to the dialog counts as the scene's click: a dialog that closes on the press then leaves the
-  // release of that same press to the click gap, so the one click does not also work the zone under
-  // the pointer.
+  // to the dialog counts as the scene's click (NoteDialogClick).
   int PassToDialog(Dialog& d, SDL_Event& e);
+  // A left press or release that a dialog of the scene took (its own, or a menu the scene routes
+  // itself): the click time is stamped, and the release of a press that a dialog took is not a click
+  // of the scene even when the dialog closed on the press, however long the button was held.
+  void NoteDialogClick(const SDL_Event& e);
 
   std::vector<DrawableEntry> drawables;
   FadeState fadeState = FADE_SHOWN;
@@ -153,6 +155,8 @@ class Scene {
   uint8_t fadeLevel = 0;
   uint32_t lastClickMs = 0;
   uint64_t fadeStartMs = 0;
+  // The left button went down on a dialog and has not come up yet.
+  bool dialogHoldsPress = false;
 
  private:
   SceneContext context_;

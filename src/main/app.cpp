@@ -204,8 +204,7 @@ void RunMainLoop(AspectPresenter& presenter) {
         continue;
       }
       if (IsPaused() && e.type != SDL_QUIT) continue;
-      if (quitDialogOpen && e.type != SDL_QUIT) {
-        quitDialog->HandleEvent(e);
+      if (e.type != SDL_QUIT && QuitDialogTakesEvent(quitDialog, quitDialogOpen, e)) {
         if (e.type == SDL_MOUSEMOTION) GameCursor::UpdateInputMode(e);
         continue;
       }

@@ -7,6 +7,8 @@
 namespace {
 
 std::unique_ptr<Dialog, DialogDeleter> gQuitDialog;
+// The left button went down on the open dialog and has not come up yet.
+bool gDialogHoldsPress = false;
 
 ButtonConfig QuitButton(const char* label, SDL_Rect rect, int id) {
   ButtonConfig b;
@@ -52,6 +54,21 @@ Dialog* QuitConfirmDialog(bool* dialogOpen, bool* quitRequested) {
   return gQuitDialog.get();
 }
 
+bool QuitDialogTakesEvent(Dialog* dialog, bool dialogOpen, const SDL_Event& e) {
+  const bool leftClick =
+      (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT;
+  if (dialogOpen) {
+    if (leftClick) gDialogHoldsPress = e.type == SDL_MOUSEBUTTONDOWN;
+    if (dialog) dialog->HandleEvent(e);
+    return true;
+  }
+  if (!leftClick) return false;
+  const bool closingRelease = gDialogHoldsPress && e.type == SDL_MOUSEBUTTONUP;
+  gDialogHoldsPress = false;
+  return closingRelease;
+}
+
 void ReleaseQuitConfirmDialog() {
   gQuitDialog.reset();
+  gDialogHoldsPress = false;
 }

@@ -1,5 +1,6 @@
 // One click does one thing: a press that a dialog takes, and closes the dialog with, does not let its
-// release click the zone that lies under the pointer once the dialog is gone.
+// release click the zone that lies under the pointer once the dialog is gone, however long the button
+// is held; the scene's own dialogs and the main loop's quit question alike.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "town/diner.h"
 #include "town_state_env.h"
 #include "ui/dialog.h"
+#include "ui/quit_dialog.h"
 
 namespace {
 
@@ -19,20 +21,40 @@ struct OneClickCase {
   bool dos;
   int scene;           // SCENE_DINER or SCENE_GARAGE
   bool king;           // the diner's visitor is the King
-  const char* opener;  // the zone whose click opens the dialog; null: no dialog
+  const char* opener;  // the zone whose click opens the dialog; "Escape": the quit question; null: none
   const char* target;  // the zone the closing click falls on
+  uint32_t heldMs;     // from press to release
   bool targetActs;     // the click on the target works it
 };
 
+constexpr const char* kQuitQuestion = "Escape";
+
 class OneClickTest : public TownStateTest {
  protected:
-  // Press and release 80 ms apart, as a hand clicks.
-  void HandClick(Scene* scene, SDL_Point p) {
+  void TearDown() override {
+    ReleaseQuitConfirmDialog();
+    TownStateTest::TearDown();
+  }
+  // An event as the main loop routes it: the quit question takes what it wants, the scene the rest.
+  void Route(Scene* scene, SDL_Event& e) {
+    if (!QuitDialogTakesEvent(QuitConfirmDialog(&quitOpen_, &quit_), quitOpen_, e)) scene->HandleEvent(e);
+  }
+  // Press and release heldMs apart, 80 ms as a hand clicks.
+  void HandClick(Scene* scene, SDL_Point p, uint32_t heldMs = 80) {
     timestamp_ += 1000;
     SDL_Event down = MouseButton(true, p.x, p.y, timestamp_);
-    scene->HandleEvent(down);
-    SDL_Event up = MouseButton(false, p.x, p.y, timestamp_ + 80);
-    scene->HandleEvent(up);
+    Route(scene, down);
+    SDL_Event up = MouseButton(false, p.x, p.y, timestamp_ + heldMs);
+    Route(scene, up);
+  }
+  // Escape, which the scene leaves to the main loop: the loop opens the quit question.
+  void AskToQuit(Scene* scene) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(scene->HandleEvent(e), 0) << "the scene kept Escape from the main loop";
+    quitOpen_ = true;
+    QuitConfirmDialog(&quitOpen_, &quit_)->Show();
   }
   static SDL_Point Middle(const SDL_Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
   // A point of the zone outside the rect `away`, searched from the zone's middle outwards.
@@ -77,40 +99,83 @@ class OneClickTest : public TownStateTest {
     Settle(scene, 30);
     return state.GetSceneId() != c.scene;
   }
+
+  bool quitOpen_ = false;
+  bool quit_ = false;
 };
 
 TEST_F(OneClickTest, AClickThatClosesADialogDoesNothingElse) {
   const OneClickCase cases[] = {
       {"first game, the hood view over the opponent's car", 0, false, SCENE_DINER, false, "pop_hood",
-       "challenge_opponent", false},
+       "challenge_opponent", 80, false},
       {"first game, the hood view over the King's car", 0, false, SCENE_DINER, true, "pop_hood",
-       "challenge_opponent", false},
+       "challenge_opponent", 80, false},
       {"second game DOS, the hood view over the opponent's car", 1, true, SCENE_DINER, false, "pop_hood",
-       "challenge_opponent", false},
+       "challenge_opponent", 80, false},
       {"first game, the calendar over the newspaper", 0, false, SCENE_GARAGE, false, "calendar", "newspaper",
-       false},
+       80, false},
+      {"first game, the King's hood view closed by a held click", 0, false, SCENE_DINER, true, "pop_hood",
+       "challenge_opponent", 400, false},
+      {"second game, a visitor's hood view closed by a held click", 1, false, SCENE_DINER, false, "pop_hood",
+       "challenge_opponent", 400, false},
+      {"first game DOS, the calendar closed by a held click", 0, true, SCENE_GARAGE, false, "calendar",
+       "newspaper", 400, false},
+      {"first game, the quit question over the newspaper", 0, false, SCENE_GARAGE, false, kQuitQuestion,
+       "newspaper", 80, false},
+      {"first game, the quit question over the King's car", 0, false, SCENE_DINER, true, kQuitQuestion,
+       "challenge_opponent", 80, false},
+      {"second game, the quit question over the opponent's car", 1, false, SCENE_DINER, false, kQuitQuestion,
+       "challenge_opponent", 0, false},
+      {"second game DOS, the quit question closed by a held click", 1, true, SCENE_GARAGE, false,
+       kQuitQuestion, "newspaper", 400, false},
       {"second game, no dialog: the car is challenged", 1, false, SCENE_DINER, false, nullptr,
-       "challenge_opponent", true},
-      {"first game, no dialog: the newspaper opens", 0, false, SCENE_GARAGE, false, nullptr, "newspaper",
+       "challenge_opponent", 80, true},
+      {"first game, no dialog: the newspaper opens", 0, false, SCENE_GARAGE, false, nullptr, "newspaper", 80,
        true},
+      {"first game, no dialog: a held click opens the newspaper", 0, false, SCENE_GARAGE, false, nullptr,
+       "newspaper", 400, true},
+      {"first game DOS, no dialog: a held click challenges the King", 0, true, SCENE_DINER, true, nullptr,
+       "challenge_opponent", 400, true},
   };
   for (const OneClickCase& c : cases) {
     SCOPED_TRACE(c.name);
     Scene* scene = Enter(c);
     const SDL_Rect target = scene->GetZone(c.target).GetRect();
     SDL_Point at = Middle(target);
-    if (c.opener) {
+    if (c.opener == kQuitQuestion) {
+      AskToQuit(scene);
+      // A click beside the question's box, on the zone.
+      at = OutsideOf(target, QuitConfirmDialog(&quitOpen_, &quit_)->GetRect());
+      HandClick(scene, at, c.heldMs);
+      EXPECT_FALSE(quitOpen_) << "the click did not close the quit question";
+      EXPECT_FALSE(quit_);
+    } else if (c.opener) {
       HandClick(scene, Middle(scene->GetZone(c.opener).GetRect()));
       Dialog* shown = scene->GetDialog();
       ASSERT_TRUE(shown && shown->IsShown()) << "the dialog did not open";
       // The hood view closes on any click; the calendar on a click beside its page.
       if (c.scene == SCENE_GARAGE) at = OutsideOf(target, shown->GetRect());
-      HandClick(scene, at);
+      HandClick(scene, at, c.heldMs);
       EXPECT_FALSE(shown->IsShown() && scene->GetDialog() == shown) << "the click did not close the dialog";
     } else {
-      HandClick(scene, at);
+      HandClick(scene, at, c.heldMs);
     }
     EXPECT_EQ(Acted(scene, c), c.targetActs);
+  }
+}
+
+// The quit question's own buttons still answer it, whatever the scene beneath.
+TEST_F(OneClickTest, TheQuitQuestionsButtonsStillWork) {
+  const OneClickCase garage{"first game garage", 0,           false, SCENE_GARAGE, false,
+                            kQuitQuestion,       "newspaper", 80,    false};
+  Scene* scene = Enter(garage);
+  for (const bool quits : {false, true}) {
+    SCOPED_TRACE(quits ? "Quit" : "Forget it");
+    AskToQuit(scene);
+    HandClick(scene, quits ? SDL_Point{100, 108} : SDL_Point{200, 108}, 400);
+    EXPECT_FALSE(quitOpen_);
+    EXPECT_EQ(quit_, quits);
+    EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
   }
 }
 
