@@ -25,6 +25,7 @@ struct BuyerResponse;
 class Car;
 struct UnderCarSlot;
 struct Hm2BayLayout;
+struct Hm2BayParts;
 class CarBitmap;
 class EngineBay;
 class ListDialog;
@@ -576,6 +577,8 @@ class Garage : public CarScene {
   // Gives the bay's description its font, colours and callbacks and puts the new dialog in place of
   // the old one, shown when the old one was.
   void ReplaceHm2BayDialog(DialogConfig& config);
+  // The parts standing in the bay, its wire and its screws' drawn rows, for the bay's picture.
+  Hm2BayParts Hm2BayShownParts(int mountCount) const;
   // The tuning of the second game's bay.
   void Hm2TuneButton(int id);
   void Hm2TuneBoltClicked(const std::string& id);

@@ -1,17 +1,15 @@
-// The second game's bay dialog, composed anew from the bay's state after every change: the part
-// pictures on their layout places, the screws at their heights, the click zones and the invisible
-// buttons over the bay picture's own controls.
+// The second game's bay dialog, composed anew from the bay's state after every change: the bay and its
+// parts as the diner's hood view draws them too (hm2_bay_parts.h), with the screws at their heights,
+// the click zones and the invisible buttons over the bay picture's own controls.
 #include <SDL.h>
 
 #include <string>
-#include <vector>
 
 #include "career/car.h"
-#include "career/paint_ramps.h"
 #include "career/part_compatibility.h"
-#include "data/asset_manager.h"
 #include "data/formats/art_source.h"
 #include "garage/bay/hm2_bay_layout.h"
+#include "garage/bay/hm2_bay_parts.h"
 #include "garage/garage.h"
 #include "gfx/bitmap.h"
 
@@ -27,19 +25,6 @@ struct BayInputs {
 SDL_Rect SizeAt(Bitmap* picture, int x, int y) {
   const SDL_Rect size = picture->GetSurfaceRect();
   return {x, y, size.w, size.h};
-}
-
-void PlaceClipped(DialogConfig& config, const std::string& name, Bitmap* picture, int x, int y, int z,
-                  const SDL_Rect& clip) {
-  if (!picture) return;
-  DialogDrawable d{picture, {0, 0, 0, 0}, z, {0, 0, 0, 0}};
-  d.PlaceClipped(clip, SizeAt(picture, x, y));
-  config.drawables[name] = d;
-}
-
-// The top h rows of a screw picture.
-void PlaceScrew(DialogConfig& config, const std::string& name, Bitmap* picture, SDL_Rect rect, int z) {
-  if (picture) config.drawables[name] = {picture, rect, z, {0, 0, rect.w, rect.h}};
 }
 
 }  // namespace
@@ -102,64 +87,47 @@ BayInputs InputsFor(const Car& car, const std::array<int, Garage::kHm2SlotCount>
 
 }  // namespace
 
+// The parts standing in the bay and how their screws stand: a screw is drawn while it is in or half
+// out, and standing fully out on a part being fitted.
+Hm2BayParts Garage::Hm2BayShownParts(int mountCount) const {
+  const auto stands = [this](int slot) { return hm2PartState[slot] != HM2_PART_REMOVED; };
+  Hm2BayParts parts;
+  parts.engine = stands(0);
+  parts.manifold = stands(1);
+  for (int c = 0; c < 3; ++c) parts.carburetors[c] = stands(c + 2);
+  parts.mountCount = mountCount;
+  parts.wirePlugged = hm2WireConnected;
+  parts.screwRows = [this](int s) {
+    const int state = hm2ScrewState[s];
+    const bool out = state == 2 && hm2PartState[Hm2BayPartOfScrew(s)] == HM2_PART_FITTING;
+    if (state != 0 && state != 1 && !out) return 0;
+    return IsSecondGameDosArt() ? Hm2DosBayScrewHeight(state) : Hm2BayScrewHeight(state);
+  };
+  return parts;
+}
+
 void Garage::Hm2BayRebuild() {
   if (IsSecondGameDosArt()) return Hm2DosBayRebuild();
   const std::shared_ptr<Car> car = CurrentCar();
-  AssetManager* assets = GetContext().assets;
   if (!car) return;
   const BayInputs in =
       InputsFor(*car, hm2PartState, hm2FittingEngine, hm2FittingManifold, hm2FittingCarburetors);
   const Hm2BayLayout layout =
       BuildHm2BayLayout(in.engineSize, in.manifoldClass, in.carburetorKind, in.mountCount);
-  const std::vector<uint16_t> ramp = GetPaintRamp(car->GetColor());
-  const auto picture = [&](int id) -> Bitmap* {
-    return assets ? assets->GetPaletteVariant(assets->GetLibP(1), Asset{0, 1, id, 1}, ramp) : nullptr;
-  };
-  const SDL_Rect clip{8, 13, 304, 111};
+  const Hm2BayPicture picture = Hm2BayPictures(GetContext().assets, *car);
   const auto removed = [this](int slot) { return hm2PartState[slot] == HM2_PART_REMOVED; };
 
   DialogConfig config;
   config.rect = {8, 13, 304, 171};
-  if (Bitmap* bay = picture(112)) config.drawables["bay"] = {bay, SDL_Rect{8, 13, 304, 137}, 0, {0, 0, 0, 0}};
   if (Bitmap* controls = picture(113))
     config.drawables["controls"] = {controls, SDL_Rect{8, 150, 304, 34}, 1, {0, 0, 0, 0}};
-  if (!removed(0)) {
-    PlaceClipped(config, "engine", picture(layout.engine.pictureId), layout.engine.x, layout.engine.y, 2,
-                 clip);
-    PlaceClipped(config, "plug", picture(hm2WireConnected ? 11 : 10), layout.plug.x, layout.plug.y, 3, clip);
-    PlaceClipped(config, "loose_wire", picture(7), layout.looseWire.x, layout.looseWire.y, 6, clip);
+  if (!removed(0))
     config.zones.push_back(Zone("wire", "Wires", SDL_Rect{layout.plug.x, layout.plug.y, 24, 17}, true));
-  }
-  const auto screw = [&](int s, const Hm2BayScrew& at, bool fitting, int z) {
-    const std::string name = "screw_" + std::to_string(s);
-    const int state = hm2ScrewState[s];
-    if (state == 0 || state == 1 || fitting) {
-      const int h = Hm2BayScrewHeight(state);
-      PlaceScrew(config, name, picture(6), SDL_Rect{at.x, at.y - h + 1, 4, h}, z);
-    }
-    config.zones.push_back(Zone(name, "A bolt", SDL_Rect{at.x - 2, at.y - 6, 8, 8}, true));
+  Hm2BayParts parts = Hm2BayShownParts(in.mountCount);
+  parts.atScrew = [&config](int s, int x, int y) {
+    config.zones.push_back(Zone("screw_" + std::to_string(s), "A bolt", SDL_Rect{x - 2, y - 6, 8, 8}, true));
   };
-  if (!removed(1)) {
-    PlaceClipped(config, "manifold", picture(layout.manifold.pictureId), layout.manifold.x, layout.manifold.y,
-                 4, clip);
-    for (size_t j = 0; j < layout.manifoldScrews.size() && j < 6; ++j) {
-      screw(static_cast<int>(j), layout.manifoldScrews[j], hm2PartState[1] == HM2_PART_FITTING, 7);
-    }
-  }
-  for (int c = 0; c < in.mountCount && c <= 2; ++c) {
-    const Hm2BaySprite& carb = layout.carburetors[c];
-    if (removed(c + 2) || !carb.visible) continue;
-    PlaceClipped(config, "carb_" + std::to_string(c), picture(carb.pictureId), carb.x, carb.y, c + 5, clip);
-    const Hm2BaySprite& filter = layout.filters[c];
-    if (filter.visible) {
-      PlaceClipped(config, "filter_" + std::to_string(c), picture(filter.pictureId), filter.x, filter.y, 8,
-                   clip);
-    }
-    for (size_t k = 0; k < 2 && k < layout.carburetorScrews[c].size(); ++k) {
-      screw(Hm2BayFirstScrew(c + 2) + static_cast<int>(k), layout.carburetorScrews[c][k],
-            hm2PartState[c + 2] == HM2_PART_FITTING, 9);
-    }
-  }
+  PlaceHm2BayParts(config, layout, parts, picture);
   const auto partZone = [&](int slot, const Hm2BaySprite& sprite, const char* text) {
     if (!removed(slot)) return;
     if (Bitmap* p = picture(sprite.pictureId)) {
@@ -183,63 +151,30 @@ void Garage::Hm2BayRebuild() {
 
 void Garage::Hm2DosBayRebuild() {
   const std::shared_ptr<Car> car = CurrentCar();
-  AssetManager* assets = GetContext().assets;
   if (!car) return;
   const BayInputs in =
       InputsFor(*car, hm2PartState, hm2FittingEngine, hm2FittingManifold, hm2FittingCarburetors);
   const Hm2DosBayLayout layout =
       BuildHm2DosBayLayout(in.engineSize, in.manifoldClass, in.carburetorKind, in.mountCount);
-  const std::vector<uint16_t> ramp = GetPaintRamp(car->GetColor());
-  const auto picture = [&](int id) -> Bitmap* {
-    return assets && id >= 1000 ? assets->GetDosPaletteVariant(id - 1000, ramp, false) : nullptr;
-  };
-  const SDL_Rect clip{32, 4, 184, 181};
+  const Hm2BayPicture picture = Hm2BayPictures(GetContext().assets, *car);
   const auto removed = [this](int slot) { return hm2PartState[slot] == HM2_PART_REMOVED; };
 
   DialogConfig config;
   config.rect = {24, 0, 272, 190};
-  if (Bitmap* backdrop = picture(1054))
-    config.drawables["backdrop"] = {backdrop, SizeAt(backdrop, 24, 0), 0, {}};
   if (Bitmap* toolbar = picture(1147))
     config.drawables["toolbar"] = {toolbar, SizeAt(toolbar, 224, 0), 0, {}};
+  // The tuning view shows the bare backdrop: no part, screw or wire, and none of their zones.
+  Hm2BayParts parts = hm2Tuning ? Hm2BayParts{} : Hm2BayShownParts(in.mountCount);
+  parts.atScrew = [&config](int s, int x, int y) {
+    config.zones.push_back(
+        Zone("screw_" + std::to_string(s), "A bolt", SDL_Rect{x + 19, y - 13, 11, 16}, true));
+  };
+  PlaceHm2DosBayParts(config, layout, parts, picture);
   if (!hm2Tuning) {
-    if (!removed(0))
-      PlaceClipped(config, "engine", picture(layout.engine.pictureId), layout.engine.x, layout.engine.y, 2,
-                   clip);
-    if (!removed(1))
-      PlaceClipped(config, "manifold", picture(layout.manifold.pictureId), layout.manifold.x,
-                   layout.manifold.y, 3, clip);
-    for (int c = 0; c < in.mountCount && c <= 2; ++c) {
-      const Hm2DosBaySprite& carb = layout.carburetors[c];
-      if (removed(c + 2) || carb.pictureId == 0) continue;
-      PlaceClipped(config, "carb_" + std::to_string(c), picture(carb.pictureId), carb.x, carb.y, c + 4, clip);
-    }
-    for (int p = 0; p < kHm2SlotCount; ++p) {
-      if (removed(p)) continue;
-      for (int i = 0; i < Hm2BayScrewCount(p); ++i) {
-        const int s = Hm2BayFirstScrew(p) + i;
-        if (s >= 6) break;
-        const Hm2BayPoint at = layout.screws[s];
-        if (at.x == 0 && at.y == 0) continue;
-        const std::string name = "screw_" + std::to_string(s);
-        const int state = hm2ScrewState[s];
-        const bool out = state == 2 && hm2PartState[p] == HM2_PART_FITTING;
-        if (state == 0 || state == 1 || out) {
-          const int h = out ? 12 : state == 1 ? 8 : 4;
-          PlaceScrew(config, name, picture(1186), SDL_Rect{at.x + 24, at.y - h, 8, h}, 10);
-        }
-        config.zones.push_back(Zone(name, "A bolt", SDL_Rect{at.x + 19, at.y - 13, 11, 16}, true));
-      }
-    }
     if (!removed(0)) {
       const Hm2BayPoint plug = layout.plugAnchor;
-      const bool in_ = hm2WireConnected;
-      if (Bitmap* p = picture(in_ ? 1075 : 1074)) {
-        config.drawables["plug"] = {
-            p, in_ ? SizeAt(p, plug.x - 12, plug.y - 20) : SizeAt(p, plug.x - 9, plug.y - 22), 11, {}};
-      }
-      const SDL_Rect wire =
-          in_ ? SDL_Rect{plug.x - 22, plug.y - 27, 21, 16} : SDL_Rect{plug.x - 19, plug.y - 29, 21, 16};
+      const SDL_Rect wire = hm2WireConnected ? SDL_Rect{plug.x - 22, plug.y - 27, 21, 16}
+                                             : SDL_Rect{plug.x - 19, plug.y - 29, 21, 16};
       config.zones.push_back(Zone("wire", "Wires", wire, true));
     }
     const auto partZone = [&](int slot, const Hm2DosBaySprite& sprite, const char* text) {

@@ -78,6 +78,10 @@ int Hm2BayScrewHeight(int screwState) {
   return screwState == 0 ? 2 : screwState == 1 ? 4 : 6;
 }
 
+int Hm2DosBayScrewHeight(int screwState) {
+  return screwState == 0 ? 4 : screwState == 1 ? 8 : 12;
+}
+
 int Hm2ManifoldScrewYOffset(int manifoldClass) {
   switch (manifoldClass) {
     case 1:

@@ -67,6 +67,8 @@ int Hm2CarbSprite(int manifoldClass, int carburetorKind, int slot);
 int Hm2CarbSpriteByKind(int carburetorKind);
 // The visible height of an Amiga bay screw: 2 screwed in, 4 half out, 6 out.
 int Hm2BayScrewHeight(int screwState);
+// The visible height of a DOS bay bolt: 4 screwed in, 8 half out, 12 out.
+int Hm2DosBayScrewHeight(int screwState);
 // 2, 4, 6, 4 for indexes 0..3 (clamped).
 int Hm2BayScrewHeightAt(int index);
 int Hm2ManifoldScrewYOffset(int manifoldClass);

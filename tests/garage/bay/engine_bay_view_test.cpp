@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "career/car.h"
 #include "career/part.h"
@@ -14,8 +15,10 @@
 #include "career/racer_pool.h"
 #include "core/core_test_env.h"
 #include "core/random_engine.h"
+#include "core/scene_ids.h"
 #include "core/state.h"
 #include "data/formats/art_source.h"
+#include "garage/garage.h"
 #include "gfx/bitmap.h"
 #include "support/synthetic_game_data.h"
 #include "ui/dialog.h"
@@ -68,9 +71,9 @@ class EngineBayViewTest : public CoreTest {
 
 TEST_F(EngineBayViewTest, TheSecondGamesDosPicturesShowTheFittedParts) {
   ExpectShown(1, true,
-              {"backdrop", "engine", "bolt_0", "plug", "manifold", "bolt_1", "bolt_2", "carb_0", "bolt_3",
-               "carb_2", "bolt_5"},
-              {"backdrop", "manifold", "bolt_1", "bolt_2", "carb_0", "bolt_3", "carb_2", "bolt_5"});
+              {"backdrop", "engine", "screw_0", "plug", "manifold", "screw_1", "screw_2", "carb_0", "screw_3",
+               "carb_2", "screw_5"},
+              {"backdrop", "manifold", "screw_1", "screw_2", "carb_0", "screw_3", "carb_2", "screw_5"});
   // Each class of manifold has a picture of its own, the tunnel ram's (1210) among them.
   Car& car = *state_.GetOwnedCars()[0];
   for (int cls = 0; cls <= 8; ++cls) {
@@ -106,9 +109,9 @@ TEST_F(EngineBayViewTest, TheSecondGamesDosPicturesShowTheFittedParts) {
 TEST_F(EngineBayViewTest, TheSecondGamesAmigaPicturesShowTheFittedParts) {
   ExpectShown(1, false,
               {"bay", "engine", "plug", "loose_wire", "manifold", "screw_0", "screw_1", "screw_2", "screw_3",
-               "carb_0", "screw_c0_0", "screw_c0_1", "carb_2", "filter_2", "screw_c2_0", "screw_c2_1"},
-              {"bay", "manifold", "screw_0", "screw_1", "screw_2", "screw_3", "carb_0", "screw_c0_0",
-               "screw_c0_1", "carb_2", "filter_2", "screw_c2_0", "screw_c2_1"});
+               "carb_0", "screw_6", "screw_7", "carb_2", "filter_2", "screw_10", "screw_11"},
+              {"bay", "manifold", "screw_0", "screw_1", "screw_2", "screw_3", "carb_0", "screw_6", "screw_7",
+               "carb_2", "filter_2", "screw_10", "screw_11"});
 }
 
 TEST_F(EngineBayViewTest, TheFirstGameShowsTheFittedPartsWithEveryScrewIn) {
@@ -131,7 +134,7 @@ TEST_F(EngineBayViewTest, ScrewsAreDrawnScrewedInAndPartsClippedToTheBay) {
   // The engine bolt stands at its base point moved 24 right and 4 up, in its screwed-in frame.
   const int size = car.GetEngineType() % 3;
   const SDL_Rect bolts[3] = {{171, 140, 8, 4}, {190, 140, 8, 4}, {198, 145, 8, 4}};
-  const DialogDrawable& bolt = config.drawables["bolt_0"];
+  const DialogDrawable& bolt = config.drawables["screw_0"];
   EXPECT_TRUE(SDL_RectEquals(&bolt.rect, &bolts[size]));
   EXPECT_EQ(bolt.srcRect.h, 4);
   EXPECT_EQ(config.rect.x, 24);
@@ -154,7 +157,7 @@ TEST_F(EngineBayViewTest, TheSecondGamesPartsAreCutToTheBaysWindow) {
       const DialogConfig config = BuildEngineBayViewConfig(car, &state_.GetAssetManager(), nullptr);
       for (const auto& [name, d] : config.drawables) {
         if (!d.drawable || name == "backdrop" || name == "bay" || (name == "plug" && c.dos) ||
-            name.rfind("bolt_", 0) == 0 || name.rfind("screw_", 0) == 0)
+            name.rfind("screw_", 0) == 0)
           continue;
         SCOPED_TRACE(name);
         SDL_Rect inside{};
@@ -172,6 +175,72 @@ TEST_F(EngineBayViewTest, TheSecondGamesPartsAreCutToTheBaysWindow) {
       EXPECT_EQ(shown.y + shown.h, c.dos ? shown.y + whole.h : 13 + 111) << "the foot";
       EXPECT_TRUE(shown.w < whole.w || shown.h < whole.h) << "the engine reaches past the window";
     }
+  }
+}
+
+// The hood view of a second-game car is the garage's bay of that car without the garage's own controls:
+// each picture the view shows stands in the bay under the same name with the same place, cut and
+// depth, and the bay shows no other part, wire or screw. Over every manifold class with the engine
+// sizes and carburettor kinds turning, then without the engine, in both versions; the garage's bay
+// is what the goldens guard.
+TEST_F(EngineBayViewTest, TheSecondGamesViewIsTheGaragesBayWithoutItsControls) {
+  struct Version {
+    bool dos;
+    const char* controls;
+  };
+  for (const Version& v : {Version{false, "controls"}, Version{true, "toolbar"}}) {
+    SCOPED_TRACE(v.dos ? "DOS" : "Amiga");
+    Car& car = Start(1, v.dos);
+    state_.SetCurrentCar(state_.GetOwnedCars()[0]);
+    state_.SetScene(SCENE_GARAGE);
+    auto* garage = dynamic_cast<Garage*>(state_.GetSceneById(SCENE_GARAGE));
+    ASSERT_NE(garage, nullptr);
+    std::vector<std::string> parts = {"bay", "backdrop", "engine", "plug", "loose_wire", "manifold"};
+    for (int c = 0; c < 3; ++c) {
+      parts.push_back("carb_" + std::to_string(c));
+      parts.push_back("filter_" + std::to_string(c));
+    }
+    for (int s = 0; s < 12; ++s) parts.push_back("screw_" + std::to_string(s));
+    const auto expectSame = [&] {
+      garage->Hm2BayOpen();
+      Dialog* bay = garage->GetHm2BayDialog();
+      ASSERT_NE(bay, nullptr);
+      const DialogConfig view = BuildEngineBayViewConfig(car, &state_.GetAssetManager(), nullptr);
+      EXPECT_EQ(Names(view).count("engine"), car.IsEngineFitted() ? 1u : 0u);
+      EXPECT_EQ(Names(view).count("manifold"), 1u);
+      for (const auto& [name, d] : view.drawables) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(std::find(parts.begin(), parts.end(), name), parts.end()) << "not a part of the bay";
+        const DialogDrawable* shown = bay->GetDrawable(name);
+        ASSERT_TRUE(shown && shown->drawable) << "not in the garage's bay";
+        EXPECT_EQ(shown->drawable, d.drawable);
+        EXPECT_EQ(shown->z, d.z);
+        EXPECT_TRUE(SDL_RectEquals(&shown->rect, &d.rect)) << "the place";
+        EXPECT_EQ(
+            (std::array<int, 4>{shown->srcRect.x, shown->srcRect.y, shown->srcRect.w, shown->srcRect.h}),
+            (std::array<int, 4>{d.srcRect.x, d.srcRect.y, d.srcRect.w, d.srcRect.h}))
+            << "the cut";
+      }
+      for (const std::string& name : parts) {
+        const DialogDrawable* shown = bay->GetDrawable(name);
+        if (shown && shown->drawable) {
+          EXPECT_EQ(view.drawables.count(name), 1u) << name << " only in the garage";
+        }
+      }
+      const DialogDrawable* controls = bay->GetDrawable(v.controls);
+      EXPECT_TRUE(controls && controls->drawable) << "the garage's own controls";
+    };
+    for (int cls = 0; cls <= 8; ++cls) {
+      SCOPED_TRACE("manifold class " + std::to_string(cls));
+      car.SetEngine(EnginePart(cls % 3, 0, 0, MAKE_GM, 0));
+      car.SetManifold(MakeManifoldPart(ManifoldKindOfClass(cls), 4));
+      car.SetAllCarburetors(MakeCarburetorPart((cls / 3) % 3));
+      car.RemoveCarburetor(1);
+      expectSame();
+    }
+    SCOPED_TRACE("without the engine");
+    car.RemoveEngine();
+    expectSame();
   }
 }
 
