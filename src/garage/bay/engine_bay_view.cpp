@@ -41,12 +41,18 @@ void BuildSecondGame(DialogConfig& config, const Car& car, AssetManager& assets)
   config.outlineColor = {0, 0, 0, 0};
   if (IsSecondGameDosArt()) {
     parts.screwRows = [](int) { return Hm2DosBayScrewHeight(0); };
+    parts.screwName = [](int s) { return "bolt_" + std::to_string(s); };
     config.rect = {24, 0, 200, 189};
     PlaceHm2DosBayParts(config,
                         BuildHm2DosBayLayout(engineSize, manifoldClass, carburetorKind, parts.mountCount),
                         parts, picture);
   } else {
     parts.screwRows = [](int) { return Hm2BayScrewHeight(0); };
+    // The manifold's screws keep the bay's names; a carburettor's are named by its slot.
+    parts.screwName = [](int s) {
+      if (s < 6) return "screw_" + std::to_string(s);
+      return "screw_c" + std::to_string((s - 6) / 2) + "_" + std::to_string((s - 6) % 2);
+    };
     config.rect = {8, 13, 304, 171};
     PlaceHm2BayParts(config, BuildHm2BayLayout(engineSize, manifoldClass, carburetorKind, parts.mountCount),
                      parts, picture);

@@ -33,7 +33,8 @@ void PlaceScrew(DialogConfig& config, const Hm2BayParts& parts, Bitmap* picture,
   const int rows = parts.screwRows ? parts.screwRows(screw) : 0;
   if (rows > 0 && picture) {
     const SDL_Rect rect{foot.x, foot.y - rows, width, rows};
-    config.drawables["screw_" + std::to_string(screw)] = {picture, rect, z, {0, 0, width, rows}};
+    const std::string name = parts.screwName ? parts.screwName(screw) : "screw_" + std::to_string(screw);
+    config.drawables[name] = {picture, rect, z, {0, 0, width, rows}};
   }
   if (parts.atScrew) parts.atScrew(screw, base.x, base.y);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "garage/bay/hm2_bay_layout.h"
 #include "ui/dialog_config.h"
@@ -26,6 +27,8 @@ struct Hm2BayParts {
   std::function<int(int screw)> screwRows;
   // Called with each screw's base point of a part standing in the bay, in the bay's screw order.
   std::function<void(int screw, int x, int y)> atScrew;
+  // The drawable's name of screw s; unset: "screw_"s.
+  std::function<std::string(int screw)> screwName;
 };
 
 // A bay picture by id (lib.p ids with the Amiga pictures, LIB2 index + 1000 with the DOS ones), null
@@ -36,10 +39,10 @@ using Hm2BayPicture = std::function<Bitmap*(int id)>;
 Hm2BayPicture Hm2BayPictures(AssetManager* assets, const Car& car);
 
 // With the Amiga pictures: "bay", "engine", "plug", "loose_wire", "manifold", "carb_"c, "filter_"c and
-// "screw_"s (the manifold's 0..5, carburettor slot c's 6 + 2c and 7 + 2c).
+// the screws s (the manifold's 0..5, carburettor slot c's 6 + 2c and 7 + 2c).
 void PlaceHm2BayParts(DialogConfig& config, const Hm2BayLayout& layout, const Hm2BayParts& parts,
                       const Hm2BayPicture& picture);
-// With the DOS pictures: "backdrop", "engine", "manifold", "carb_"c, "screw_"s (the engine's 0, the
+// With the DOS pictures: "backdrop", "engine", "manifold", "carb_"c, the screws s (the engine's 0, the
 // manifold's 1 and 2, carburettor slot c's 3 + c) and "plug".
 void PlaceHm2DosBayParts(DialogConfig& config, const Hm2DosBayLayout& layout, const Hm2BayParts& parts,
                          const Hm2BayPicture& picture);

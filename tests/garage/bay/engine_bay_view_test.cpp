@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,9 +72,9 @@ class EngineBayViewTest : public CoreTest {
 
 TEST_F(EngineBayViewTest, TheSecondGamesDosPicturesShowTheFittedParts) {
   ExpectShown(1, true,
-              {"backdrop", "engine", "screw_0", "plug", "manifold", "screw_1", "screw_2", "carb_0", "screw_3",
-               "carb_2", "screw_5"},
-              {"backdrop", "manifold", "screw_1", "screw_2", "carb_0", "screw_3", "carb_2", "screw_5"});
+              {"backdrop", "engine", "bolt_0", "plug", "manifold", "bolt_1", "bolt_2", "carb_0", "bolt_3",
+               "carb_2", "bolt_5"},
+              {"backdrop", "manifold", "bolt_1", "bolt_2", "carb_0", "bolt_3", "carb_2", "bolt_5"});
   // Each class of manifold has a picture of its own, the tunnel ram's (1210) among them.
   Car& car = *state_.GetOwnedCars()[0];
   for (int cls = 0; cls <= 8; ++cls) {
@@ -109,9 +110,9 @@ TEST_F(EngineBayViewTest, TheSecondGamesDosPicturesShowTheFittedParts) {
 TEST_F(EngineBayViewTest, TheSecondGamesAmigaPicturesShowTheFittedParts) {
   ExpectShown(1, false,
               {"bay", "engine", "plug", "loose_wire", "manifold", "screw_0", "screw_1", "screw_2", "screw_3",
-               "carb_0", "screw_6", "screw_7", "carb_2", "filter_2", "screw_10", "screw_11"},
-              {"bay", "manifold", "screw_0", "screw_1", "screw_2", "screw_3", "carb_0", "screw_6", "screw_7",
-               "carb_2", "filter_2", "screw_10", "screw_11"});
+               "carb_0", "screw_c0_0", "screw_c0_1", "carb_2", "filter_2", "screw_c2_0", "screw_c2_1"},
+              {"bay", "manifold", "screw_0", "screw_1", "screw_2", "screw_3", "carb_0", "screw_c0_0",
+               "screw_c0_1", "carb_2", "filter_2", "screw_c2_0", "screw_c2_1"});
 }
 
 TEST_F(EngineBayViewTest, TheFirstGameShowsTheFittedPartsWithEveryScrewIn) {
@@ -134,7 +135,7 @@ TEST_F(EngineBayViewTest, ScrewsAreDrawnScrewedInAndPartsClippedToTheBay) {
   // The engine bolt stands at its base point moved 24 right and 4 up, in its screwed-in frame.
   const int size = car.GetEngineType() % 3;
   const SDL_Rect bolts[3] = {{171, 140, 8, 4}, {190, 140, 8, 4}, {198, 145, 8, 4}};
-  const DialogDrawable& bolt = config.drawables["screw_0"];
+  const DialogDrawable& bolt = config.drawables["bolt_0"];
   EXPECT_TRUE(SDL_RectEquals(&bolt.rect, &bolts[size]));
   EXPECT_EQ(bolt.srcRect.h, 4);
   EXPECT_EQ(config.rect.x, 24);
@@ -183,6 +184,17 @@ TEST_F(EngineBayViewTest, TheSecondGamesPartsAreCutToTheBaysWindow) {
 // depth, and the bay shows no other part, wire or screw. Over every manifold class with the engine
 // sizes and carburettor kinds turning, then without the engine, in both versions; the garage's bay
 // is what the goldens guard.
+// The garage's name of a screw of the diner's view: the DOS view's "bolt_"k is the bay's screw k, the
+// Amiga view's "screw_c"c"_"k carburettor slot c's screw k, the bay's screw 6 + 2c + k.
+std::string GarageName(const std::string& name) {
+  int c = 0, k = 0;
+  char tail = 0;
+  if (std::sscanf(name.c_str(), "bolt_%d%c", &k, &tail) == 1) return "screw_" + std::to_string(k);
+  if (std::sscanf(name.c_str(), "screw_c%d_%d%c", &c, &k, &tail) == 2)
+    return "screw_" + std::to_string(6 + 2 * c + k);
+  return name;
+}
+
 TEST_F(EngineBayViewTest, TheSecondGamesViewIsTheGaragesBayWithoutItsControls) {
   struct Version {
     bool dos;
@@ -208,8 +220,9 @@ TEST_F(EngineBayViewTest, TheSecondGamesViewIsTheGaragesBayWithoutItsControls) {
       const DialogConfig view = BuildEngineBayViewConfig(car, &state_.GetAssetManager(), nullptr);
       EXPECT_EQ(Names(view).count("engine"), car.IsEngineFitted() ? 1u : 0u);
       EXPECT_EQ(Names(view).count("manifold"), 1u);
-      for (const auto& [name, d] : view.drawables) {
-        SCOPED_TRACE(name);
+      for (const auto& [viewName, d] : view.drawables) {
+        SCOPED_TRACE(viewName);
+        const std::string name = GarageName(viewName);
         EXPECT_NE(std::find(parts.begin(), parts.end(), name), parts.end()) << "not a part of the bay";
         const DialogDrawable* shown = bay->GetDrawable(name);
         ASSERT_TRUE(shown && shown->drawable) << "not in the garage's bay";
@@ -224,7 +237,9 @@ TEST_F(EngineBayViewTest, TheSecondGamesViewIsTheGaragesBayWithoutItsControls) {
       for (const std::string& name : parts) {
         const DialogDrawable* shown = bay->GetDrawable(name);
         if (shown && shown->drawable) {
-          EXPECT_EQ(view.drawables.count(name), 1u) << name << " only in the garage";
+          const bool inView = std::any_of(view.drawables.begin(), view.drawables.end(),
+                                          [&](const auto& entry) { return GarageName(entry.first) == name; });
+          EXPECT_TRUE(inView) << name << " only in the garage";
         }
       }
       const DialogDrawable* controls = bay->GetDrawable(v.controls);
