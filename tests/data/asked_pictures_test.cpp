@@ -56,9 +56,9 @@ TEST(AskedPictures, EverySyntheticPictureIsAtLeastTheSizeItsAskerDrawsIt) {
   }
 }
 
-// A size the writers cannot draw is refused with the picture and the size named, before a byte is
-// written past the picture: a width between whole bytes would pack its rows past their planes, and a
-// frame smaller than its window would clear the window past the picture's end.
+// A size the writers cannot draw is refused by the writer itself, with the picture and the size
+// named, before a byte is written past the picture: a width between whole bytes would pack its rows
+// past their planes, and a frame smaller than its window would clear the window past the picture's end.
 TEST(AskedPictures, TheWritersRefuseASizeThatTheyCannotDraw) {
   struct Case {
     int game;
@@ -82,7 +82,7 @@ TEST(AskedPictures, TheWritersRefuseASizeThatTheyCannotDraw) {
     SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
     std::string refusal;
     try {
-      CheckSyntheticPictureSize(c.game, c.dos, c.id, c.width, c.height);
+      DrawSyntheticPictureAt(c.game, c.dos, c.id, c.width, c.height);
     } catch (const std::invalid_argument& e) {
       refusal = e.what();
     }

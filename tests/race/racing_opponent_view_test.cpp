@@ -1,6 +1,6 @@
-// The opponent's car ahead of the player on the synthetic game of every version: the race view draws
-// the picture of the opponent's own set (the first game's car kind or DOS set, the second game's
-// picture family), near and far, and the police car's in its place once it comes.
+// The opponent's car on the synthetic game of every version: the pictures of the opponent's own set
+// (the first game's car kind or DOS set, the second game's picture family) in every view, in the car's
+// paint, and the police car's in their place once it comes; the race view showing them ahead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,25 +18,18 @@
 #include "data/missing_pictures.h"
 #include "race/picture_pixels.h"
 #include "race/racing.h"
+#include "race/sim/aqueduct_channel.h"
 #include "race/sim/opponent_pictures.h"
 #include "race/sim/plane_lookup.h"
 #include "race/sim/race_options.h"
 #include "support/dos_fixture.h"
+#include "support/golden.h"
+#include "support/road_view_scene.h"
 #include "support/synthetic_game_data.h"
 
 namespace {
 
 using hmrace::ColorImage;
-
-struct OpponentCase {
-  const char* name;
-  int game;
-  bool dos;
-  int set;    // first game: the car kind (Amiga) or the DOS car row; second game: the picture family
-  int ahead;  // segments ahead of the player
-  int view;   // the view the race shows from there
-  bool police;
-};
 
 ColorImage ImageOf(Bitmap* picture) {
   ColorImage image;
@@ -53,7 +46,7 @@ ColorImage ImageOf(Bitmap* picture) {
   return image;
 }
 
-// A lib.p picture of the game in the colours given, as the race decodes its opponent's pictures.
+// A lib.p picture of the game in the colours given, as the games' readers decode it.
 ColorImage LibPicture(AssetManager& assets, int game, int id, const std::vector<uint16_t>& colours) {
   const GameDataReader reader;
   const LibPDirectory& table = assets.GetLibTable(game);
@@ -66,58 +59,165 @@ ColorImage LibPicture(AssetManager& assets, int game, int id, const std::vector<
   return image;
 }
 
-// The picture of the view made from the set's drawn picture of slot 2 (views 2..8) or 9 (9..12) and its
-// mask triples, as the sets' slots are laid out.
-ColorImage Reduced(const ColorImage& drawn, int view, const uint8_t (&masks)[3][3]) {
-  if (view == 2 || view == 9) return drawn;
-  if (view >= 10) return hmrace::DownscaleByMasks(drawn, masks[2][view - 10]);
-  if (view <= 5) return hmrace::DownscaleByMasks(drawn, masks[0][view - 3]);
-  return hmrace::DownscaleByMasks(hmrace::DownscaleByMasks(drawn, masks[0][2]), masks[1][view - 6]);
+// The rows and columns i whose bit 7 - i mod 8 the mask sets.
+ColorImage Keep(const ColorImage& src, int mask) {
+  std::vector<int> rows;
+  std::vector<int> columns;
+  for (int i = 0; i < src.height; ++i)
+    if (mask >> (7 - i % 8) & 1) rows.push_back(i);
+  for (int i = 0; i < src.width; ++i)
+    if (mask >> (7 - i % 8) & 1) columns.push_back(i);
+  ColorImage kept;
+  if (rows.empty() || columns.empty()) return kept;
+  kept.width = static_cast<int>(columns.size());
+  kept.height = static_cast<int>(rows.size());
+  for (int r : rows)
+    for (int c : columns) kept.pixels.push_back(src.pixels[static_cast<size_t>(r) * src.width + c]);
+  return kept;
 }
 
-// What the view of the case should show, from the synthetic game's own description of its sets.
-ColorImage ExpectedPicture(const OpponentCase& c, AssetManager& assets, int paint) {
-  const int slot = c.view <= 8 ? 2 : 9;
-  if (c.dos && c.police) {
-    // The police car's own ramp; its slots 2 to 8 are all one reduced copy of its slot 2 picture.
-    std::vector<uint16_t> ramp(9, 0);
-    ramp[2] = 0xAAA;
-    ramp[6] = 0xFFF;
-    const hmrace::DosPoliceSet police =
-        c.game == 1 ? SyntheticHm2DosPoliceSet() : hmrace::FirstGameDosPoliceSet();
-    const ColorImage drawn =
-        ImageOf(assets.MakeDosBitmap(slot == 2 ? police.slot2 : police.slot9, ramp, 12, 3, false).get());
-    if (slot == 2) return hmrace::DownscaleByMasks(drawn, police.slotMask);
-    return c.view == 9 ? drawn : hmrace::DownscaleByMasks(drawn, police.masks[c.view - 10]);
+// Thirteen views from the drawn pictures of views 0, 1, 2 and 9: views 3..5 are view 2 kept by the
+// first mask triple, 6..8 view 5 by the second, 10..12 view 9 by the third.
+std::vector<ColorImage> Views(const ColorImage (&drawn)[4], const int (&masks)[3][3]) {
+  std::vector<ColorImage> v(13);
+  v[0] = drawn[0];
+  v[1] = drawn[1];
+  v[2] = drawn[2];
+  v[9] = drawn[3];
+  for (int s = 0; s < 3; ++s) {
+    v[3 + s] = Keep(v[2], masks[0][s]);
+    v[10 + s] = Keep(v[9], masks[2][s]);
   }
-  if (c.dos) {
-    const hmrace::DosCarSet set = c.game == 1
-                                      ? SyntheticHm2DosCarSet(c.set)
-                                      : hmrace::FirstGameDosCarSet(SyntheticFirstGameDosCarSet(c.set));
-    const int id = set.slotPictures[slot == 2 ? 2 : 3];
-    return Reduced(ImageOf(assets.MakeDosBitmap(id, GetPaintRamp(paint), 12, 3, false).get()), c.view,
-                   set.masks);
-  }
-  const uint16_t base = GetPaintBaseColor(paint);
-  if (c.game == 0) {
-    const int id = hmrace::FirstGameKindPicture(c.police ? hmrace::kPoliceKind : c.set, c.view);
-    std::vector<uint16_t> colours = GameDataReader().GetPictureColors(1, id, 0, {});
-    colours[7] = base;
+  for (int s = 0; s < 3; ++s) v[6 + s] = Keep(v[5], masks[1][s]);
+  return v;
+}
+
+// The police car's DOS set: view 0 the opponent's own view 0 picture, then views 1, 2 (kept by one mask
+// for all of views 2..8) and 9 (10..12 kept by the triple), in the police car's two shades.
+std::vector<ColorImage> PoliceViews(AssetManager& assets, const int (&ids)[4], int slotMask,
+                                    const int (&masks)[3]) {
+  std::vector<uint16_t> ramp(9, 0);
+  ramp[2] = 0xAAA;
+  ramp[6] = 0xFFF;
+  const auto drawn = [&](int id) { return ImageOf(assets.MakeDosBitmap(id, ramp, 12, 3, false).get()); };
+  std::vector<ColorImage> v(13);
+  v[0] = drawn(ids[0]);
+  v[1] = drawn(ids[1]);
+  for (int s = 2; s <= 8; ++s) v[s] = Keep(drawn(ids[2]), slotMask);
+  v[9] = drawn(ids[3]);
+  for (int s = 0; s < 3; ++s) v[10 + s] = Keep(v[9], masks[s]);
+  return v;
+}
+
+int Word(const std::vector<uint8_t>& data, size_t at) {
+  return data.at(at) | data.at(at + 1) << 8;
+}
+
+constexpr int kPaint = 3;  // base colour 0xF0F: neither of the second game's paint markers
+
+// The first game's DOS sets: LIB1 pictures of views 0, 1, 2 and 9.
+constexpr int kFirstGameDosSets[5][4] = {
+    {3, 4, 57, 91}, {10, 12, 11, 239}, {10, 247, 248, 92}, {10, 249, 250, 251}, {10, 253, 252, 254}};
+constexpr int kFirstGameDosMasks[3][3] = {{87, 37, 34}, {247, 117, 82}, {117, 84, 33}};
+// The second game's families 0..4: the first of their 16 pictures, and the keep masks of the straight
+// view (tilt column 3) in each group.
+constexpr int kFamilyBase[5] = {375, 311, 327, 343, 359};
+constexpr int kFamilyStraightMasks[5][3][3] = {
+    {{111, 102, 41}, {189, 172, 162}, {87, 74, 68}},  {{219, 106, 41}, {246, 149, 148}, {205, 69, 72}},
+    {{252, 108, 49}, {252, 170, 162}, {91, 168, 66}}, {{219, 202, 82}, {175, 166, 145}, {167, 74, 66}},
+    {{126, 114, 74}, {235, 153, 196}, {205, 69, 66}},
+};
+
+struct Version {
+  const char* name;
+  int game;
+  bool dos;
+  std::vector<int> sets;  // first game: car kinds (Amiga) or DOS car rows; second game: picture families
+};
+
+// What views 0..12 of the opponent's set (or the police car's) should show.
+std::vector<ColorImage> ExpectedViews(const Version& version, int set, bool police, AssetManager& assets) {
+  const uint16_t base = GetPaintBaseColor(kPaint);
+  std::vector<ColorImage> views;
+  if (!version.dos) {
+    if (version.game == 0) {
+      // Kind 6 is lib.p 164..176, the police car 111..123; colour 7 and the colour 0xF0C take the paint.
+      const int first = police ? 111 : set == 6 ? 164 : -1;
+      for (int v = 0; v < 13; ++v) {
+        std::vector<uint16_t> colours = GameDataReader().GetPictureColors(1, first + v, 0, {});
+        colours[7] = base;
+        for (uint16_t& w : colours)
+          if (w == 0xF0C) w = base;
+        views.push_back(LibPicture(assets, 0, first + v, colours));
+      }
+      return views;
+    }
+    // The cars' colour table with its colours 0xF0C and 0xB0A in the paint.
+    std::vector<uint16_t> colours = ReadHm2ExePalettes(assets.GetExeData(1)).at(1);
     for (uint16_t& w : colours)
-      if (w == 0xF0C) w = base;
-    return LibPicture(assets, 0, id, colours);
+      if (w == 0xF0C || w == 0xB0A) w = base;
+    if (police) {
+      for (int v = 0; v < 13; ++v) views.push_back(LibPicture(assets, 1, 298 + v, colours));
+      return views;
+    }
+    // The straight views: pictures base, base + 1, base + 2 + 3 and base + 9 + 3.
+    const int b = kFamilyBase[set];
+    const ColorImage drawn[4] = {LibPicture(assets, 1, b, colours), LibPicture(assets, 1, b + 1, colours),
+                                 LibPicture(assets, 1, b + 5, colours),
+                                 LibPicture(assets, 1, b + 12, colours)};
+    return Views(drawn, kFamilyStraightMasks[set]);
   }
-  std::vector<uint16_t> colours = ReadHm2ExePalettes(assets.GetExeData(1)).at(1);
-  for (uint16_t& w : colours)
-    if (w == 0xF0C || w == 0xB0A) w = base;
-  if (c.police) return LibPicture(assets, 1, hmrace::kHm2PoliceFirstPicture + c.view, colours);
-  // The straight view (tilt column 3) of the family: views 2..8 from picture base + 5, 9..12 from
-  // base + 12, reduced by the family's masks of that column.
-  const int id = hmrace::Hm2FamilyBase(c.set) + (slot == 2 ? 5 : 12);
-  uint8_t masks[3][3];
-  for (int t = 0; t < 3; ++t)
-    for (int s = 0; s < 3; ++s) masks[t][s] = hmrace::Hm2FamilyMask(c.set, t, 3, s);
-  return Reduced(LibPicture(assets, 1, id, colours), c.view, masks);
+  const std::vector<uint8_t>& data = assets.GetDosDataFile();
+  int ids[4];
+  int masks[3][3];
+  if (version.game == 0) {
+    // The car row's set byte picks the set; DOS ids are LIB1 indices + 1000.
+    const int dosSet = std::clamp<int>(data.at(656 + 10 * static_cast<size_t>(set)), 0, 4);
+    for (int k = 0; k < 4; ++k) ids[k] = 1000 + kFirstGameDosSets[dosSet][k];
+    std::copy(&kFirstGameDosMasks[0][0], &kFirstGameDosMasks[0][0] + 9, &masks[0][0]);
+  } else {
+    // The data file's words at 2246 + 14 set (views 0, 1, 2, then 9 at + 10) and mask bytes at
+    // 1850 + 22 a + b, a = 3 set .. 3 set + 2, b = 9..11.
+    for (int k = 0; k < 4; ++k) ids[k] = Word(data, 2246 + 14 * set + (k < 3 ? 2 * k : 10));
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) masks[a][b] = data.at(1850 + 22 * (3 * set + a) + 9 + b);
+  }
+  if (police) {
+    if (version.game == 0) {
+      const int policeIds[4] = {ids[0], 1241, 1242, 1246};
+      return PoliceViews(assets, policeIds, 87, {117, 84, 33});
+    }
+    const int policeIds[4] = {ids[0], Word(data, 2318), Word(data, 2320), Word(data, 2326)};
+    return PoliceViews(assets, policeIds, data.at(1850 + 22 * 15),
+                       {data.at(1850 + 22 * 17), data.at(1850 + 22 * 17 + 1), data.at(1850 + 22 * 17 + 2)});
+  }
+  const auto drawn = [&](int id) {
+    return ImageOf(assets.MakeDosBitmap(id, GetPaintRamp(kPaint), 12, 3, false).get());
+  };
+  const ColorImage pictures[4] = {drawn(ids[0]), drawn(ids[1]), drawn(ids[2]), drawn(ids[3])};
+  return Views(pictures, masks);
+}
+
+bool Clear(const HmLibColor& p) {
+  return p.a == 0 || (p.r == 0 && p.g == 0 && p.b == 0);
+}
+
+::testing::AssertionResult SamePicture(const ColorImage& expected, Bitmap* shown) {
+  const ColorImage actual = ImageOf(shown);
+  if (actual.width != expected.width || actual.height != expected.height)
+    return ::testing::AssertionFailure() << actual.width << "x" << actual.height << " in place of "
+                                         << expected.width << "x" << expected.height;
+  for (size_t i = 0; i < expected.pixels.size(); ++i) {
+    const HmLibColor& e = expected.pixels[i];
+    const HmLibColor& a = actual.pixels[i];
+    if (Clear(e) && Clear(a)) continue;
+    if (Clear(e) != Clear(a) || e.r != a.r || e.g != a.g || e.b != a.b)
+      return ::testing::AssertionFailure()
+             << "pixel " << i % expected.width << ", " << i / expected.width << " is " << int{a.r} << ","
+             << int{a.g} << "," << int{a.b} << " in place of " << int{e.r} << "," << int{e.g} << ","
+             << int{e.b};
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Whether the view surface shows every coloured pixel of the picture at one place; black stands for
@@ -141,74 +241,133 @@ bool Shows(SDL_Surface* view, const ColorImage& picture) {
   return false;
 }
 
-class RacingOpponentView : public dostest::DosTest {};
+// A race of the version whose opponent drives a car of the model in the paint, its pictures built.
+struct OpponentRace {
+  Career career;
+  std::unique_ptr<Racing> racing;
 
-TEST_F(RacingOpponentView, TheOpponentAheadShowsItsOwnSetNearAndFarInEveryVersion) {
-  const OpponentCase cases[] = {
-      {"first game, Amiga, kind 6", 0, false, 6, 1, 2, false},
-      {"first game, Amiga, kind 6, far", 0, false, 6, 7, 6, false},
-      {"first game, DOS, set of row 3", 0, true, 3, 1, 2, false},
-      {"first game, DOS, set of row 3, far", 0, true, 3, 7, 6, false},
-      {"second game, Amiga, family 2", 1, false, 2, 1, 2, false},
-      {"second game, Amiga, family 2, far", 1, false, 2, 7, 6, false},
-      {"second game, DOS, set 4", 1, true, 4, 1, 2, false},
-      {"second game, DOS, set 4, far", 1, true, 4, 7, 6, false},
-      // The police car comes to the first game's road race in place of the opponent.
-      {"first game, DOS, police", 0, true, 3, 1, 2, true},
-      {"first game, Amiga, police, far", 0, false, 6, 7, 6, true},
-      // The second game has the police car's pictures too, though its road race never arms the cop.
-      {"second game, Amiga, police", 1, false, 2, 1, 2, true},
-      {"second game, DOS, police, far", 1, true, 4, 7, 6, true},
-  };
-  for (const OpponentCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    AssetManager assets;
-    dostest::Start(assets,
-                   c.dos ? CachedSyntheticDosGameDir(c.game, false) : CachedSyntheticGameDir(c.game, false),
-                   c.game, c.dos);
-    const ArtSource art = !c.dos ? ART_AMIGA : c.game == 1 ? ART_DOS_SECOND : ART_DOS_FIRST;
-    ASSERT_EQ(GetArtSource(), art);
-
-    CarModel model;
-    if (c.game == 1) {
-      model.carSet = 2;  // the second game's own cars
-      model.pictureFamily = static_cast<uint8_t>(c.set);
-    } else if (c.dos) {
-      model.bodySprite = GameDataReader().ReadDosCarSpriteRefs(assets.GetDosDataFile()).at(c.set).bodySprite;
-    } else {
-      model.bodySprite = 214;  // the body of car kind 6
-    }
+  OpponentRace(AssetManager& assets, ArtSource art, const CarModel& model) {
     auto opponent = std::make_shared<Opponent>();
     opponent->car = std::make_shared<Car>(model);
-    opponent->car->SetColor(3);
-    Career career;
+    opponent->car->SetColor(kPaint);
     career.GetRoster().SetPendingOpponent(opponent);
     career.GetRoster().NextOpponent();
     SceneContext context;
     context.assets = &assets;
     context.career = &career;
     context.artSource = [art] { return art; };
-    Racing racing(context);
-    racing.SetupOpponentCar();
-    if (c.police) racing.ShowPoliceCar();
+    racing = std::make_unique<Racing>(context);
+    racing->SetupOpponentCar();
+  }
+};
 
-    uint16_t* planes = racing.GetTrackPlanes();
-    std::fill_n(planes, hmrace::kTrackPlaneValues, uint16_t{0});
+// A second-game car of the picture family.
+CarModel FamilyCar(int family) {
+  CarModel model;
+  model.carSet = 2;  // the second game's own cars
+  model.pictureFamily = static_cast<uint8_t>(family);
+  return model;
+}
+
+class RacingOpponentView : public dostest::DosTest {};
+
+// Every view 0..12 of the opponent's set and of the police car's, in its paint; and the race view
+// showing the set's near and far pictures ahead (views 2 and 6), the police car's in their place
+// once it comes. The first game's road race arms the police; the second game has the police car's
+// pictures too, though its road race never arms the cop.
+TEST_F(RacingOpponentView, TheOpponentAheadShowsItsOwnSetNearAndFarInEveryVersion) {
+  const Version versions[] = {
+      {"first game, Amiga", 0, false, {6}},
+      {"first game, DOS", 0, true, {0, 1, 2, 3, 4}},
+      {"second game, Amiga", 1, false, {1, 2, 3, 4}},
+      {"second game, DOS", 1, true, {1, 2, 3, 4}},
+  };
+  const HmLibColor paint = AmigaColorToLibColor(GetPaintBaseColor(kPaint));
+  for (const Version& version : versions) {
+    AssetManager assets;
+    dostest::Start(assets,
+                   version.dos ? CachedSyntheticDosGameDir(version.game, false)
+                               : CachedSyntheticGameDir(version.game, false),
+                   version.game, version.dos);
+    const ArtSource art = !version.dos ? ART_AMIGA : version.game == 1 ? ART_DOS_SECOND : ART_DOS_FIRST;
+    ASSERT_EQ(GetArtSource(), art);
+    for (const int set : version.sets) {
+      for (const bool police : {false, true}) {
+        SCOPED_TRACE(std::string(version.name) + ", set " + std::to_string(set) + (police ? ", police" : ""));
+        CarModel model = FamilyCar(set);
+        if (version.game == 0) {
+          model = CarModel();
+          model.bodySprite =
+              version.dos ? GameDataReader().ReadDosCarSpriteRefs(assets.GetDosDataFile()).at(set).bodySprite
+                          : 214;  // the body of car kind 6
+        }
+        OpponentRace opponentRace(assets, art, model);
+        Racing& racing = *opponentRace.racing;
+        if (police) racing.ShowPoliceCar();
+
+        const std::vector<ColorImage> expected = ExpectedViews(version, set, police, assets);
+        for (int v = 0; v < 13; ++v) {
+          ASSERT_GT(expected[v].width, 0) << "view " << v;
+          EXPECT_TRUE(SamePicture(expected[v], racing.GetOpponentCarSprite(v))) << "view " << v;
+        }
+        if (version.game == 1 && !version.dos) {
+          // The cars' colour table holds the paint markers where the pictures have them.
+          EXPECT_TRUE(std::any_of(
+              expected[2].pixels.begin(), expected[2].pixels.end(),
+              [&](const HmLibColor& p) { return p.r == paint.r && p.g == paint.g && p.b == paint.b; }))
+              << "the car shows no paint";
+        }
+        if (set != version.sets.front()) continue;
+
+        uint16_t* planes = racing.GetTrackPlanes();
+        std::fill_n(planes, hmrace::kTrackPlaneValues, uint16_t{0});
+        hmrace::RaceState& race = racing.GetRaceState();
+        for (const auto& [ahead, view] : {std::pair{1, 2}, std::pair{7, 6}}) {
+          // The police car's views 2 to 8 are one picture: it is seen near.
+          if (police && view != 2) continue;
+          race.Init(planes, RaceKindFor(0, version.game), hmrace::CarParams(), hmrace::CarParams(), 1, false,
+                    hmrace::SnapshotRaceOptions());
+          racing.SetOpponentPresent(true);
+          race.PlacePlayer(400, 0, 0, 2400, 0);
+          race.PlaceOpponent(400 + ahead, 2400);
+          for (int i = 0; i < 24; ++i) race.UpdateOpponentView();
+          ASSERT_EQ(race.GetOpponentAi().viewState, view);
+          racing.DrawRaceView();
+          EXPECT_TRUE(Shows(racing.GetViewSurface(), expected[view]))
+              << "the view does not show the set's picture of view " << view;
+          racing.SetOpponentPresent(false);
+          racing.DrawRaceView();
+          EXPECT_FALSE(Shows(racing.GetViewSurface(), expected[view]))
+              << "the picture of view " << view << " stands there without the car";
+        }
+      }
+    }
+  }
+}
+
+// The Aqueduct's opponent six segments ahead, high on the right wall (tilt column 6), the player on
+// the channel's floor, in the second game's two versions: the Amiga family draws each tilt column from
+// a picture of its own, the DOS set turns its straight view; both stand by their turned offsets.
+TEST_F(RacingOpponentView, OnTheAqueductsWallTheOpponentLeansWithTheWall) {
+  ASSERT_EQ(hmrace::AqueductCarView(3400, hmrace::AqueductPoseShifts{}, 0).view, 6);
+  for (const bool dos : {false, true}) {
+    SCOPED_TRACE(dos ? "DOS" : "Amiga");
+    AssetManager assets;
+    dostest::Start(assets, dos ? CachedSyntheticDosGameDir(1, false) : CachedSyntheticGameDir(1, false), 1,
+                   dos);
+    OpponentRace opponentRace(assets, dos ? ART_DOS_SECOND : ART_AMIGA, FamilyCar(2));
+    Racing& racing = *opponentRace.racing;
+    racing.SetAqueductRace(true);
+    racing.SetupRace();
     hmrace::RaceState& race = racing.GetRaceState();
-    race.Init(planes, RaceKindFor(0, c.game), hmrace::CarParams(), hmrace::CarParams(), 1, false,
-              hmrace::SnapshotRaceOptions());
-    race.PlacePlayer(400, 0, 0, 2400, 0);
-    race.PlaceOpponent(400 + c.ahead, 2400);
+    race.PlacePlayer(70, 0, 0, 2400, 0);
+    race.PlaceOpponent(76, 3400);
     for (int i = 0; i < 24; ++i) race.UpdateOpponentView();
-    ASSERT_EQ(race.GetOpponentAi().viewState, c.view);
-
-    const ColorImage expected = ExpectedPicture(c, assets, 3);
-    ASSERT_GT(expected.width, 0);
+    racing.SetOpponentPresent(true);
     racing.DrawRaceView();
-    EXPECT_TRUE(Shows(racing.GetViewSurface(), expected)) << "the view does not show the set's picture";
-    racing.SetOpponentPresent(false);
-    racing.DrawRaceView();
-    EXPECT_FALSE(Shows(racing.GetViewSurface(), expected)) << "the picture stands there without the car";
+    const std::vector<unsigned char> rgba = ViewSurfaceRgba(racing.GetViewSurface());
+    golden::ExpectMatchesGolden("race", "opponent_view", dos ? "aqueduct_wall_dos" : "aqueduct_wall_amiga",
+                                rgba, 320, 120);
   }
 }
 

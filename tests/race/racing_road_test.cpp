@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "race/picture_pixels.h"
 #include "race/racing_fixture.h"
+#include "support/dos_fixture.h"
 
 namespace {
 
@@ -180,6 +182,48 @@ TEST_F(RacingRoad, TheSkylineStandsOnTheRowAboveTheHorizonWithTheBackdropBehind)
   EXPECT_EQ(ColumnsOf(0, backdrop), (std::vector<int>{25, 89}));
   EXPECT_EQ(ColumnsOf(48, backdrop), (std::vector<int>{25, 89}));
   EXPECT_TRUE(ColumnsOf(50, backdrop).empty());
+}
+
+// The synthetic second game's skylines end, from the bottom, in a clear row, a ground row, a clear row
+// and a ground row, in the ground colour of their version: the skyline stands on the horizon by the
+// row above them, its lowest row of buildings, in the Amiga and the DOS version.
+class RacingSyntheticSkyline : public dostest::DosTest {};
+
+TEST_F(RacingSyntheticSkyline, TheSkylineStandsOnItsLowestRowAboveTheClearAndGroundRows) {
+  for (const bool dos : {false, true}) {
+    SCOPED_TRACE(dos ? "DOS" : "Amiga");
+    AssetManager assets;
+    dostest::Start(assets, dos ? CachedSyntheticDosGameDir(1, false) : CachedSyntheticGameDir(1, false), 1,
+                   dos);
+    const ArtSource art = dos ? ART_DOS_SECOND : ART_AMIGA;
+    SceneContext context;
+    context.assets = &assets;
+    context.artSource = [art] { return art; };
+    Racing racing(context);
+    uint16_t* planes = racing.GetTrackPlanes();
+    std::fill_n(planes, hmrace::kTrackPlaneValues, uint16_t{0});
+    hmrace::RaceState& race = racing.GetRaceState();
+    race.Init(planes, hmrace::RaceKind::Drag, hmrace::CarParams(), hmrace::CarParams(), 1, false,
+              hmrace::RaceOptions());
+    race.PlacePlayer(300, 0, 0, 2400, 0);
+    racing.InterpolateCarStates();
+    racing.DrawSkyline(50);
+
+    PicturePixels skyline(racing.SkylinePictureRef().GetSurface());
+    ASSERT_TRUE(skyline.Valid());
+    ASSERT_EQ(skyline.Width(), 320);
+    const int lowest = skyline.Height() - 5;
+    SDL_Surface* view = racing.GetViewSurface();
+    const auto shown = [view](int x, int y) {
+      return static_cast<const uint32_t*>(view->pixels)[y * (view->pitch / 4) + x] & 0xFFFFFFu;
+    };
+    // Picture rows lowest - 1 and lowest on view rows 48 and 49.
+    for (int r = 0; r < 2; ++r) {
+      int differing = 0;
+      for (int x = 0; x < 320; ++x) differing += shown(x, 49 - r) != (skyline.At(x, lowest - r) & 0xFFFFFFu);
+      EXPECT_EQ(differing, 0) << "view row " << 49 - r;
+    }
+  }
 }
 
 }  // namespace

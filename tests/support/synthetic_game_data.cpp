@@ -714,6 +714,28 @@ std::pair<int, int> LargePictureSize(int game, int id) {
   return {0, 0};
 }
 
+// The second game's race paints its opponent's library pictures by turning the colours 0xF0C and
+// 0xB0A of the cars' table (table 1) into the car's paint: the synthetic table holds them at these
+// entries, and the opponent and police car pictures carry them in every third band of their stripes.
+constexpr uint8_t kHm2PaintMarkerEntries[2] = {20, 26};
+constexpr uint16_t kHm2PaintMarkers[2] = {0xF0C, 0xB0A};
+
+// The race's ground colour, (0, 112, 0), in the cars' table of the second game, whose skyline (lib.p 40)
+// takes its colours from that table.
+constexpr uint8_t kHm2GroundEntry = 27;
+
+// The race view stands a skyline on the horizon by its lowest row that holds more than the ground
+// colour: the second game's skylines (lib.p 40 and its DOS stand-in 2055) end, from the bottom, in a
+// clear row, a ground row, a clear row and a ground row, which it passes over.
+constexpr int kSkylineFootRows = 4;
+bool IsSkyline(int game, bool dos, int id) {
+  return game == 1 && id == (dos ? 2055 : 40);
+}
+void DrawSkylineFoot(std::vector<uint8_t>& idx, int w, int h, uint8_t ground) {
+  for (int r = 0; r < kSkylineFootRows; ++r)
+    std::fill_n(idx.begin() + static_cast<std::ptrdiff_t>(h - 1 - r) * w, w, r % 2 == 0 ? 0 : ground);
+}
+
 // The second game's nine colour tables: colours scattered over the whole 12-bit range, each table
 // differently, with black first.
 std::vector<std::vector<uint16_t>> SyntheticExePalettes() {
@@ -730,6 +752,8 @@ std::vector<std::vector<uint16_t>> SyntheticExePalettes() {
   }
   // The gas station's mask picture takes its colours from the first table.
   tables[0][1] = kMaskColor;
+  for (int m = 0; m < 2; ++m) tables[1][kHm2PaintMarkerEntries[m]] = kHm2PaintMarkers[m];
+  tables[1][kHm2GroundEntry] = 0x070;
   return tables;
 }
 
@@ -873,8 +897,9 @@ bool IsAmigaCarBody(int game, int id) {
          (game == 1 ? IsCarBody(kSecondGameModels, id) : IsCarBody(kFirstGameModels, id));
 }
 
-LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint16_t>>& exePalettes) {
-  const auto [w, h] = SyntheticPictureSize(game, id);
+// Picture `id` of the game's lib.p drawn at w x h.
+LibPPicture LibPPictureAt(int game, int id, int w, int h,
+                          const std::vector<std::vector<uint16_t>>& exePalettes) {
   CheckSyntheticPictureSize(game, false, id, w, h);
   const std::vector<uint16_t> words = GameDataReader().GetPictureColors(1, id, game, exePalettes);
   // The brightest and darkest colours of the picture's own table carry the number. The race view draws
@@ -895,6 +920,13 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       idx[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(1 + (x / 8 + y / 8 + id) % 31);
+  if (game == 1 && IsOpponentPicture(game, id)) {
+    // Bands 8 pixels wide: every keep mask leaves some of each, so the smallest views show the paint too.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if ((x / 8 + y / 8) % 3 == 0)
+          idx[static_cast<size_t>(y) * w + x] = kHm2PaintMarkerEntries[(x / 8 + y / 8) / 3 % 2];
+  }
   if (IsMirrorFrame(game, id)) {
     // Black is clear; the frame is too thin to carry the number.
     if (words.empty() || words[0] != 0) throw std::logic_error("synthetic mirror frame has no clear colour");
@@ -918,6 +950,7 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
     return MakeIndexedPicture(idx, w, h, kDepth);
   }
   DrawNumber(idx, w, h, id, w >= 200 && h >= 100 ? 8 : 1, ink, paper);
+  if (IsSkyline(game, false, id)) DrawSkylineFoot(idx, w, h, kHm2GroundEntry);
   if (IsAmigaCarBody(game, id)) {
     if (words.empty() || words[0] != 0) throw std::logic_error("synthetic car body has no clear colour");
     ClearIndices(idx, w, h, kCarWindow);
@@ -943,7 +976,10 @@ LibPPicture NumberedPicture(int game, int id, const std::vector<std::vector<uint
 
 std::vector<uint8_t> MakeLibP(int game, const std::vector<std::vector<uint16_t>>& exePalettes) {
   std::vector<LibPPicture> pictures;
-  for (int id = 0; id < kPictureCount[game]; ++id) pictures.push_back(NumberedPicture(game, id, exePalettes));
+  for (int id = 0; id < kPictureCount[game]; ++id) {
+    const auto [w, h] = SyntheticPictureSize(game, id);
+    pictures.push_back(LibPPictureAt(game, id, w, h, exePalettes));
+  }
   return BuildLibP(pictures);
 }
 
@@ -1296,31 +1332,21 @@ void ClearDosBodyParts(std::vector<uint8_t>& idx, int w, int h) {
   ClearIndices(idx, w, h, {0, 0, kDosBodyClearColumns, h});
 }
 
-// A numbered DOS picture: stripes of the sixteen colours but 0 with the id written large on
-// backgrounds; palette type 1 for the decals and the car bodies (their colour 0 is clear), 2 (one
-// plane) for every seventh small picture, else 0; the balloons white.
-DosLibPicture NumberedDosPicture(int game, int dosId) {
-  if (IsPointerSheet(dosId)) return PointerSheet(game);
-  // White with a black edge in the base palette.
-  if (IsDosBalloon(game, dosId))
-    return MakeDosPicture(PaperIndices(kBalloonWidth, kBalloonHeight, dosId, 4, 1), kBalloonWidth,
-                          kBalloonHeight, 0);
-  bool background = IsDosBackground(game, dosId);
-  const bool body = IsDosCarBody(game, dosId);
-  int w = background ? 320 : IsDecal(dosId) ? 32 : body ? kCarBodyWidth : 40;
-  int h = background ? 200 : body ? kCarBodyHeight : 16;
-  if (const auto asked = AskedPictureSize(game, true, dosId)) {
-    std::tie(w, h) = *asked;
-    background = true;
-  }
-  const std::vector<PictureCut> cuts = DosCuts(game, dosId);
-  std::tie(w, h) = AtLeastCuts({w, h}, cuts);
+// A numbered DOS picture drawn at w x h: stripes of the sixteen colours but 0 with the id written
+// large on backgrounds; palette type 1 for the decals, the car bodies and the second game's skyline
+// (their colour 0 is clear), 2 (one plane) for every seventh small picture, else 0.
+DosLibPicture DosPictureAt(int game, int dosId, int w, int h) {
   CheckSyntheticPictureSize(game, true, dosId, w, h);
+  const bool background = IsDosBackground(game, dosId) || AskedPictureSize(game, true, dosId);
+  const bool body = IsDosCarBody(game, dosId);
+  const std::vector<PictureCut> cuts = DosCuts(game, dosId);
   // White paper with a black edge in the base palette and in the second game's EGA colours.
   if (CarriesNames(game, true, dosId) || IsDosClockFace(game, dosId))
     return MakeDosPicture(PaperIndices(w, h, dosId, 4, 1), w, h, 0);
   const bool frame = IsDosWindowFrame(game, dosId);
-  const int type = IsDecal(dosId) || frame || body ? 1 : (!background && dosId % 7 == 6) ? 2 : 0;
+  // Palette type 1 has the clear colour 0; the skyline's foot takes it.
+  const bool clear = IsDecal(dosId) || frame || body || IsSkyline(game, true, dosId);
+  const int type = clear ? 1 : (!background && dosId % 7 == 6) ? 2 : 0;
   std::vector<uint8_t> idx = DosStripes(dosId, w, h, type);
   if (game == 1 && dosId == 1018) PaintCanInGarage(idx, w, h);
   if (frame) {
@@ -1339,6 +1365,8 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
   }
   DrawNumber(idx, w, h, dosId, std::clamp(std::min(w / 40, h / 16), 1, 8), ink, paper);
   if (body) ClearDosBodyParts(idx, w, h);
+  // Colour 9 of the DOS palettes is the race's ground, (0, 170, 0).
+  if (IsSkyline(game, true, dosId)) DrawSkylineFoot(idx, w, h, 9);
   // A foreground mask's front is where the colour's lowest bit, its first plane, is clear.
   if (const std::vector<SyntheticRect> front = SyntheticFrontParts(game, true, dosId); !front.empty()) {
     for (int y = 0; y < h; ++y)
@@ -1348,6 +1376,21 @@ DosLibPicture NumberedDosPicture(int game, int dosId) {
       }
   }
   return MakeDosPicture(idx, w, h, type);
+}
+
+// DOS picture `dosId` of the game at its own size.
+DosLibPicture NumberedDosPicture(int game, int dosId) {
+  if (IsPointerSheet(dosId)) return PointerSheet(game);
+  // White with a black edge in the base palette.
+  if (IsDosBalloon(game, dosId))
+    return MakeDosPicture(PaperIndices(kBalloonWidth, kBalloonHeight, dosId, 4, 1), kBalloonWidth,
+                          kBalloonHeight, 0);
+  const bool body = IsDosCarBody(game, dosId);
+  int w = IsDosBackground(game, dosId) ? 320 : IsDecal(dosId) ? 32 : body ? kCarBodyWidth : 40;
+  int h = IsDosBackground(game, dosId) ? 200 : body ? kCarBodyHeight : 16;
+  if (const auto asked = AskedPictureSize(game, true, dosId)) std::tie(w, h) = *asked;
+  std::tie(w, h) = AtLeastCuts({w, h}, DosCuts(game, dosId));
+  return DosPictureAt(game, dosId, w, h);
 }
 
 // A picture of the special edition's library, numbered as the first game's LIB2 pictures are: the car
@@ -1573,6 +1616,15 @@ void CheckSyntheticPictureSize(int game, bool dos, int id, int width, int height
     throw std::invalid_argument(picture + ": the mirror frame is smaller than its 76x22 window at (2, 3)");
   if (dos && IsDosWindowFrame(game, id) && (width <= 2 * kDosFrameBorder || height <= 2 * kDosFrameBorder))
     throw std::invalid_argument(picture + ": the frame's border of 8 pixels leaves no window");
+}
+
+void DrawSyntheticPictureAt(int game, bool dos, int id, int width, int height) {
+  if (dos) {
+    DosPictureAt(game, id, width, height);
+  } else {
+    LibPPictureAt(game, id, width, height,
+                  game == 1 ? SyntheticExePalettes() : std::vector<std::vector<uint16_t>>{});
+  }
 }
 
 std::vector<SyntheticRect> SyntheticFrontParts(int game, bool dos, int id) {

@@ -53,6 +53,9 @@ std::pair<int, int> SyntheticPictureSize(int game, int id);
 // width that is not a whole number of bytes, or a frame (a cockpit's door mirror, a DOS windscreen or
 // mirror) too small for the window it leaves clear. The writers check every picture they write.
 void CheckSyntheticPictureSize(int game, bool dos, int id, int width, int height);
+// Draws picture `id` of the game as its writer draws it into the library, at width x height in place
+// of its own size, and throws as CheckSyntheticPictureSize does where the writer cannot draw that.
+void DrawSyntheticPictureAt(int game, bool dos, int id, int width, int height);
 // A rectangle of a synthetic picture, in its pixels.
 struct SyntheticRect {
   int x;
