@@ -112,14 +112,21 @@ TEST(CarBuilders, CarRecordsFitTheirClasses) {
   // Transmission bits 3, carburettor bits 3, engine bits 7, manifold bits 6, tires 2.
   const unsigned packed = 7u | 6u << 3 | 3u << 6 | 3u << 8 | 2u << 10;
   const std::shared_ptr<Car> car = MakeStockCar(Model(MAKE_CHRYSLER));
-  ApplyCarSpec(car.get(), Spec(2222, 7, packed), MAKE_CHRYSLER);
+  // The second game's exhaust and muffler fitted and differential 2, none of them a new car's.
+  HmCarSpecEntry spec = Spec(2222, 7, packed);
+  spec.bytes[14] = 1;
+  spec.bytes[15] = 1;
+  spec.bytes[16] = 2;
+  ApplyCarSpec(car.get(), spec, MAKE_CHRYSLER);
   EXPECT_EQ(car->GetGearbox().kind, 11);
   EXPECT_EQ(car->GetCarburetor().kind, 2);
   EXPECT_EQ(car->GetSpecEngineClass(), 3);
   EXPECT_EQ(car->GetSpecManifoldClass(), 4);
   EXPECT_EQ(car->GetTireClass(), 2);
   EXPECT_EQ(car->GetWeightClass(), 7);
-  EXPECT_EQ(car->GetDifferential(), 1);
+  EXPECT_EQ(car->GetExhaust(), 1);
+  EXPECT_EQ(car->GetMuffler(), 1);
+  EXPECT_EQ(car->GetDifferential(), 2);
   EXPECT_EQ(car->GetValue(), 2222);
   EXPECT_EQ(car->GetEngine().type, 0) << "the fitted engine stays";
   // Racing manifold class 4: two mounts filled.

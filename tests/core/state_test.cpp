@@ -180,7 +180,7 @@ TEST_F(StateTest, StartUpFillsTheCarModelsFromTheDataFile) {
   for (int game : {0, 1}) {
     LogCapture log;
     StartGame(game, false);
-    EXPECT_EQ(log.Count(game == 0 ? "Car set 'amiga': added 6 cars" : "Car set 'hm2amiga': added 5 cars"), 1);
+    EXPECT_EQ(log.Count(game == 0 ? "Car set 'amiga': added 6 cars" : "Car set 'hm2amiga': added 6 cars"), 1);
     EXPECT_EQ(log.Count("Car set"), 1) << "only the game's own set is active";
     EXPECT_EQ(log.Count("Challenge tables not found"), 0);
     for (int id : SyntheticCarModelIds(game)) {
@@ -207,7 +207,7 @@ TEST_F(StateTest, DosVersionsAddTheirSetsWithTheSpecialEdition) {
     LogCapture log;
     state.Shutdown();
     state.Init(false, CachedSyntheticDosGameDir(game, false), true, game, true);
-    EXPECT_EQ(log.Count(game == 0 ? "Car set 'amiga': added 6 cars" : "Car set 'hm2amiga': added 5 cars"), 1);
+    EXPECT_EQ(log.Count(game == 0 ? "Car set 'amiga': added 6 cars" : "Car set 'hm2amiga': added 6 cars"), 1);
     // The special edition's cars join both games.
     EXPECT_EQ(log.Count("Added 25 Hollowmere SE cars"), 1);
     EXPECT_EQ(log.Count("skipping"), 0);

@@ -118,7 +118,16 @@ TEST_F(CareerStateTest, ARacerIsPickedDressedInItsLooksAndLosesItsCarToAPinkSlip
   EXPECT_EQ(state.GetOwnedCars().size(), cars + 1);
   EXPECT_EQ(state.GetOwnedCars().back(), won);
   EXPECT_LT(won->GetTires().wear, 500);
-  EXPECT_EQ(state.GetRacerPool().GetEntry(picked)->races, 1);
+  // The racer who lost his car drives on in one of a lighter class, his record begun anew.
+  const RacerEntry after = *state.GetRacerPool().GetEntry(picked);
+  const auto weight = [&](int spec) {
+    return state.GetCareer().GetMergedTables().specs[spec].GetWeightClass();
+  };
+  ASSERT_GT(weight(entry.carSpec), 0u) << "the synthetic rows hold lighter cars than every opponent's";
+  EXPECT_LT(weight(after.carSpec), weight(entry.carSpec));
+  EXPECT_EQ(after.downgraded, 1);
+  EXPECT_EQ(after.races, 0);
+  EXPECT_EQ(after.state, RACER_AVAILABLE);
   EXPECT_EQ(state.GetReputation().drag_rep, 2);
 }
 

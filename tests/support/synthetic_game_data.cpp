@@ -59,60 +59,87 @@ constexpr int kBalloonHeight = 40;
 
 // The car models of each game: a body picture followed by its chopped roof, hood, rear and front
 // bumper pictures. The first game's bodies are at the real game's picture numbers; the second game's
-// stand on pictures that no scene, map or table of it asks for, below the King's so that the models
-// keep their order. Each game's last car is the one the King drives (197 in the first game, 205 in
-// the second game's own set). The second game's compact, the one car its starting money buys,
-// carries the big engine, so that a new player's automatic can still beat the automatics of the
-// ladder night's field, which chop roofs and strip bumpers.
+// stand on pictures that no scene, map or table of it asks for. Each game's last car is the one the
+// King drives (197 in the first game, 205 in the second game's own set).
 //
-// Every kind a car row can take stands in some row: the gearboxes 0 (automatic) to 3, and in the
-// second game the cockpit styles 0 to 2 and the picture families 0 to 4. The cars a new player drives
-// (each game's first, which a career without a purchase holds, and the cheapest, which the scripts
-// buy) are automatics: a manual box climbs past the red line at full throttle in top gear and blows
-// the engine within half a minute. A manual also rates higher than the same car with an automatic, so
-// the second game's one manual, the King's model, which the ladder night's field may drive as well,
-// has the small engine. The second game's families differ from the family its race gives
-// a car whose row names none, and the car of family 3, whose cockpit has a hood and a pillar of its
-// own, is an automatic of style 1, so that its cockpit shows the style's clock as well.
+// Each row takes classes of its own, as a real game's rows do, so that every value of a field stands
+// in some row of each game: the weight classes spread over 0 to 8; the engines V-6 (0), small V-8 (1)
+// and big V-8 (2); the manifold classes 0 to 4, each with carburettors it takes (a V-6 the 2-barrel
+// or the triple 2-barrel, a V-8 every other one; the 2-barrel and the triple 2-barrel a 2-barrel
+// carburettor, the others a 4-barrel or a racing 4-barrel); the tire classes 0 to 2; the gearboxes 0
+// (automatic) to 3; and in the second game the exhaust and the muffler fitted or not, the
+// differentials 0 to 2, the cockpit styles 0 to 2 and the picture families 0 to 4.
+//
+// The cars a new player drives (each game's first, which a career without a purchase holds, and the
+// cheapest, the fourth row, which the scripts buy) are automatics: a manual box climbs past the red
+// line at full throttle in top gear and blows the engine within half a minute. The first cars keep
+// the middle classes that the recorded races were drawn with (a faster one outruns the police that
+// bust it and the opponents that take its pink slip). The cheapest weigh in the heaviest class, whose
+// cars run strongest, with the big engine and the racing tires, so that they beat the diner's
+// visitors and the ladder night's field, which chop roofs and strip bumpers; the second game's
+// compact keeps a manifold of one carburettor, which the scripts take out. A manual rates higher than the
+// same car with an automatic, so the second game's manuals, which the ladder night's field may drive as well,
+// have small engines and light classes. Each cockpit style has an automatic: the car of family 3, whose
+// cockpit has a hood and a pillar of its own, is one of style 1, so that its cockpit shows the style's clock
+// as well. The second game's families differ from the family its race gives a car whose row names none.
 struct SyntheticModel {
   int body;
   int makeCode;  // 0 GM, 1 Ford, 2 Chrysler
   uint16_t price;
   const char* name;
-  int engineClass = 1;
-  int transmissionClass = 0;  // 0 automatic, 1 three-speed, 2 and 3 four-speed
+  int engineClass;        // 0 V-6, 1 small V-8, 2 big V-8
+  int transmissionClass;  // 0 automatic, 1 three-speed, 2 and 3 four-speed
+  uint8_t weightClass;
+  int manifoldClass;
+  int carburetorClass;  // 0 2-barrel, 1 4-barrel, 2 racing 4-barrel
+  int tireClass;
   uint8_t dashboard = 0;      // cockpit style (second game)
   uint8_t pictureFamily = 0;  // the race's picture family, the cockpit's body code (second game)
+  int exhaust = 0;            // second game
+  int muffler = 0;
+  int differential = 1;
 };
 
 constexpr SyntheticModel kFirstGameModels[] = {
-    {179, 0, 1200, "0179 SYNTHETIC GM COUPE"},       {183, 1, 950, "0183 SYNTHETIC SEDAN", 1, 1},
-    {187, 2, 1500, "0187 SYNTHETIC HARDTOP", 1, 2},  {200, 2, 700, "0200 SYNTHETIC WAGON"},
-    {206, 0, 2100, "0206 SYNTHETIC ROADSTER", 1, 3}, {197, 0, 3200, "0197 SYNTHETIC KING"},
+    {179, 0, 1200, "0179 SYNTHETIC GM COUPE", 1, 0, 4, 0, 0, 0},
+    {183, 1, 950, "0183 SYNTHETIC SEDAN", 0, 1, 2, 2, 0, 0},
+    {187, 2, 1500, "0187 SYNTHETIC HARDTOP", 1, 2, 6, 3, 1, 0},
+    {200, 2, 700, "0200 SYNTHETIC WAGON", 2, 0, 8, 4, 2, 2},
+    {206, 0, 2100, "0206 SYNTHETIC ROADSTER", 0, 3, 0, 0, 0, 1},
+    {197, 0, 3200, "0197 SYNTHETIC KING", 1, 0, 7, 1, 2, 2},
 };
 constexpr SyntheticModel kSecondGameModels[] = {
-    {185, 0, 1800, "0185 SYNTHETIC MUSCLE", 1, 0, 0, 1},
-    {190, 1, 1300, "0190 SYNTHETIC PONY CAR", 1, 0, 2, 2},
-    {195, 2, 2400, "0195 SYNTHETIC SUPER CAR", 1, 0, 1, 3},
-    {200, 0, 650, "0200 SYNTHETIC COMPACT", 2, 0, 0, 4},
-    {205, 0, 3400, "0205 SYNTHETIC KING", 0, 3, 2, 0},
+    {185, 0, 1800, "0185 SYNTHETIC MUSCLE", 1, 0, 4, 0, 0, 0, 0, 1},
+    {190, 1, 1300, "0190 SYNTHETIC PONY CAR", 0, 2, 1, 2, 0, 0, 0, 2, 0, 1, 0},
+    {195, 2, 2400, "0195 SYNTHETIC SUPER CAR", 1, 0, 2, 3, 1, 0, 1, 3, 1, 1, 1},
+    {200, 0, 650, "0200 SYNTHETIC COMPACT", 2, 0, 8, 1, 2, 2, 2, 4, 0, 0, 0},
+    {210, 1, 1100, "0210 SYNTHETIC FASTBACK", 1, 1, 3, 4, 1, 0, 1, 1, 0, 1, 2},
+    {205, 0, 3400, "0205 SYNTHETIC KING", 0, 3, 0, 0, 0, 1, 2, 0, 1, 0, 1},
 };
 
-// The special edition has a car in each of its 25 rows, bodies in its own DOS library from 40 on, in
-// runs of five that step over the pictures every car of the set takes from that library: the wheels
-// of the three tire classes and the gas cap.
-constexpr int kSpecialEditionCars = 25;
-constexpr int kFirstSpecialEditionBody = 40;
-constexpr int kSpecialEditionSharedPictures[][2] = {{28, 31}, {65, 68}, {106, 109}, {138, 138}};
+// Runs of pictures of a DOS library that no car body may stand on: the wheels of the three tire
+// classes (the first game's set and the special edition at 28, 65 and 106, the second game's set at
+// 14, 50 and 84) and the special edition's gas cap; in the second game's LIB2 also the engine bay's
+// pictures and those the first game's pictures map to between its wheels (54 to 83), and the King's
+// own body (90).
+struct PictureRun {
+  int first;
+  int last;
+};
+constexpr PictureRun kFirstGameSetPictures[] = {{28, 31}, {65, 68}, {106, 109}, {138, 138}};
+constexpr PictureRun kSecondGameSetPictures[] = {{14, 17}, {50, 90}};
 
-std::vector<int> SpecialEditionBodies() {
+// `count` car bodies from `first` on, five pictures apart (the body and its four overlays), each run
+// of five stepping over the set's own pictures.
+template <size_t N>
+std::vector<int> DosBodies(int first, size_t count, const PictureRun (&set)[N]) {
   std::vector<int> bodies;
-  for (int body = kFirstSpecialEditionBody; static_cast<int>(bodies.size()) < kSpecialEditionCars;) {
-    const auto shared =
-        std::find_if(std::begin(kSpecialEditionSharedPictures), std::end(kSpecialEditionSharedPictures),
-                     [&](const int(&run)[2]) { return run[0] <= body + 4 && body <= run[1]; });
-    if (shared != std::end(kSpecialEditionSharedPictures)) {
-      body = (*shared)[1] + 1;
+  for (int body = first; bodies.size() < count;) {
+    const auto shared = std::find_if(std::begin(set), std::end(set), [&](const PictureRun& run) {
+      return run.first <= body + 4 && body <= run.last;
+    });
+    if (shared != std::end(set)) {
+      body = shared->last + 1;
       continue;
     }
     bodies.push_back(body);
@@ -121,10 +148,21 @@ std::vector<int> SpecialEditionBodies() {
   return bodies;
 }
 
-// In the games' DOS libraries the cars' pictures stand at 145, 150, 155 and on (first game) or 25, 30,
-// 35 and on (second game): pictures that no map from lib.p pictures and no scene asks for, so that a
-// scene never shows a car body in place of its own picture.
-constexpr int kFirstDosCarPicture[2] = {145, 25};
+// The special edition has a car in each of its 25 rows, bodies in its own DOS library from 40 on.
+constexpr size_t kSpecialEditionCars = 25;
+constexpr int kFirstSpecialEditionBody = 40;
+
+std::vector<int> SpecialEditionBodies() {
+  return DosBodies(kFirstSpecialEditionBody, kSpecialEditionCars, kFirstGameSetPictures);
+}
+
+// In the games' DOS libraries the cars' pictures stand from 145 (first game) or 25 (second game) on:
+// pictures that no map from lib.p pictures and no scene asks for, so that a scene never shows a car
+// body in place of its own picture.
+std::vector<int> GameDosBodies(int game) {
+  return game == 1 ? DosBodies(25, std::size(kSecondGameModels), kSecondGameSetPictures)
+                   : DosBodies(145, std::size(kFirstGameModels), kFirstGameSetPictures);
+}
 
 template <size_t N>
 bool IsCarBody(const SyntheticModel (&models)[N], int id) {
@@ -134,12 +172,23 @@ bool IsCarBody(const SyntheticModel (&models)[N], int id) {
   return false;
 }
 
-SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
+// The row of model `m` with body picture `body`. Each car's placement, click boxes and points stand a
+// few pixels from the others' by its `shift` (0 to 5), all of them on the 96x40 body: the wheels
+// under it from row 9, the face in the side window, the hood, the engine's box and the front bumper
+// at the front (right), the rear bumper at the back.
+SyntheticCarRow CarRow(const SyntheticModel& m, int body, int shift) {
   SyntheticCarRow c;
   c.price = m.price;
   c.makeCode = m.makeCode;
+  c.weightClass = m.weightClass;
   c.engineClass = m.engineClass;
+  c.manifoldClass = m.manifoldClass;
+  c.carburetorClass = m.carburetorClass;
   c.transmissionClass = m.transmissionClass;
+  c.tireClass = m.tireClass;
+  c.exhaust = m.exhaust;
+  c.muffler = m.muffler;
+  c.differential = m.differential;
   c.dashboard = m.dashboard;
   c.pictureFamily = m.pictureFamily;
   c.bodySprite = body;
@@ -147,11 +196,18 @@ SyntheticCarRow CarRow(const SyntheticModel& m, int body) {
   c.hoodSprite = body + 2;
   c.rearBumperSprite = body + 3;
   c.frontBumperSprite = body + 4;
-  // Wheels, face, roof, hood, bumpers and sticker placed on the 96x40 body.
-  c.placement = {14, 70, 40, 14, 30, 60, 10, 24, 84, 24, 46, 22};
-  c.clickBoxes = {0, 20, 12, 12, 30, 0, 40, 12, 40, 28, 20, 10, 66, 12, 28, 14, 84, 20, 12, 12};
-  // The gas cap behind the rear wheel, clear of the pump beside which the car parks.
-  c.points = {70, 18, 30, 4, 56, 4};
+  const auto at = [](int v) { return static_cast<uint8_t>(v); };
+  const int d = shift - 2;      // -2 to 3 across
+  const int e = shift % 3 - 1;  // -1 to 1 up and down
+  // Wheels, face, roof, hood, bumpers and sticker.
+  c.placement = {at(14 + 2 * d), at(70 - shift), at(40 + d), 14,         at(30 + d), at(60 + d),
+                 at(10 + e),     at(24 + e),     at(84),     at(24 + e), at(46 + d), at(22 + e)};
+  c.clickBoxes = {0,  at(20 + e), 12,         12, at(30 + d), 0,  40,         12, at(40 + d), at(28 + e), 20,
+                  10, at(64 + d), at(12 + e), 28, 14,         84, at(20 + e), 12, 12};
+  // The gas cap behind the rear wheel, clear of the pump beside which the car parks. The first game's
+  // Amiga gas station stands the window boxes from the first placement byte, not from the car: they
+  // step against the rear wheel, so that the front window's middle stays right of the pump.
+  c.points = {at(68 + d), at(18 + e), at(30 - d), 4, at(58 - d), 4};
   c.adHeader = m.name;
   c.adLines = {"Runs good.", "+Clean.", "$" + std::to_string(m.price)};
   return c;
@@ -172,30 +228,45 @@ constexpr uint8_t kKingWheelsAndFace[4] = {16, 68, 42, 14};
 template <size_t N>
 std::vector<SyntheticCarRow> CarRows(const SyntheticModel (&models)[N], bool dos, int game) {
   const int second = game == 1 ? 1 : 0;
+  const std::vector<int> dosBodies = GameDosBodies(game);
   std::vector<SyntheticCarRow> rows;
-  for (size_t k = 0; k < N; ++k) {
-    const int dosBody = kFirstDosCarPicture[second] + 5 * static_cast<int>(k);
-    rows.push_back(CarRow(models[k], dos ? dosBody : models[k].body));
-  }
+  for (size_t k = 0; k < N; ++k)
+    rows.push_back(CarRow(models[k], dos ? dosBodies[k] : models[k].body, static_cast<int>(k)));
   if (!dos) return rows;
   rows.resize(kDosCarRows[second] - 1, EmptyCarRow());
-  SyntheticCarRow king = CarRow(models[N - 1], kKingDosBody[second]);
+  SyntheticCarRow king = CarRow(models[N - 1], kKingDosBody[second], static_cast<int>(N - 1));
   king.choppedSprite = king.hoodSprite = king.rearBumperSprite = king.frontBumperSprite = -1;
   std::copy(std::begin(kKingWheelsAndFace), std::end(kKingWheelsAndFace), king.placement.begin());
   rows.push_back(king);
   return rows;
 }
 
-// The third has no price: the special edition's models have none of their own anyway.
+// The third has no price: the special edition's models have none of their own anyway. Its rows take
+// the classes in turn, each engine with manifolds and carburettors it takes.
 std::vector<SyntheticCarRow> SpecialEditionRows() {
   std::vector<SyntheticCarRow> rows;
-  for (int k = 0; k < kSpecialEditionCars; ++k) {
-    const int body = SpecialEditionBodies()[static_cast<size_t>(k)];
+  const std::vector<int> bodies = SpecialEditionBodies();
+  for (int k = 0; k < static_cast<int>(kSpecialEditionCars); ++k) {
+    const int body = bodies[static_cast<size_t>(k)];
     const std::string number = std::to_string(body);
     const std::string name =
         std::string(4 - number.size(), '0') + number + " SYNTHETIC SE CAR " + std::to_string(k);
-    const SyntheticModel model{body, k % 3, static_cast<uint16_t>(k == 2 ? 0 : 1000 + 50 * k), name.c_str()};
-    rows.push_back(CarRow(model, body));
+    const int engine = k % 3;
+    constexpr int kV6Manifolds[2] = {0, 2};
+    constexpr int kV8Manifolds[4] = {0, 1, 3, 4};
+    const int manifold = engine == 0 ? kV6Manifolds[k % 2] : kV8Manifolds[k % 4];
+    const int carburetor = manifold == 0 || manifold == 2 ? 0 : 1 + k % 2;
+    const SyntheticModel model{body,
+                               k % 3,
+                               static_cast<uint16_t>(k == 2 ? 0 : 1000 + 50 * k),
+                               name.c_str(),
+                               engine,
+                               k % 4,
+                               static_cast<uint8_t>(k % 9),
+                               manifold,
+                               carburetor,
+                               k % 3};
+    rows.push_back(CarRow(model, body, k % 6));
   }
   return rows;
 }
@@ -1227,10 +1298,8 @@ bool IsPointerSheet(int dosId) {
 // The body pictures of the DOS car rows and the King's, as large as the Amiga ones so that the rows'
 // click boxes and placements fit them.
 bool IsDosCarBody(int game, int dosId) {
-  const int count = game == 1 ? static_cast<int>(std::size(kSecondGameModels))
-                              : static_cast<int>(std::size(kFirstGameModels));
-  const int index = dosId - 1000 - kFirstDosCarPicture[game == 1 ? 1 : 0];
-  return (index >= 0 && index % 5 == 0 && index / 5 < count) ||
+  const std::vector<int> bodies = GameDosBodies(game);
+  return std::find(bodies.begin(), bodies.end(), dosId - 1000) != bodies.end() ||
          dosId == 1000 + kKingDosBody[game == 1 ? 1 : 0];
 }
 

@@ -72,12 +72,14 @@ std::vector<SyntheticRect> SyntheticFrontParts(int game, bool dos, int id);
 // figure's twenty (its DOS sheet's own frames 3 to 5 with `dos`) or the overlay's nine.
 std::vector<std::array<int, 4>> SyntheticEndingFrames(bool overlay, bool dos);
 // The model ids of the cars in the game's synthetic data file (first game 6, the last the King's 197;
-// second game 5, the last the King's 2205), each with a price and a classified ad; the data file's
+// second game 6, the last the King's 2205), each with a price and a classified ad; the data file's
 // other car rows are empty. The DOS data files put the same cars in the same places, with pictures
-// 145, 150, 155... of LIB2 (second game 25, 30, 35...), and name the King's own DOS body in their last
-// car row. The rows take every gearbox (the first and the cheapest car automatics) and, in the second
-// game, every cockpit style and picture family; every body has a clear side window where the driver's
-// face sits, and the DOS bodies clear leftmost columns.
+// 145, 150, 155... of LIB2 (second game 25, 30, 35, 40, 45 and 91, stepping over its wheels), and name
+// the King's own DOS body in their last car row. Every value of a row's fields stands in some row
+// of each game: the weight, engine, manifold, carburettor, tire classes and every gearbox (the first
+// and the cheapest car automatics), in the second game the exhaust, muffler and differential, every
+// cockpit style and picture family. Each car has its own placement, click boxes and points; every body
+// has a clear side window where the driver's face sits, and the DOS bodies clear leftmost columns.
 std::vector<int> SyntheticCarModelIds(int game);
 // The 22 drivers of the game's Amiga data file (the last is the King), with their names.
 std::vector<SyntheticDriver> SyntheticDrivers(int game);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <utility>
 
+#include "car/car_bitmap.h"
+#include "car/car_pictures.h"
 #include "career/career.h"
 #include "career/race_type.h"
 #include "data/asset_manager.h"
@@ -115,6 +118,41 @@ TEST_F(GrudgeNightTest, ANightFromTheBreakoutRunToThePrize) {
   Settle(night);
   Press(night);
   EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
+}
+
+// After the breakout the night shows the next opponent's car at (56, 105) without its driver, whose
+// face stands beside it at (208, 82): the body's clear side window (44, 2, 32, 7) shows what lies
+// behind the car, not the face where the car would seat it.
+TEST_F(GrudgeNightTest, TheOpponentsCarStandsWithoutItsDriverHisFaceBesideIt) {
+  GrudgeNight* night = Begin();
+  Press(night);
+  night->OnRunFinished(true, false, 153, 0, false);
+  state.ForceScene(SCENE_GRUDGE_NIGHT);
+  Press(night);
+  ASSERT_FALSE(night->IsSliding());
+  Settle(night, 2);
+  const int index = GrudgeFindPartner(night->GetField().data(), 10);
+  ASSERT_GE(index, 0);
+  const std::shared_ptr<Opponent> partner = state.GetRoster().GetOpponent(night->GetField()[index].id);
+  ASSERT_TRUE(partner && partner->car);
+  const Bitmap* face = GetOpponentFaceBitmap(&state.GetAssetManager(), partner->profile);
+  ASSERT_NE(face, nullptr);
+  const CarBitmap seated(night->GetContext(), partner->car, &partner->profile, partner->car->GetColor());
+  const auto [faceX, faceY] = seated.GetDriverFaceOffset();
+  const auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  int inWindow = 0;
+  int showing = 0;
+  for (int y = 105 + 2; y < 105 + 9; ++y) {
+    for (int x = 56 + 44; x < 56 + 76; ++x) {
+      const int fx = x - 56 - faceX;
+      const int fy = y - 105 - faceY;
+      if (fx < 0 || fy < 0 || fx >= face->GetRect().w || fy >= face->GetRect().h) continue;
+      ++inWindow;
+      showing += same(PixelAt(x, y), PixelAt(208 + fx, 82 + fy));
+    }
+  }
+  ASSERT_GT(inWindow, 100) << "the seat lies behind the window";
+  EXPECT_LT(showing, inWindow / 2) << "the driver shows in his car";
 }
 
 // A whole night won from a fresh start: the field's levels after the last run.

@@ -5,9 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "career/car.h"
 #include "core/scene_ids.h"
 #include "garage/garage.h"
+#include "support/synthetic_game_data.h"
 #include "town/diner.h"
 #include "town_state_env.h"
 #include "ui/dialog.h"
@@ -176,6 +179,47 @@ TEST_F(OneClickTest, TheQuitQuestionsButtonsStillWork) {
     EXPECT_FALSE(quitOpen_);
     EXPECT_EQ(quit_, quits);
     EXPECT_EQ(state.GetSceneId(), SCENE_GARAGE);
+  }
+}
+
+// The diner's hood and challenge zones stand on the visitor's own car, by its placement row and click
+// boxes, not by the player's car, whose rows differ: the visitor drives the synthetic game's second
+// model, whose hood stands at (59, 10), its body (roof) box at (29, 0, 40, 12) and its engine box at
+// (63, 12, 28, 14) in every version. The Amiga pictures set the hood's zone by the hood; the DOS ones
+// also the challenge zone by the body box, down to the scene's foot (157 or 160), and the hood's zone
+// by the engine box right of the body's.
+TEST_F(OneClickTest, TheDinersZonesStandOnTheVisitorsOwnCar) {
+  const struct {
+    int game;
+    bool dos;
+    int foot;
+  } cases[] = {{0, false, 0}, {0, true, 157}, {1, false, 0}, {1, true, 160}};
+  const auto rect = [](const SDL_Rect& r) { return std::vector<int>{r.x, r.y, r.w, r.h}; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.game) + (c.dos ? " DOS" : " Amiga"));
+    Start(c.game, c.dos);
+    Career& career = state.GetCareer();
+    const int model = SyntheticCarModelIds(c.game)[1];
+    ASSERT_TRUE(career.GetCurrentCar());
+    ASSERT_NE(career.GetCurrentCar()->GetModelRef().modelId, model) << "the player drives another model";
+    const std::shared_ptr<Opponent> who = career.GetRoster().GetOpponent(0);
+    ASSERT_TRUE(who);
+    who->car = std::make_shared<Car>(state.GetCarModelRegistry().FindModel(model));
+    state.SetPendingOpponent(who);
+    state.ForceScene(SCENE_DINER);
+    auto* diner = static_cast<Diner*>(state.GetCurrentScene());
+    for (int i = 0; i < 600 && !diner->CanInteract(); ++i) Settle(diner, 1);
+    ASSERT_TRUE(diner->CanInteract());
+    const auto [x, y] = diner->GetCarParkPosition();
+    if (!c.dos) {
+      EXPECT_EQ(rect(diner->GetZone("pop_hood").GetRect()),
+                (std::vector<int>{x + 59 - 24, y + 10 - 4, 64, 26}));
+      continue;
+    }
+    EXPECT_EQ(rect(diner->GetZone("challenge_opponent").GetRect()),
+              (std::vector<int>{x + 29, y, 40, c.foot - y}));
+    EXPECT_EQ(rect(diner->GetZone("pop_hood").GetRect()),
+              (std::vector<int>{x + 69, y + 12, 63 + 28 - 69, 14}));
   }
 }
 

@@ -421,7 +421,7 @@ TEST_F(DrivingTest, SteeringMovesTheHands) {
 // through neutral, the knob at its new gate; under DOS the knob at each gear's gate. The cars are the
 // synthetic game's: the first of the game's models, or the first automatic of a style (of style 1 the
 // car of body code 3, whose hood and pillar are its own), or the first manual with a plate of its
-// own.
+// own (the second game's three-speed on its own plate in both versions).
 TEST_F(DrivingTest, GoldenFramesOfEachCockpit) {
   enum Shot { kStill, kCrash, kSteering, kShift };
   struct Case {
@@ -440,7 +440,8 @@ TEST_F(DrivingTest, GoldenFramesOfEachCockpit) {
       {1, true, kSteering, 1, 0, "hm2_dos_style1"},    {1, true, kSteering, 2, 0, "hm2_dos_style2"},
       {1, true, kCrash, 1, 0, "hm2_dos_style1_crash"}, {1, true, kCrash, 2, 0, "hm2_dos_style2_crash"},
       {1, false, kShift, -1, 2, "hm2_amiga_shift"},    {0, true, kShift, -1, 1, "hm1_dos_shift"},
-      {1, true, kShift, -1, 2, "hm2_dos_shift"}};
+      {1, true, kShift, -1, 2, "hm2_dos_shift"},       {1, false, kShift, -1, 1, "hm2_amiga_shift3"},
+      {1, true, kShift, -1, 1, "hm2_dos_shift3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto drives = [&c](const Car& car) {

@@ -65,7 +65,7 @@ TEST_F(SceneReplayTest, EveryRaceKindSettlesAlikeWhenItsRecordingIsReplayed) {
       {0, false, ScriptedKind::Road, RacePolicy::Drive, 6, 18, -1, false, 0, 60},
       {0, false, ScriptedKind::Road, RacePolicy::BrakeLate, 1, 23, -1, false, 0, 60},
       {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 14, 0},
-      {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 15, 1, true, 0, 400, true},
+      {0, false, ScriptedKind::Drag, RacePolicy::FullThrottle, 3, 15, 0, true, 0, 400, true},
       {0, false, ScriptedKind::Drag, RacePolicy::Idle, 3, 16, 2, true},
       {1, false, ScriptedKind::Road, RacePolicy::Drive, 6, 53, 0, true},
       {0, true, ScriptedKind::Drag, RacePolicy::FullThrottle, 4, 13},
