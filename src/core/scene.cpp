@@ -228,10 +228,9 @@ int Scene::HandleEvent(SDL_Event& e) {
     return 0;
   }
   if (IsLeftClick(e)) {
-    // One click does one thing: the release of a press that a dialog took (and closed on, or the
-    // dialog would have it now) belongs to that dialog's click, not to the zone under the pointer.
-    const bool press = e.type == SDL_MOUSEBUTTONDOWN;
-    const bool dialogsRelease = !press && dialogHoldsPress;
+    // One click does one thing: a dialog that closed on its press keeps the release of that press,
+    // however late it comes, from the zone under the pointer.
+    const bool dialogsRelease = e.type == SDL_MOUSEBUTTONUP && dialogHoldsPress;
     dialogHoldsPress = false;
     if (dialogsRelease) return 1;
     // Press and release both count: within 200 ms they act once.
@@ -251,14 +250,11 @@ int Scene::HandleEvent(SDL_Event& e) {
 
 int Scene::PassToDialog(Dialog& d, SDL_Event& e) {
   // Noted before the dialog runs: its action may switch scenes or close the dialog for good.
-  NoteDialogClick(e);
+  if (IsLeftClick(e)) {
+    lastClickMs = e.button.timestamp;
+    dialogHoldsPress = e.type == SDL_MOUSEBUTTONDOWN;
+  }
   return d.HandleEvent(e) ? 1 : 0;
-}
-
-void Scene::NoteDialogClick(const SDL_Event& e) {
-  if (!IsLeftClick(e)) return;
-  lastClickMs = e.button.timestamp;
-  dialogHoldsPress = e.type == SDL_MOUSEBUTTONDOWN;
 }
 
 std::vector<SDL_Rect> Scene::GetNavRects() {

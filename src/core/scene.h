@@ -121,12 +121,10 @@ class Scene {
   };
 
   // Hands the event to the shown dialog d; 1 when it consumed it. A left press or release that goes
-  // to the dialog counts as the scene's click (NoteDialogClick).
+  // to the dialog counts as the scene's click: its time is stamped, and the release of a press that
+  // the dialog took is no click of the scene even when the dialog closed on the press, however long
+  // the button was held.
   int PassToDialog(Dialog& d, SDL_Event& e);
-  // A left press or release that a dialog of the scene took (its own, or a menu the scene routes
-  // itself): the click time is stamped, and the release of a press that a dialog took is not a click
-  // of the scene even when the dialog closed on the press, however long the button was held.
-  void NoteDialogClick(const SDL_Event& e);
 
   std::vector<DrawableEntry> drawables;
   FadeState fadeState = FADE_SHOWN;

@@ -331,9 +331,6 @@ int Diner::HandleEvent(SDL_Event& e) {
     }
     return 1;
   }
-  // The challenge's menus are the scene's dialogs too: a click that one of them takes is not a click
-  // of the diner's zones.
-  if (challenge.GetShownDialog()) NoteDialogClick(e);
   if (challenge.HandleEvent(e)) {
     if (e.type == SDL_MOUSEBUTTONUP && challenge.GetShownDialog() && GameCursor::IsGamepadMode()) {
       GameCursor::SnapToNearestZone(this);
