@@ -70,18 +70,18 @@ constexpr int kBalloonHeight = 40;
 // (automatic) to 3; and in the second game the exhaust and the muffler fitted or not, the
 // differentials 0 to 2, the cockpit styles 0 to 2 and the picture families 0 to 4.
 //
-// The cars a new player drives (each game's first, which a career without a purchase holds, and the
-// cheapest, the fourth row, which the scripts buy) are automatics: a manual box climbs past the red
-// line at full throttle in top gear and blows the engine within half a minute. The first cars keep
-// the middle classes that the recorded races were drawn with (a faster one outruns the police that
-// bust it and the opponents that take its pink slip). The cheapest weigh in the heaviest class, whose
-// cars run strongest, with the big engine and the racing tires, so that they beat the diner's
-// visitors and the ladder night's field, which chop roofs and strip bumpers; the second game's
-// compact keeps a manifold of one carburettor, which the scripts take out. A manual rates higher than the
-// same car with an automatic, so the second game's manuals, which the ladder night's field may drive as well,
-// have small engines and light classes. Each cockpit style has an automatic: the car of family 3, whose
-// cockpit has a hood and a pillar of its own, is one of style 1, so that its cockpit shows the style's clock
-// as well. The second game's families differ from the family its race gives a car whose row names none.
+// The cars a new player drives (each game's first, which a career without a purchase holds, and the cheapest,
+// the fourth row, which the scripts buy) are automatics: a manual box climbs past the red line at full
+// throttle in top gear and blows the engine within half a minute. The first cars keep the middle classes that
+// the recorded races were drawn with (a faster one outruns the police that bust it and the opponents that
+// take its pink slip). The cheapest weigh in the heaviest class, whose cars run strongest, with the big
+// engine and the racing tires, so that they beat the diner's visitors and the ladder night's field, which
+// chop roofs and strip bumpers; the second game's compact keeps a manifold of one carburettor, which the
+// scripts take out. A manual rates higher than the same car with an automatic, so the second game's manuals,
+// which the ladder night's field may drive as well, have small engines and light classes. Each cockpit style
+// has an automatic: the car of family 3, whose cockpit has a hood and a pillar of its own, is one of style 1,
+// so that its cockpit shows the style's clock as well. The second game's families differ from the family its
+// race gives a car whose row names none.
 struct SyntheticModel {
   int body;
   int makeCode;  // 0 GM, 1 Ford, 2 Chrysler
