@@ -55,6 +55,8 @@
 //   expect-race won|lost the result of the last race
 //   accept-every-bet     every opponent takes every race and bet from now on (the challenge tables
 //                        made generous), so a race does not hang on the opponent's draw
+//   expect-end           waits up to 10 s for the program to end by itself (a step before it asked it
+//                        to quit); the program's exit code must then be 0. A step after it fails
 // After the last step the program is closed as a window would be, unless a step already ended it.
 //
 // --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds
@@ -299,7 +301,7 @@ class ScriptLoader {
     if (s.verb == "key") return SDL_GetKeyFromName(s.arg.c_str()) != SDLK_UNKNOWN;
     if (s.verb == "pad") return ValidPadControl(ParsePadControl(s.arg, false));
     if (s.verb == "hold" || s.verb == "release") return ValidPadControl(ParsePadControl(s.arg, true));
-    if (s.verb == "accept-every-bet") return s.arg.empty();
+    if (s.verb == "accept-every-bet" || s.verb == "expect-end") return s.arg.empty();
     if (s.verb == "drive") return s.arg == "controller" || ParseRacePolicy(s.arg, policy);
     if (s.verb == "expect-race") return s.arg == "won" || s.arg == "lost";
     if (s.verb == "wait") return ParseNumber(s.arg, 0, 3600000, n);
@@ -338,6 +340,8 @@ class Player {
     pad_.reset();
     // A last controller press that ended the program ended it before its release.
     if (stepStarted_ && index_ + 1 == script_.steps.size() && script_.steps[index_].verb == "pad") ++index_;
+    // The end a step asked for: the loop may have ended before this step's first frame.
+    if (index_ < script_.steps.size() && script_.steps[index_].verb == "expect-end") ++index_;
     if (failure_.empty() && index_ < script_.steps.size()) {
       Fail(script_.steps[index_],
            "the program ended before this step (exit code " + std::to_string(code) + ")");
@@ -408,6 +412,10 @@ class Player {
       if (now_ - stepStart_ < kZoneLongWaitMs) return Outcome::Again;
       return Fail(
           s, "not there after " + std::to_string(kZoneLongWaitMs / 1000) + " s; zones here: " + ZoneList());
+    }
+    if (s.verb == "expect-end") {
+      if (now_ - stepStart_ < kSceneWaitMs) return Outcome::Again;
+      return Fail(s, "the program still runs after " + std::to_string(kSceneWaitMs / 1000) + " s");
     }
     if (s.verb == "expect-race") {
       auto* driving =
@@ -667,8 +675,8 @@ class Player {
 
   Outcome Fail(const Step& s, const std::string& why) {
     if (failure_.empty()) {
-      failure_ = s.file + ":" + std::to_string(s.line) + ": " + s.verb + " " + s.arg + ": " + why +
-                 " (scene: " + SceneName(GetState().GetSceneId()) + ")";
+      failure_ = s.file + ":" + std::to_string(s.line) + ": " + s.verb + (s.arg.empty() ? "" : " ") + s.arg +
+                 ": " + why + " (scene: " + SceneName(GetState().GetSceneId()) + ")";
     }
     return Outcome::Failed;
   }
@@ -809,7 +817,7 @@ int Usage() {
                "SCRIPT...\n"
                "steps: start hm1|hm2 [amiga|dos], click ZONE|LABEL|X,Y, key K, type TEXT, pad BUTTON,\n"
                "       hold BUTTON|AXIS, release BUTTON|AXIS, drive POLICY, expect-race won|lost,\n"
-               "       accept-every-bet, wait MS,\n"
+               "       accept-every-bet, wait MS, expect-end,\n"
                "       expect-scene ID, expect-zone ZONE, expect-bankroll N, expect-spares N, set-bankroll "
                "N, set-day N, go ID, shot "
                "FILE, include FILE, "

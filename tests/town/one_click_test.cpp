@@ -167,6 +167,56 @@ TEST_F(OneClickTest, AClickThatClosesADialogDoesNothingElse) {
   }
 }
 
+// Only the release of the press that closed a dialog is kept from the zones: the next click on a zone of
+// the same scene counts as any other, so a held one acts on its press and again on its release, and a
+// quick one acts once.
+TEST_F(OneClickTest, AfterADialogClosedTheNextClickOnAZoneCountsAsAnyOther) {
+  const struct {
+    OneClickCase dialog;  // its heldMs: the click that closes the dialog
+    uint32_t nextHeldMs;
+    int acts;
+  } cases[] = {
+      {{"first game, the calendar", 0, false, SCENE_GARAGE, false, "calendar", "newspaper", 80, false},
+       400,
+       2},
+      {{"first game, the calendar closed by a held click", 0, false, SCENE_GARAGE, false, "calendar",
+        "newspaper", 400, false},
+       80,
+       1},
+      {{"second game, a visitor's hood view", 1, false, SCENE_DINER, false, "pop_hood", "challenge_opponent",
+        80, false},
+       400,
+       2},
+      {{"first game DOS, the quit question", 0, true, SCENE_GARAGE, false, kQuitQuestion, "newspaper", 80,
+        false},
+       400,
+       2},
+  };
+  for (const auto& row : cases) {
+    const OneClickCase& c = row.dialog;
+    SCOPED_TRACE(c.name);
+    Scene* scene = Enter(c);
+    const SDL_Rect target = scene->GetZone(c.target).GetRect();
+    if (c.opener == kQuitQuestion) {
+      AskToQuit(scene);
+      HandClick(scene, OutsideOf(target, QuitConfirmDialog(&quitOpen_, &quit_)->GetRect()), c.heldMs);
+      ASSERT_FALSE(quitOpen_) << "the click did not close the quit question";
+    } else {
+      HandClick(scene, Middle(scene->GetZone(c.opener).GetRect()));
+      Dialog* shown = scene->GetDialog();
+      ASSERT_TRUE(shown && shown->IsShown()) << "the dialog did not open";
+      // The hood view closes on any click; the calendar on a click beside its page.
+      HandClick(scene, c.scene == SCENE_GARAGE ? OutsideOf(target, shown->GetRect()) : Middle(target),
+                c.heldMs);
+      ASSERT_FALSE(shown->IsShown() && scene->GetDialog() == shown) << "the click did not close the dialog";
+    }
+    int acted = 0;
+    scene->GetZone(c.target).onClick = [&acted] { ++acted; };
+    HandClick(scene, Middle(target), row.nextHeldMs);
+    EXPECT_EQ(acted, row.acts);
+  }
+}
+
 // The quit question's own buttons still answer it, whatever the scene beneath.
 TEST_F(OneClickTest, TheQuitQuestionsButtonsStillWork) {
   const OneClickCase garage{"first game garage", 0,           false, SCENE_GARAGE, false,

@@ -521,6 +521,71 @@ TEST_F(DrivingTest, TheMirrorShowsTheWholeRearView) {
   }
 }
 
+// A manual engine held on Up at the red line blows after about 1.25 s of game time (15 of the race's
+// ticks after the first at the red line, at the default race speed of 12 a second): in neutral from a
+// standing start, about two seconds after Up goes down; in top gear, where no gear is left to take, whenever
+// the revs get there. Let go below the red line, the count starts again. Measured on the driving scene's own
+// frames of 16 ms.
+TEST_F(DrivingTest, AManualEngineHeldAtTheRedLineBlowsAfterAboutOneAndAQuarterSeconds) {
+  const struct {
+    const char* name;
+    int game;
+    bool topGear;  // else neutral from idle
+    bool letGo;    // Up let go 1 s past the red line until the needle drops below it, then held again
+  } cases[] = {
+      {"first game, neutral", 0, false, false},
+      {"second game, neutral", 1, false, false},
+      {"first game, top gear", 0, true, false},
+      {"second game, top gear", 1, true, false},
+      {"first game, top gear, let go at the red line", 0, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Start(c.game, false, RACE_DRAG, -1, false,
+                                  [](const Car& car) { return car.GetGearbox().kind >= 3; }));
+    input = RaceInput();
+    driving->StartFadeIn();
+    RunFades();
+    hmrace::RaceState& race = racing->GetRaceState();
+    race.phase = hmrace::RacePhase::Running;
+    hmrace::CarState& me = race.PlayerCar();
+    const hmrace::CarPerformance& perf = race.PlayerPerformance();
+    ASSERT_FALSE(perf.automatic);
+    ASSERT_EQ(me.rpm, 1500);
+    if (c.topGear) {
+      // Just shifted into top gear a little below the red line.
+      me.gear = static_cast<int16_t>(perf.gearCount);
+      me.rpm = 5500;
+      me.speed = static_cast<int16_t>(5500 * 100 / perf.rpmPerMph[perf.gearCount]);
+    }
+    input.up = true;
+    uint64_t redLineAt = 0;
+    bool letGo = false;
+    const uint64_t start = gameNow;
+    while (!(me.endFlags & hmrace::EndFlag::EngineBlown) && gameNow - start < 10000) {
+      Frame(16);
+      if (me.rpm >= 5700 && input.up && redLineAt == 0) redLineAt = gameNow;
+      if (c.letGo && !letGo && redLineAt != 0 && gameNow - redLineAt >= 1000) {
+        input.up = false;
+        letGo = true;
+      }
+      if (!input.up && me.rpm < 5700) {
+        input.up = true;
+        redLineAt = 0;
+      }
+    }
+    ASSERT_TRUE(me.endFlags & hmrace::EndFlag::EngineBlown) << "not blown after 10 s";
+    ASSERT_NE(redLineAt, 0u);
+    const uint64_t pastRedLine = gameNow - redLineAt;
+    EXPECT_GE(pastRedLine, 1200u);
+    EXPECT_LE(pastRedLine, 1400u);
+    if (!c.topGear) {
+      EXPECT_GE(gameNow - start, 1700u);
+      EXPECT_LE(gameNow - start, 2300u);
+    }
+  }
+}
+
 // The HUD's words that belong over the race view: the staging prompt until the green light, and
 // the fly-by camera's inspector lines below its name. Counted in the HUD's text colour, which the
 // DOS cockpit's pictures and the view behind the prompt (the first game's DOS skyline) hold too.
