@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "career/merged_tables.h"
 #include "career/newspaper_layout.h"
 #include "career/part.h"
 #include "data/asset_manager.h"
+#include "data/formats/game_data_reader.h"
 #include "gfx/sfont.h"
+#include "support/pure/car_data_writer.h"
+#include "support/pure/lib_p_builder.h"
 #include "support/synthetic_game_data.h"
 #include "town/frame_on_screen.h"
 #include "town/town_state_env.h"
@@ -219,6 +223,62 @@ TEST_F(NewspaperTest, PartNamesComeFromTheAds) {
   EXPECT_EQ(paper->GetPartAdName(PART_EXHAUST, MAKE_GM, 0), "");
   EXPECT_FALSE(LookupPartAdName(state.GetAssetManager(), PART_EXHAUST, MAKE_GM, 0).empty());
   EXPECT_EQ(paper->GetManifoldAdName(8, MAKE_FORD), "");
+}
+
+// The first game's DOS version sells car 236, listed at $575, for $475: its ad reads $475 and buying
+// it takes $475. The Amiga version keeps $575.
+TEST_F(NewspaperTest, TheFirstGamesDosAdOfCar236AsksFourHundredAndSeventyFive) {
+  struct Case {
+    bool dos;
+    const char* price;  // the ad's price line
+    int paid;
+  };
+  for (const Case& c : {Case{true, "$475", 475}, Case{false, "$575", 575}}) {
+    SCOPED_TRACE(c.dos ? "dos" : "amiga");
+    Start(0, c.dos);
+    // Car 236 joins the game's own set with a classified car of its own, the last of the paper's.
+    SyntheticCarRow row;
+    row.price = 575;
+    row.bodySprite = 236;
+    row.placement[0] = 14;
+    row.adHeader = "0236 MISPRICED COUPE";
+    row.adLines = {"Runs good.", "$575"};
+    const std::vector<uint8_t> data = BuildHm1DataFile({row});
+    LibPDirectory lib;
+    lib.count = 237;
+    lib.entries.assign(237, MakeBitmapEntry(96, 40, 5));
+    Career& career = state.GetCareer();
+    ASSERT_EQ(career.GetCarModelRegistry().AddCarSet(0, data, lib), 1);
+    const GameDataReader reader;
+    AppendSetSpecs(career.GetMergedTables(), 0, reader.ReadHm1CarSpecs(data),
+                   reader.ReadCarSpriteRefs(data, 0));
+    std::mt19937 rng(3);
+    career.GenerateClassifiedCars(rng);
+
+    state.ForceScene(SCENE_NEWSPAPER);
+    Newspaper* paper = state.GetNewspaper();
+    Settle(paper);
+    const AdsLayout& layout = paper->GetAdsLayout();
+    ASSERT_FALSE(layout.positions.empty());
+    const size_t ad = layout.positions.size() - 1;
+    const AdPosition& p = layout.positions[ad];
+    ASSERT_TRUE(p.isCar);
+    ASSERT_EQ(static_cast<size_t>(p.index) + 1, paper->GetCarAdCount());
+    std::vector<std::string> texts;
+    for (const AdTextRow& t : layout.texts) {
+      if (!t.header && t.y >= p.top && t.y < p.bottom) texts.push_back(t.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"0236 MISPRICED COUPE", "Runs good.", c.price}));
+
+    // The last page ends with the section's last ad.
+    ClickZone(paper, "auto_parts");
+    ClickZone(paper, "previous");
+    state.SetBankroll(1000);
+    ClickAd(paper, ad);
+    ASSERT_NE(paper->GetCarPurchaseDialog(), nullptr);
+    Key(paper, SDLK_RETURN);  // "Yeah"
+    EXPECT_EQ(state.GetBankroll(), 1000 - c.paid);
+  }
 }
 
 }  // namespace

@@ -111,6 +111,33 @@ TEST_F(EngineBayGoldenTest, TheBayOverviewAndTuningView) {
   }
 }
 
+// The second game's engine going back in with its wire still pulled: the loose plug, picture 10 at the
+// plug point with the Amiga pictures, picture 1074 three columns right of and two rows above the plugged
+// one's place with the DOS pictures. Every part comes off, top first, the engine with its wire, and the
+// engine is chosen back from the spares.
+TEST_F(EngineBayGoldenTest, TheSecondGamesBayWithItsWirePulled) {
+  for (const bool dos : {false, true}) {
+    SCOPED_TRACE(dos ? "dos" : "amiga");
+    OpenBay(1, dos);
+    ASSERT_EQ(garage_->GetDialog(), garage_->GetHm2BayDialog());
+    for (int slot = 4; slot >= 0; --slot) {
+      const int first = garage_->Hm2BayFirstScrew(slot);
+      for (int k = 0; k < garage_->Hm2BayScrewCount(slot); ++k) {
+        garage_->OnHm2BayZoneClicked("screw_" + std::to_string(first + k));
+        garage_->OnHm2BayZoneClicked("screw_" + std::to_string(first + k));
+      }
+    }
+    garage_->OnHm2BayZoneClicked("wire");
+    ASSERT_EQ(garage_->GetHm2PartState(0), Garage::HM2_PART_REMOVED);
+    ASSERT_FALSE(state_.GetSpareEngines().empty());
+    garage_->Hm2BayPickSpare(0, static_cast<int>(state_.GetSpareEngines().size()) - 1);
+    ASSERT_EQ(garage_->GetHm2PartState(0), Garage::HM2_PART_FITTING);
+    ASSERT_FALSE(garage_->IsHm2WireConnected());
+    garage_->RenderFrame();  // the bay is rebuilt at the next frame
+    Expect(dos ? "second_game_dos_wire_pulled" : "second_game_wire_pulled");
+  }
+}
+
 // The first game's DOS wires differ in height, and each hangs from the anchor its height picks: the
 // loose wire 11 columns left of and 9 rows below the wire on its plug. The wire's click zone goes with
 // the picture shown.
