@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,14 @@ std::vector<IntroImage> SyntheticImages(int game, int count) {
     images.push_back(Picture(w, h, SyntheticIntroIndices(n, w, h)));
   }
   return images;
+}
+
+// Nine palettes made up for the second game's script, as the intro scene's tests have them.
+std::vector<IntroPalette> MadeUpPalettes() {
+  std::vector<IntroPalette> palettes(9);
+  for (size_t t = 0; t < palettes.size(); ++t)
+    for (size_t i = 0; i < 32; ++i) palettes[t][i] = static_cast<uint16_t>((i * 0x111 + t * 0x123) & 0xFFF);
+  return palettes;
 }
 
 uint64_t Hash(const IntroPlayer& p) {
@@ -229,9 +238,7 @@ TEST(IntroScriptTest, WholeScriptsGiveTheSameScreensAtTheSameTicks) {
     SCOPED_TRACE(c.game);
     const std::vector<IntroImage> images = SyntheticImages(c.game, c.game == 0 ? 6 : 66);
     std::array<IntroImage, 6> first;
-    std::vector<IntroPalette> palettes(9);
-    for (size_t t = 0; t < palettes.size(); ++t)
-      for (size_t i = 0; i < 32; ++i) palettes[t][i] = static_cast<uint16_t>((i * 0x111 + t * 0x123) & 0xFFF);
+    const std::vector<IntroPalette> palettes = MadeUpPalettes();
     if (c.game == 0) std::copy(images.begin(), images.end(), first.begin());
     IntroPlayer player;
     if (c.game == 0) {
@@ -273,7 +280,10 @@ TEST(IntroScriptTest, WholeScriptsGiveTheSameScreensAtTheSameTicks) {
 
 // The race of the title, common to both games: each of the three cars runs through its eight frames
 // and back, frame by frame. The base picture holds each car's frames in a row of its own, every frame
-// in a colour of its own; the screen shows which frame stands where the car is drawn.
+// in a colour of its own and outlined; the screen shows which frame stands where the car is drawn.
+// From the race's third frame (group 2, shown at tick 253) the 79x21 part of record 1 stands below the
+// scene to the last frame's end (tick 330) and on through the fade-out: 15 ticks of the first game's
+// palette 6, none of the second game's, which has no palettes here.
 TEST(IntroScriptTest, TheRacingCarsStepThroughTheirFramesInOrder) {
   struct Place {
     int x, y;
@@ -305,16 +315,103 @@ TEST(IntroScriptTest, TheRacingCarsStepThroughTheirFramesInOrder) {
       }
       return -1;
     };
+    // Whether the screen shows the base picture's cut of record 1, (205, 144) 79x21, at (137, 111).
+    const auto showsPart = [&] {
+      for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 79; ++x)
+          if (player.GetScreen()[static_cast<size_t>(111 + y) * IntroPlayer::kWidth + 137 + x] !=
+              base.pixels[static_cast<size_t>(144 + y) * base.width + 205 + x])
+            return false;
+      return true;
+    };
     std::vector<int> shown[3];
+    std::vector<int> partShown;
     std::vector<IntroSound> cues;
-    for (int tick = 0; tick < 400 && !player.IsDone(); ++tick) {
+    for (int tick = 1; tick <= 400 && !player.IsDone(); ++tick) {
       player.Step(cues);
       for (int car = 0; car < 3; ++car) {
         const int frame = shownFrame(car);
         if (frame >= 0 && (shown[car].empty() || shown[car].back() != frame)) shown[car].push_back(frame);
       }
+      if (showsPart()) partShown.push_back(tick);
     }
     for (int car = 0; car < 3; ++car) EXPECT_EQ(shown[car], sweep) << "car " << car;
+    ASSERT_FALSE(partShown.empty());
+    EXPECT_EQ(partShown.front(), 253);
+    EXPECT_EQ(partShown.back(), game == 0 ? 345 : 330);
+    EXPECT_EQ(partShown.size(), partShown.back() - partShown.front() + 1u);
+  }
+}
+
+// The second game's overlays over picture 29, group by group: each frame is the one before with its
+// group's records drawn in, on the tick the script's waits give it: groups 0 to 21 five ticks apart
+// from tick 346, when the common part's fade-out has ended; 22 to 25 eleven apart; then, after the
+// 16-tick fade, 26 to 51 eleven apart from tick 516. Record 35 covers the whole screen in group 25,
+// and the records after it are combined with it by exclusive or. The last frame stands 11 ticks.
+TEST(IntroScriptTest, TheSecondGamesOverlaysDrawTheirGroupsRecordByRecord) {
+  struct Record {
+    int w, h, x, y, picture, exclusive;
+  };
+  constexpr Record kRecords[62] = {
+      {157, 12, 48, 0, 0, 0},     {171, 41, 40, 0, 1, 0},    {182, 102, 32, 0, 2, 0},
+      {182, 102, 32, 0, 3, 0},    {182, 101, 32, 0, 4, 0},   {32, 33, 288, 59, 8, 1},
+      {72, 109, 248, 59, 9, 1},   {72, 114, 224, 86, 10, 1}, {48, 63, 208, 137, 11, 1},
+      {24, 31, 208, 169, 12, 1},  {16, 8, 208, 192, 13, 1},  {16, 136, 304, 56, 14, 0},
+      {33, 143, 288, 49, 15, 0},  {33, 143, 272, 49, 15, 0}, {16, 143, 304, 49, 16, 0},
+      {33, 143, 256, 49, 15, 0},  {25, 143, 288, 49, 17, 0}, {184, 101, 32, 0, 5, 0},
+      {33, 143, 241, 49, 15, 0},  {25, 143, 272, 49, 18, 0}, {184, 101, 32, 0, 6, 0},
+      {57, 143, 224, 49, 19, 0},  {184, 102, 32, 0, 7, 0},   {41, 143, 216, 49, 20, 0},
+      {161, 98, 0, 102, 23, 1},   {28, 143, 208, 49, 21, 0}, {152, 98, 0, 102, 24, 1},
+      {18, 143, 207, 49, 22, 0},  {144, 98, 0, 102, 25, 1},  {120, 98, 0, 102, 26, 1},
+      {40, 67, 0, 133, 27, 1},    {32, 38, 0, 162, 28, 1},   {136, 87, 16, 113, 36, 0},
+      {168, 106, 16, 94, 37, 0},  {232, 137, 0, 63, 38, 0},  {320, 200, 0, 0, 39, 0},
+      {80, 79, 168, 69, 40, 1},   {64, 78, 184, 69, 41, 1},  {80, 79, 168, 69, 42, 1},
+      {80, 70, 168, 69, 43, 1},   {80, 70, 160, 68, 44, 1},  {64, 56, 160, 68, 45, 1},
+      {56, 63, 160, 70, 46, 1},   {64, 53, 136, 70, 47, 1},  {80, 47, 120, 70, 48, 1},
+      {64, 51, 112, 70, 49, 1},   {72, 52, 96, 69, 50, 1},   {72, 52, 88, 69, 51, 1},
+      {64, 51, 88, 70, 52, 1},    {56, 50, 96, 71, 53, 1},   {56, 44, 104, 78, 54, 1},
+      {56, 41, 104, 81, 55, 1},   {48, 29, 112, 92, 56, 1},  {40, 9, 120, 112, 57, 1},
+      {312, 87, 0, 98, 58, 1},    {320, 102, 0, 98, 59, 1},  {320, 102, 0, 98, 60, 1},
+      {312, 102, 8, 98, 61, 1},   {288, 102, 32, 98, 62, 1}, {248, 102, 72, 98, 63, 1},
+      {176, 102, 144, 98, 64, 1}, {56, 84, 264, 116, 65, 1},
+  };
+  const std::vector<std::vector<int>> kFirstGroups = {
+      {0},          {1},      {2},          {3},      {4, 5},   {2, 6},      {3, 7},
+      {4, 8},       {2, 9},   {3, 10, 11},  {4, 12},  {2, 12},  {3, 13, 14}, {4, 15, 16},
+      {17, 18, 19}, {20, 21}, {22, 23, 24}, {25, 26}, {27, 28},
+  };
+  const auto shownAt = [](int g) {
+    return g < 22 ? 346 + 5 * g : g < 26 ? 456 + 11 * (g - 22) : 516 + 11 * (g - 26);
+  };
+
+  const std::vector<IntroImage> images = SyntheticImages(1, 66);
+  const std::vector<IntroPalette> palettes = MadeUpPalettes();
+  IntroPlayer player;
+  player.StartSecondGame(images, palettes);
+  std::vector<uint8_t> expected = images[29].pixels;
+  const auto draw = [&](const Record& r) {
+    const IntroImage& p = images[static_cast<size_t>(r.picture)];
+    for (int i = 0; i < std::min(r.h, p.height) && r.y + i < IntroPlayer::kHeight; ++i)
+      for (int j = 0; j < std::min(r.w, p.width) && r.x + j < IntroPlayer::kWidth; ++j) {
+        uint8_t& s = expected[static_cast<size_t>(r.y + i) * IntroPlayer::kWidth + r.x + j];
+        const uint8_t v = p.pixels[static_cast<size_t>(i) * p.width + j];
+        s = r.exclusive ? static_cast<uint8_t>(s ^ v) : v;
+      }
+  };
+  std::vector<IntroSound> cues;
+  int group = 0;
+  for (int tick = 1; tick <= shownAt(51) + 10; ++tick) {
+    player.Step(cues);
+    if (tick < shownAt(0)) continue;
+    if (group < 52 && tick == shownAt(group)) {
+      for (int record : group < 19 ? kFirstGroups[static_cast<size_t>(group)] : std::vector<int>{group + 10})
+        draw(kRecords[record]);
+      ++group;
+    }
+    const auto differs = std::mismatch(expected.begin(), expected.end(), player.GetScreen().begin());
+    ASSERT_TRUE(differs.first == expected.end())
+        << "tick " << tick << ", group " << group - 1 << ": first difference at pixel "
+        << differs.first - expected.begin();
   }
 }
 

@@ -8,9 +8,11 @@
 
 #include "audio/audio_manager.h"
 #include "audio/chips/oneshot_convert.h"
+#include "data/formats/dos_lib.h"
 #include "data/formats/game_data_reader.h"
 #include "game/intro.h"
 #include "game/intro_screen.h"
+#include "gfx/bitmap.h"
 #include "intro_test_env.h"
 #include "support/dos_fixture.h"
 #include "support/log_capture.h"
@@ -245,8 +247,15 @@ TEST_F(IntroTest, AShortLibraryIsNamedInTheLogAndPlaysWithoutThosePictures) {
 }
 
 // The DOS versions' three title pictures: the first at (40, 40), the others at the origin, each for
-// 400 ticks of the 72.8 Hz timer (the second game's third for 600), a press moving on at once.
+// 400 ticks of the 72.8 Hz timer (the second game's third for 600), a press moving on at once. They
+// are LIB1 pictures 2, 0 and 3: the first game's in the EGA register set at 0x3E96:0x440 of its
+// executable but the third, in the set at 0x3E96:0x2D4; the second game's in the registers 0 to 15.
 TEST_F(IntroTest, TheDosTitlePicturesFollowEachOtherAndAPressMovesOn) {
+  struct Slide {
+    int picture;
+    int registers;  // offset of the first game's set, 0 for the standard colours
+  };
+  constexpr Slide kSlides[2][3] = {{{2, 0x440}, {0, 0x440}, {3, 0x2D4}}, {{2, 0}, {0, 0}, {3, 0}}};
   for (int game : {0, 1}) {
     SCOPED_TRACE(game);
     switched_.clear();
@@ -263,21 +272,37 @@ TEST_F(IntroTest, TheDosTitlePicturesFollowEachOtherAndAPressMovesOn) {
     intro->OnSceneEnter();
     ASSERT_TRUE(intro->IsDosMode());
     EXPECT_EQ(sound_.music.back(), "restart");
+    // The screen shows the slide's picture in its colours at its place on black, and nothing else.
+    const auto showsSlide = [&](int n) {
+      intro->RenderFrame();
+      const std::vector<unsigned char> shown = ScreenRgba();
+      std::vector<uint8_t> registers(16);
+      for (int i = 0; i < 16; ++i) registers[i] = static_cast<uint8_t>(i);
+      if (kSlides[game][n].registers != 0)
+        registers = assets_->ReadDosExeBlock(0x3E96, kSlides[game][n].registers, 16);
+      const std::unique_ptr<Bitmap> picture =
+          assets_->MakeDosLib1Bitmap(kSlides[game][n].picture, MakeEgaPalette(registers));
+      SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+      SDL_RenderClear(gRenderer);
+      picture->SetPosition(n == 0 ? 40 : 0, n == 0 ? 40 : 0);
+      picture->SetVisible(true);
+      picture->Draw();
+      EXPECT_GT(Lit({n == 0 ? 40 : 0, n == 0 ? 40 : 0, 40, 40}), 0) << "slide " << n;
+      return ScreenRgba() == shown;
+    };
     Frames(1, 5478);
-    intro->RenderFrame();
     EXPECT_EQ(intro->GetSlide(), 0);
-    EXPECT_EQ(Lit({0, 0, 320, 40}), 0);
-    EXPECT_GT(Lit({40, 40, 40, 40}), 0);
+    EXPECT_TRUE(showsSlide(0));
     Frames(1, 1);
     EXPECT_EQ(intro->GetSlide(), 1);
-    intro->RenderFrame();
-    EXPECT_GT(Lit({0, 0, 40, 40}), 0);
+    EXPECT_TRUE(showsSlide(1));
     SDL_Event held = Key(SDL_KEYDOWN, SDLK_a, true);
     intro->HandleEvent(held);
     EXPECT_EQ(intro->GetSlide(), 1);
     SDL_Event press = Key(SDL_KEYDOWN, SDLK_a);
     intro->HandleEvent(press);
     EXPECT_EQ(intro->GetSlide(), 2);
+    EXPECT_TRUE(showsSlide(2));
     Frames(1, game == 1 ? 8218 : 5478);
     EXPECT_FALSE(intro->IsLeaving());
     Frames(1, 1);

@@ -10,6 +10,8 @@ constexpr int kDepth = 5;
 // The corner of the base picture's frames of the cars: their top row and the column after them.
 constexpr int kCarFramesTop = 135;
 constexpr int kCarFramesRight = 194;
+// The colour of the outline round each cut the race takes from the base picture.
+constexpr uint8_t kCutInk = 25;
 
 // Sizes of the overlay pictures of the second game's script: the largest cut each one gives.
 std::pair<int, int> SecondGameOverlaySize(int n) {
@@ -77,6 +79,18 @@ std::vector<uint8_t> SyntheticIntroIndices(int n, int width, int height) {
         indices[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(1 + column + 8 * row);
       }
     }
+    // Each cut is outlined, so that a cut off by a row or a column shows: the frames, 16x21 but the
+    // lowest car's 20 high and the last of each car 15 wide, and the 79x21 part at (205, 144).
+    const auto outline = [&](int left, int top, int w, int h) {
+      for (int y = top; y < top + h; ++y)
+        for (int x = left; x < left + w; ++x)
+          if (x == left || y == top || x == left + w - 1 || y == top + h - 1)
+            indices[static_cast<size_t>(y) * width + x] = kCutInk;
+    };
+    for (int car = 0; car < 3; ++car)
+      for (int frame = 0; frame < 8; ++frame)
+        outline(2 + 24 * frame, kCarFramesTop + 22 * car, frame == 7 ? 15 : 16, car == 2 ? 20 : 21);
+    outline(205, 144, 79, 21);
   }
   return indices;
 }

@@ -9,7 +9,7 @@
 // Synthetic intro libraries and HM2_end files. Each intro picture is bands of eight rows in two
 // colours chosen by its number, with a block of colour 0 in its top-left corner, so that a screen
 // tells which picture stands where and transparency shows; the race's base picture has a colour of
-// its own in each frame of its cars.
+// its own in each frame of its cars, and each cut of the race outlined.
 
 // The size of intro picture n of the game (0 first, 1 second): what its script and ending draw of it.
 std::pair<int, int> SyntheticIntroPictureSize(int game, int n);
