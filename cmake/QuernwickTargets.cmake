@@ -50,12 +50,14 @@ function(qw_test name dir)
   endif()
   # ctest lists each program's tests when it starts; the sanitizer build of a large test program can
   # take far longer than CMake's 5 seconds to list them on a busy machine, and a listing that runs out
-  # of time stops ctest before any test runs. Ten minutes, as long as one test may take.
+  # of time stops ctest before any test runs. Ten minutes, as long as one test may take. Our
+  # parameterised tests name their instances themselves; without NO_PRETTY_VALUES CMake 3.25
+  # keeps gtest's "# GetParam() = <bytes>" note in such a test's ctest name.
   if(ARG_ENV)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600 NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "${sdl_env}" ENVIRONMENT_MODIFICATION "${ARG_ENV}" RUN_SERIAL ${serial})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 600 NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "${sdl_env}" RUN_SERIAL ${serial})
   endif()
 endfunction()

@@ -78,25 +78,33 @@ bool BrakeForRoadAhead(const RaceState& race) {
   return false;
 }
 
+const struct {
+  const char* name;
+  RacePolicy policy;
+} kPolicyNames[] = {{"idle", RacePolicy::Idle},
+                    {"full-throttle", RacePolicy::FullThrottle},
+                    {"jump-start", RacePolicy::JumpStart},
+                    {"throttle-steer-left", RacePolicy::ThrottleSteerLeft},
+                    {"drive", RacePolicy::Drive},
+                    {"brake-late", RacePolicy::BrakeLate}};
+
 }  // namespace
 
 bool ParseRacePolicy(const std::string& name, RacePolicy& out) {
-  static const struct {
-    const char* name;
-    RacePolicy policy;
-  } kNames[] = {{"idle", RacePolicy::Idle},
-                {"full-throttle", RacePolicy::FullThrottle},
-                {"jump-start", RacePolicy::JumpStart},
-                {"throttle-steer-left", RacePolicy::ThrottleSteerLeft},
-                {"drive", RacePolicy::Drive},
-                {"brake-late", RacePolicy::BrakeLate}};
-  for (const auto& n : kNames) {
+  for (const auto& n : kPolicyNames) {
     if (name == n.name) {
       out = n.policy;
       return true;
     }
   }
   return false;
+}
+
+const char* RacePolicyName(RacePolicy policy) {
+  for (const auto& n : kPolicyNames) {
+    if (policy == n.policy) return n.name;
+  }
+  return "?";
 }
 
 int TakeScriptedRaceArg(const std::string& arg, const char* value, ScriptedRaceArgs& args) {

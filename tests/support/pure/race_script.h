@@ -26,6 +26,8 @@ enum class ScriptedKind { Drag, Road, Grudge, Aqueduct };
 
 bool ParseRacePolicy(const std::string& name, RacePolicy& out);
 bool ParseScriptedKind(const std::string& name, ScriptedKind& out);
+// The name ParseRacePolicy reads, e.g. "full-throttle".
+const char* RacePolicyName(RacePolicy policy);
 
 // Above this rpm an upshift stresses the gearbox and may break it.
 constexpr int kStressRpm = 5000;
