@@ -12,6 +12,8 @@
 #include "game/save_names.h"
 #include "game_state_fixture.h"
 #include "garage/garage.h"
+#include "race/racing.h"
+#include "race/view/driving.h"
 #include "scene_events.h"
 #include "support/log_capture.h"
 
@@ -183,6 +185,43 @@ TEST_F(CareerStateTest, TheKingDrivesACarOfHisGamesOwnSet) {
       EXPECT_EQ((std::vector<int>{model.layout[0], model.layout[1], model.layout[2], model.layout[3]}),
                 (std::vector<int>{16, 68, 42, 14}));
     }
+  }
+}
+
+// The King races on his own car record, the last of his game's car table, whose classes no car for
+// sale has together in the synthetic game: the challenger's record, his car and the race's opponent
+// all take them.
+TEST_F(CareerStateTest, TheKingRacesOnHisOwnCarRecord) {
+  const struct {
+    int game;
+    // Weight, engine, manifold, carburettor, gearbox and tire classes; exhaust, muffler, differential.
+    std::vector<int> classes;
+  } cases[] = {{0, {5, 2, 3, 2, 2, 2, 0, 0, 1}}, {1, {6, 2, 3, 2, 2, 2, 1, 1, 2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.game);
+    Start(c.game);
+    const std::shared_ptr<Opponent> king = state.GetKing();
+    ASSERT_TRUE(king && king->car);
+    state.GetCareer().SetPendingOpponent(king);
+    ASSERT_EQ(state.NextOpponent(), king);
+    const HmCarSpecEntry* record = state.GetChallengerCarSpec();
+    ASSERT_NE(record, nullptr);
+    const auto classesOf = [](const auto&... v) { return std::vector<int>{static_cast<int>(v)...}; };
+    EXPECT_EQ(classesOf(record->GetWeightClass(), record->GetEngineClass(), record->GetManifoldClass(),
+                        record->GetCarburetorClass(), record->GetTransmissionClass(), record->GetTireClass(),
+                        record->GetExhaust(), record->GetMuffler(), record->GetDifferential()),
+              c.classes);
+    EXPECT_EQ(state.GetChallengerScore(), king->car->GetScore());
+
+    state.SetPendingRace(RACE_DRAG, 100, false);
+    int destination = 0;
+    state.TakePendingDestination(&destination);
+    state.ForceScene(SCENE_DRIVING);
+    ASSERT_EQ(state.GetSceneId(), SCENE_DRIVING);
+    const hmrace::CarParams& p = state.GetDriving()->GetRacing()->GetRaceState().opponentParams;
+    EXPECT_EQ(classesOf(p.weightClass, p.engineClass, p.manifoldClass, p.carburetorKind, p.transmissionClass,
+                        p.tireClass, p.exhaustKind, p.mufflerKind, p.differentialKind),
+              c.classes);
   }
 }
 

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "career/car.h"
+#include "career/car_set_def.h"
 #include "career/career.h"
+#include "career/looks_flags.h"
 #include "career/paint_ramps.h"
 #include "core/scene_context.h"
 #include "data/formats/amiga_palette.h"
@@ -115,6 +118,15 @@ int Word(const std::vector<uint8_t>& data, size_t at) {
 
 constexpr int kPaint = 3;  // base colour 0xF0F: neither of the second game's paint markers
 
+// The first game's lib.p pictures of car kind k (2 the police car) in views 0..12: kind 3's view 0 is
+// 96, its others 126 on.
+int KindPicture(int kind, int view) {
+  constexpr int kFirst[7] = {83, 98, 111, 125, 138, 151, 164};
+  return kind == 3 && view == 0 ? 96 : kFirst[kind] + view;
+}
+// A body of each of the first game's car kinds 0..6 (none is the police car's).
+constexpr int kKindBody[7] = {206, 200, -1, 179, 191, 272, 214};
+
 // The first game's DOS sets: LIB1 pictures of views 0, 1, 2 and 9.
 constexpr int kFirstGameDosSets[5][4] = {
     {3, 4, 57, 91}, {10, 12, 11, 239}, {10, 247, 248, 92}, {10, 249, 250, 251}, {10, 253, 252, 254}};
@@ -133,6 +145,7 @@ struct Version {
   int game;
   bool dos;
   std::vector<int> sets;  // first game: car kinds (Amiga) or DOS car rows; second game: picture families
+  int kingSet;            // the King's: his car kind, his own DOS car row (the last) or picture family
 };
 
 // What views 0..12 of the opponent's set (or the police car's) should show.
@@ -141,14 +154,14 @@ std::vector<ColorImage> ExpectedViews(const Version& version, int set, bool poli
   std::vector<ColorImage> views;
   if (!version.dos) {
     if (version.game == 0) {
-      // Kind 6 is lib.p 164..176, the police car 111..123; colour 7 and the colour 0xF0C take the paint.
-      const int first = police ? 111 : set == 6 ? 164 : -1;
+      // Colour 7 and the colour 0xF0C take the paint.
       for (int v = 0; v < 13; ++v) {
-        std::vector<uint16_t> colours = GameDataReader().GetPictureColors(1, first + v, 0, {});
+        const int id = KindPicture(police ? 2 : set, v);
+        std::vector<uint16_t> colours = GameDataReader().GetPictureColors(1, id, 0, {});
         colours[7] = base;
         for (uint16_t& w : colours)
           if (w == 0xF0C) w = base;
-        views.push_back(LibPicture(assets, 0, first + v, colours));
+        views.push_back(LibPicture(assets, 0, id, colours));
       }
       return views;
     }
@@ -241,14 +254,34 @@ bool Shows(SDL_Surface* view, const ColorImage& picture) {
   return false;
 }
 
-// A race of the version whose opponent drives a car of the model in the paint, its pictures built.
+// The King of the loaded game as a career of it builds him: his car model from the game's own set, his
+// body under DOS from the data file's last car row.
+std::shared_ptr<Opponent> BuildKing(Career& career, AssetManager& assets, ArtSource art) {
+  const int game = assets.GetGame();
+  const bool dos = art != ART_AMIGA;
+  career.SetGame(game,
+                 dos ? KingDosData{&assets.GetDosDataFile(), &assets.GetDosLib2Entries()} : KingDosData{});
+  career.GetCarModelRegistry().AddCarSet(FindBuiltinCarSet(game), assets.GetDataFile(game),
+                                         assets.GetLibTable(game), dos ? &assets.GetDosDataFile() : nullptr,
+                                         dos ? &assets.GetDosLib2Entries() : nullptr);
+  career.GetMergedTables().specs.resize(static_cast<size_t>(KingSpecIndex(game)) + 1);
+  return career.GetKing();
+}
+
+// A race of the version whose opponent drives a car of the model in the paint, its pictures built;
+// without a model the opponent is the King.
 struct OpponentRace {
   Career career;
   std::unique_ptr<Racing> racing;
 
-  OpponentRace(AssetManager& assets, ArtSource art, const CarModel& model) {
-    auto opponent = std::make_shared<Opponent>();
-    opponent->car = std::make_shared<Car>(model);
+  OpponentRace(AssetManager& assets, ArtSource art, const std::optional<CarModel>& model) {
+    std::shared_ptr<Opponent> opponent;
+    if (model) {
+      opponent = std::make_shared<Opponent>();
+      opponent->car = std::make_shared<Car>(*model);
+    } else {
+      opponent = BuildKing(career, assets, art);
+    }
     opponent->car->SetColor(kPaint);
     career.GetRoster().SetPendingOpponent(opponent);
     career.GetRoster().NextOpponent();
@@ -274,13 +307,15 @@ class RacingOpponentView : public dostest::DosTest {};
 // Every view 0..12 of the opponent's set and of the police car's, in its paint; and the race view
 // showing the set's near and far pictures ahead (views 2 and 6), the police car's in their place
 // once it comes. The first game's road race arms the police; the second game has the police car's
-// pictures too, though its road race never arms the cop.
+// pictures too, though its road race never arms the cop. The King drives the first game's kind 5
+// (his body 272) or the set of his own DOS row, and the second game's family 0, which no car of its
+// own set falls back to.
 TEST_F(RacingOpponentView, TheOpponentAheadShowsItsOwnSetNearAndFarInEveryVersion) {
   const Version versions[] = {
-      {"first game, Amiga", 0, false, {6}},
-      {"first game, DOS", 0, true, {0, 1, 2, 3, 4}},
-      {"second game, Amiga", 1, false, {1, 2, 3, 4}},
-      {"second game, DOS", 1, true, {1, 2, 3, 4}},
+      {"first game, Amiga", 0, false, {6, 0, 1, 3, 4}, 5},
+      {"first game, DOS", 0, true, {0, 1, 2, 3, 4}, 25},
+      {"second game, Amiga", 1, false, {1, 2, 3, 4}, 0},
+      {"second game, DOS", 1, true, {1, 2, 3, 4}, 0},
   };
   const HmLibColor paint = AmigaColorToLibColor(GetPaintBaseColor(kPaint));
   for (const Version& version : versions) {
@@ -291,15 +326,20 @@ TEST_F(RacingOpponentView, TheOpponentAheadShowsItsOwnSetNearAndFarInEveryVersio
                    version.game, version.dos);
     const ArtSource art = !version.dos ? ART_AMIGA : version.game == 1 ? ART_DOS_SECOND : ART_DOS_FIRST;
     ASSERT_EQ(GetArtSource(), art);
-    for (const int set : version.sets) {
+    for (size_t row = 0; row <= version.sets.size(); ++row) {
+      const bool king = row == version.sets.size();
+      const int set = king ? version.kingSet : version.sets[row];
       for (const bool police : {false, true}) {
-        SCOPED_TRACE(std::string(version.name) + ", set " + std::to_string(set) + (police ? ", police" : ""));
-        CarModel model = FamilyCar(set);
-        if (version.game == 0) {
+        SCOPED_TRACE(std::string(version.name) + (king ? ", the King" : "") + ", set " + std::to_string(set) +
+                     (police ? ", police" : ""));
+        std::optional<CarModel> model;
+        if (!king && version.game == 1) {
+          model = FamilyCar(set);
+        } else if (!king) {
           model = CarModel();
-          model.bodySprite =
+          model->bodySprite =
               version.dos ? GameDataReader().ReadDosCarSpriteRefs(assets.GetDosDataFile()).at(set).bodySprite
-                          : 214;  // the body of car kind 6
+                          : kKindBody[set];
         }
         OpponentRace opponentRace(assets, art, model);
         Racing& racing = *opponentRace.racing;
@@ -317,7 +357,7 @@ TEST_F(RacingOpponentView, TheOpponentAheadShowsItsOwnSetNearAndFarInEveryVersio
               [&](const HmLibColor& p) { return p.r == paint.r && p.g == paint.g && p.b == paint.b; }))
               << "the car shows no paint";
         }
-        if (set != version.sets.front()) continue;
+        if (row != 0) continue;
 
         uint16_t* planes = racing.GetTrackPlanes();
         std::fill_n(planes, hmrace::kTrackPlaneValues, uint16_t{0});

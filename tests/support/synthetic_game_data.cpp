@@ -223,8 +223,27 @@ constexpr size_t kDosCarRows[2] = {26, 22};
 constexpr int kKingDosBody[2] = {175, 90};
 constexpr uint8_t kKingWheelsAndFace[4] = {16, 68, 42, 14};
 
+// The King's own car record, the Amiga car table's last row (the first game's 26th, the second game's
+// 22nd), to which his car is fitted: a weight class that no car of the game has, and classes that no
+// car has together. It has no price: a priced row would be a car of the racer pool's and of the
+// newspaper's, which are the six above.
+SyntheticCarRow KingCarRecord(int game) {
+  SyntheticCarRow king = EmptyCarRow();
+  king.weightClass = game == 1 ? 6 : 5;
+  king.engineClass = 2;
+  king.manifoldClass = 3;
+  king.carburetorClass = 2;
+  king.transmissionClass = 2;
+  king.tireClass = 2;
+  king.exhaust = 1;
+  king.muffler = 1;
+  king.differential = 2;
+  return king;
+}
+
 // The car rows of a game's data file, Amiga (dos false) or DOS: the same cars in the same places,
-// with the pictures of the version's library; under DOS the King's own row last.
+// with the pictures of the version's library; the King's own row last (under DOS his body, in the
+// Amiga file his car record).
 template <size_t N>
 std::vector<SyntheticCarRow> CarRows(const SyntheticModel (&models)[N], bool dos, int game) {
   const int second = game == 1 ? 1 : 0;
@@ -232,8 +251,11 @@ std::vector<SyntheticCarRow> CarRows(const SyntheticModel (&models)[N], bool dos
   std::vector<SyntheticCarRow> rows;
   for (size_t k = 0; k < N; ++k)
     rows.push_back(CarRow(models[k], dos ? dosBodies[k] : models[k].body, static_cast<int>(k)));
-  if (!dos) return rows;
   rows.resize(kDosCarRows[second] - 1, EmptyCarRow());
+  if (!dos) {
+    rows.push_back(KingCarRecord(game));
+    return rows;
+  }
   SyntheticCarRow king = CarRow(models[N - 1], kKingDosBody[second], static_cast<int>(N - 1));
   king.choppedSprite = king.hoodSprite = king.rearBumperSprite = king.frontBumperSprite = -1;
   std::copy(std::begin(kKingWheelsAndFace), std::end(kKingWheelsAndFace), king.placement.begin());

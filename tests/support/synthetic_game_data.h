@@ -73,7 +73,10 @@ std::vector<SyntheticRect> SyntheticFrontParts(int game, bool dos, int id);
 std::vector<std::array<int, 4>> SyntheticEndingFrames(bool overlay, bool dos);
 // The model ids of the cars in the game's synthetic data file (first game 6, the last the King's 197;
 // second game 6, the last the King's 2205), each with a price and a classified ad; the data file's
-// other car rows are empty. The DOS data files put the same cars in the same places, with pictures
+// other car rows are empty but the Amiga file's last, the King's own car record (no price, weight
+// class 5 in the first game and 6 in the second, the big V-8 on manifold 3 with the racing
+// carburettor, the four-speed box 2, racing tires, and in the second game the exhaust, the muffler and
+// differential 2). The DOS data files put the same cars in the same places, with pictures
 // 145, 150, 155... of LIB2 (second game 25, 30, 35, 40, 45 and 91, stepping over its wheels), and name
 // the King's own DOS body in their last car row. Every value of a row's fields stands in some row
 // of each game: the weight, engine, manifold, carburettor, tire classes and every gearbox (the first
