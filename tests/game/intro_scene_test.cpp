@@ -282,6 +282,8 @@ TEST_F(IntroTest, TheDosTitlePicturesFollowEachOtherAndAPressMovesOn) {
         registers = assets_->ReadDosExeBlock(0x3E96, kSlides[game][n].registers, 16);
       const std::unique_ptr<Bitmap> picture =
           assets_->MakeDosLib1Bitmap(kSlides[game][n].picture, MakeEgaPalette(registers));
+      EXPECT_TRUE(picture) << "no LIB1 picture " << kSlides[game][n].picture;
+      if (!picture) return false;
       SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
       SDL_RenderClear(gRenderer);
       picture->SetPosition(n == 0 ? 40 : 0, n == 0 ? 40 : 0);

@@ -75,7 +75,7 @@ std::vector<std::array<int, 4>> SyntheticEndingFrames(bool overlay, bool dos);
 // second game 6, the last the King's 2205), each with a price and a classified ad; the data file's
 // other car rows are empty but the Amiga file's last, the King's own car record (no price, weight
 // class 5 in the first game and 6 in the second, the big V-8 on manifold 3 with the racing
-// carburettor, the four-speed box 2, racing tires, and in the second game the exhaust, the muffler and
+// carburettor, the four-speed box 2, racing tires, and in the second game exhaust 1, muffler 1 and
 // differential 2). The DOS data files put the same cars in the same places, with pictures
 // 145, 150, 155... of LIB2 (second game 25, 30, 35, 40, 45 and 91, stepping over its wheels), and name
 // the King's own DOS body in their last car row. Every value of a row's fields stands in some row

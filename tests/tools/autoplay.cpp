@@ -56,7 +56,7 @@
 //   accept-every-bet     every opponent takes every race and bet from now on (the challenge tables
 //                        made generous), so a race does not hang on the opponent's draw
 //   expect-end           waits up to 10 s for the program to end by itself (a step before it asked it
-//                        to quit); the program's exit code must then be 0. A step after it fails
+//                        to quit); the program's exit code must then be 0, and no step may follow
 // After the last step the program is closed as a window would be, unless a step already ended it.
 //
 // --loop-seconds S runs the scripts over and over, in an order drawn from the seed, until S seconds

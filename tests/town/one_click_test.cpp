@@ -96,6 +96,24 @@ class OneClickTest : public TownStateTest {
     EXPECT_TRUE(ready());
     return scene;
   }
+  // Opens the case's dialog (the quit question: Escape) and closes it with a click of c.heldMs on the
+  // target zone, beside the dialog where the dialog covers the zone; the hood view closes on any click.
+  void OpenThenCloseOnTheTarget(Scene* scene, const OneClickCase& c) {
+    const SDL_Rect target = scene->GetZone(c.target).GetRect();
+    if (c.opener == kQuitQuestion) {
+      AskToQuit(scene);
+      HandClick(scene, OutsideOf(target, QuitConfirmDialog(&quitOpen_, &quit_)->GetRect()), c.heldMs);
+      EXPECT_FALSE(quitOpen_) << "the click did not close the quit question";
+      EXPECT_FALSE(quit_);
+      return;
+    }
+    HandClick(scene, Middle(scene->GetZone(c.opener).GetRect()));
+    Dialog* shown = scene->GetDialog();
+    ASSERT_TRUE(shown && shown->IsShown()) << "the dialog did not open";
+    HandClick(scene, c.scene == SCENE_GARAGE ? OutsideOf(target, shown->GetRect()) : Middle(target),
+              c.heldMs);
+    EXPECT_FALSE(shown->IsShown() && scene->GetDialog() == shown) << "the click did not close the dialog";
+  }
   // What the click on the target set going: a challenge or the King's answer, or a change of scene.
   bool Acted(Scene* scene, const OneClickCase& c) {
     if (c.scene == SCENE_DINER && static_cast<Diner*>(scene)->GetChallenge().IsBusy()) return true;
@@ -143,25 +161,10 @@ TEST_F(OneClickTest, AClickThatClosesADialogDoesNothingElse) {
   for (const OneClickCase& c : cases) {
     SCOPED_TRACE(c.name);
     Scene* scene = Enter(c);
-    const SDL_Rect target = scene->GetZone(c.target).GetRect();
-    SDL_Point at = Middle(target);
-    if (c.opener == kQuitQuestion) {
-      AskToQuit(scene);
-      // A click beside the question's box, on the zone.
-      at = OutsideOf(target, QuitConfirmDialog(&quitOpen_, &quit_)->GetRect());
-      HandClick(scene, at, c.heldMs);
-      EXPECT_FALSE(quitOpen_) << "the click did not close the quit question";
-      EXPECT_FALSE(quit_);
-    } else if (c.opener) {
-      HandClick(scene, Middle(scene->GetZone(c.opener).GetRect()));
-      Dialog* shown = scene->GetDialog();
-      ASSERT_TRUE(shown && shown->IsShown()) << "the dialog did not open";
-      // The hood view closes on any click; the calendar on a click beside its page.
-      if (c.scene == SCENE_GARAGE) at = OutsideOf(target, shown->GetRect());
-      HandClick(scene, at, c.heldMs);
-      EXPECT_FALSE(shown->IsShown() && scene->GetDialog() == shown) << "the click did not close the dialog";
+    if (c.opener) {
+      ASSERT_NO_FATAL_FAILURE(OpenThenCloseOnTheTarget(scene, c));
     } else {
-      HandClick(scene, at, c.heldMs);
+      HandClick(scene, Middle(scene->GetZone(c.target).GetRect()), c.heldMs);
     }
     EXPECT_EQ(Acted(scene, c), c.targetActs);
   }
@@ -196,23 +199,11 @@ TEST_F(OneClickTest, AfterADialogClosedTheNextClickOnAZoneCountsAsAnyOther) {
     const OneClickCase& c = row.dialog;
     SCOPED_TRACE(c.name);
     Scene* scene = Enter(c);
-    const SDL_Rect target = scene->GetZone(c.target).GetRect();
-    if (c.opener == kQuitQuestion) {
-      AskToQuit(scene);
-      HandClick(scene, OutsideOf(target, QuitConfirmDialog(&quitOpen_, &quit_)->GetRect()), c.heldMs);
-      ASSERT_FALSE(quitOpen_) << "the click did not close the quit question";
-    } else {
-      HandClick(scene, Middle(scene->GetZone(c.opener).GetRect()));
-      Dialog* shown = scene->GetDialog();
-      ASSERT_TRUE(shown && shown->IsShown()) << "the dialog did not open";
-      // The hood view closes on any click; the calendar on a click beside its page.
-      HandClick(scene, c.scene == SCENE_GARAGE ? OutsideOf(target, shown->GetRect()) : Middle(target),
-                c.heldMs);
-      ASSERT_FALSE(shown->IsShown() && scene->GetDialog() == shown) << "the click did not close the dialog";
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenThenCloseOnTheTarget(scene, c));
     int acted = 0;
-    scene->GetZone(c.target).onClick = [&acted] { ++acted; };
-    HandClick(scene, Middle(target), row.nextHeldMs);
+    Zone& target = scene->GetZone(c.target);
+    target.onClick = [&acted] { ++acted; };
+    HandClick(scene, Middle(target.GetRect()), row.nextHeldMs);
     EXPECT_EQ(acted, row.acts);
   }
 }

@@ -575,6 +575,7 @@ TEST_F(DrivingTest, AManualEngineHeldAtTheRedLineBlowsAfterAboutOneAndAQuarterSe
       }
     }
     ASSERT_TRUE(me.endFlags & hmrace::EndFlag::EngineBlown) << "not blown after 10 s";
+    ASSERT_EQ(letGo, c.letGo) << "blown before Up was let go";
     ASSERT_NE(redLineAt, 0u);
     const uint64_t pastRedLine = gameNow - redLineAt;
     EXPECT_GE(pastRedLine, 1200u);

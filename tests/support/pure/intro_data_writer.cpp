@@ -84,7 +84,7 @@ std::vector<uint8_t> SyntheticIntroIndices(int n, int width, int height) {
     const auto outline = [&](int left, int top, int w, int h) {
       for (int y = top; y < top + h; ++y)
         for (int x = left; x < left + w; ++x)
-          if (x == left || y == top || x == left + w - 1 || y == top + h - 1)
+          if (x < width && (x == left || y == top || x == left + w - 1 || y == top + h - 1))
             indices[static_cast<size_t>(y) * width + x] = kCutInk;
     };
     for (int car = 0; car < 3; ++car)
